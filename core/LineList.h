@@ -1,0 +1,77 @@
+#pragma once
+
+#include "Text.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <limits>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace core {
+
+// An ordered list of byte lines, read whole from a file and written whole back.
+//
+// Lines read from a file stay in the one buffer the file was read into; the list keeps an
+// eight-byte entry per line that points into it, so a deck costs little more than its file.
+// A line stored later (put or append of a text from elsewhere) is kept on its own.
+// Every access by index is checked and raises EStringListError outside the list.
+class LineList {
+public:
+    static constexpr std::int32_t kMaxCount = std::numeric_limits<std::int32_t>::max();
+
+    // The limit exists so tests can prove the guard without a file of two billion lines.
+    explicit LineList(std::int32_t maxCount = kMaxCount);
+
+    std::int32_t count() const noexcept { return static_cast<std::int32_t>(entries_.size()); }
+
+    Text get(std::int32_t index) const;
+    // The bytes of a line without taking a share of them; valid until the list next changes.
+    std::string_view peek(std::int32_t index) const;
+    void put(std::int32_t index, const Text& line);
+    std::int32_t append(const Text& line);
+    void remove(std::int32_t index);
+    void clear() noexcept;
+
+    // Replaces every line with the file's lines. The file must be a regular file (or a link to
+    // one); anything else raises EFOpenError. On any error the list keeps its lines.
+    void load(const std::filesystem::path& path);
+    // Replaces every line with the lines of the bytes given, by the same splitting rule.
+    void assign(std::string bytes);
+
+    enum class Flush { ToDisk, No };
+    // Writes every line followed by CR LF. The file is replaced only when the whole text is
+    // safely written: a failure leaves the old file as it was and no temporary file behind.
+    void save(const std::filesystem::path& path, Flush flush = Flush::ToDisk) const;
+    // The text a save writes.
+    std::string text() const;
+
+private:
+    using Entry = std::uint64_t;
+
+    void adopt(std::shared_ptr<const char[]> buffer, std::size_t size);
+    Entry entryFor(const Text& line);
+    void releaseEntry(Entry entry) noexcept;
+    void checkIndex(std::int32_t index) const;
+
+    std::int32_t maxCount_;
+    std::shared_ptr<const char[]> buffer_;
+    std::vector<Entry> entries_;
+    // Lines that do not live in the buffer, and the slots of that table free for reuse.
+    std::vector<Text> separate_;
+    std::vector<std::uint32_t> freeSlots_;
+};
+
+// Where a line starts and how long it is, as the splitting rule finds it.
+struct LineSpan {
+    std::size_t offset;
+    std::size_t length;
+};
+
+// Splits bytes into lines: CR LF, a lone CR or a lone LF end a line, a last line needs no
+// terminator, and everything from the first NUL on is ignored.
+std::vector<LineSpan> splitLines(std::string_view bytes);
+
+} // namespace core

@@ -1,0 +1,144 @@
+#include "TextCodec.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <iconv.h>
+#include <stdexcept>
+
+namespace core {
+namespace {
+
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD"; // U+FFFD
+
+// The length of the valid UTF-8 sequence at the start of bytes, or 0 if there is none.
+std::size_t utf8SequenceLength(std::string_view bytes) noexcept
+{
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
+    const unsigned char lead = byte(0);
+    if (lead < 0x80)
+        return 1;
+    std::size_t length;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0)
+            low = 0xA0; // no overlong forms
+        if (lead == 0xED)
+            high = 0x9F; // no surrogates
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0)
+            low = 0x90;
+        if (lead == 0xF4)
+            high = 0x8F; // nothing above U+10FFFF
+    } else {
+        return 0;
+    }
+    if (bytes.size() < length)
+        return 0;
+    if (byte(1) < low || byte(1) > high)
+        return 0;
+    for (std::size_t i = 2; i < length; ++i) {
+        if (byte(i) < 0x80 || byte(i) > 0xBF)
+            return 0;
+    }
+    return length;
+}
+
+std::string decodeUtf8(std::string_view bytes)
+{
+    std::string out;
+    out.reserve(bytes.size());
+    while (!bytes.empty()) {
+        const std::size_t length = utf8SequenceLength(bytes);
+        if (length == 0) {
+            out += kReplacement;
+            bytes.remove_prefix(1);
+        } else {
+            out.append(bytes.substr(0, length));
+            bytes.remove_prefix(length);
+        }
+    }
+    return out;
+}
+
+// Code page 932, the Windows form of Shift-JIS: 0x5C stays a backslash, 0x7E a tilde, and the
+// NEC and IBM extensions decode. Plain SHIFT_JIS tables get all of these wrong.
+class Cp932Decoder {
+public:
+    Cp932Decoder() : handle_(::iconv_open("UTF-8", "CP932"))
+    {
+        if (handle_ == reinterpret_cast<iconv_t>(-1))
+            throw std::runtime_error("iconv has no CP932 table");
+    }
+    ~Cp932Decoder() { ::iconv_close(handle_); }
+    Cp932Decoder(const Cp932Decoder&) = delete;
+    Cp932Decoder& operator=(const Cp932Decoder&) = delete;
+
+    std::string decode(std::string_view bytes)
+    {
+        std::string out;
+        out.resize(bytes.size() * 3 + 4);
+        char* in = const_cast<char*>(bytes.data());
+        std::size_t inLeft = bytes.size();
+        char* outPtr = out.data();
+        std::size_t outLeft = out.size();
+        ::iconv(handle_, nullptr, nullptr, nullptr, nullptr);
+        while (inLeft > 0) {
+            if (::iconv(handle_, &in, &inLeft, &outPtr, &outLeft) != static_cast<std::size_t>(-1))
+                break;
+            // A byte that begins no character of the code page (or a lead byte without its
+            // partner) shows as the replacement character; decoding goes on after it.
+            std::memcpy(outPtr, kReplacement.data(), kReplacement.size());
+            outPtr += kReplacement.size();
+            outLeft -= kReplacement.size();
+            ++in;
+            --inLeft;
+            ::iconv(handle_, nullptr, nullptr, nullptr, nullptr);
+        }
+        out.resize(static_cast<std::size_t>(outPtr - out.data()));
+        return out;
+    }
+
+private:
+    iconv_t handle_;
+};
+
+} // namespace
+
+TextEncoding detectEncoding(std::string_view bytes) noexcept
+{
+    bool nonAscii = false;
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        // Runs of ASCII, the bulk of an English deck, are skipped eight bytes at a time.
+        if (i + 8 <= bytes.size()) {
+            std::uint64_t word;
+            std::memcpy(&word, bytes.data() + i, 8);
+            if ((word & 0x8080808080808080ull) == 0) {
+                i += 8;
+                continue;
+            }
+        }
+        const std::size_t length = utf8SequenceLength(bytes.substr(i));
+        if (length == 0)
+            return TextEncoding::ShiftJis;
+        nonAscii = nonAscii || length > 1;
+        i += length;
+    }
+    return nonAscii ? TextEncoding::Utf8 : TextEncoding::ShiftJis;
+}
+
+std::string decodeToUtf8(std::string_view bytes, TextEncoding encoding)
+{
+    if (encoding == TextEncoding::Utf8)
+        return decodeUtf8(bytes);
+    static Cp932Decoder decoder;
+    return decoder.decode(bytes);
+}
+
+} // namespace core

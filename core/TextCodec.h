@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace core {
+
+// How the screen reads a file's bytes. The bytes themselves are never converted.
+enum class TextEncoding { ShiftJis, Utf8 };
+
+// UTF-8 when the bytes are valid UTF-8 and hold at least one non-ASCII character, so that
+// decks written on Linux show as written; Shift-JIS (code page 932) otherwise.
+TextEncoding detectEncoding(std::string_view bytes) noexcept;
+
+// Decodes for the screen. A byte sequence that is not valid in the encoding shows as U+FFFD.
+std::string decodeToUtf8(std::string_view bytes, TextEncoding encoding);
+
+} // namespace core

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "CardView.h"
+#include "DrillDialogs.h"
+#include "DrillState.h"
+#include "RandomSource.h"
+
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+namespace drill {
+
+// The drill of the main window: its state and every command, without any widget. Each command
+// changes the state and the deck and records in view() what the window shows; the window copies
+// view() onto its widgets after every command, also after one that ended through an error.
+// Errors the commands do not expect pass to the caller (the window's error box).
+class Drill {
+public:
+    using Clock = std::function<std::int64_t()>;
+
+    // The clock gives calendar time in whole seconds; it seeds the random draw at start-up.
+    Drill(DrillDialogs& dialogs, RandomSource& random, Clock clock);
+
+    // The main window's start-up: an empty deck, title and prompt from the user file in the
+    // current folder, the random draw seeded. Throws where the user file fails, leaving the
+    // steps after that undone.
+    void FormCreate();
+
+    void YomikomiClick(); // load a deck
+    void HozonClick();    // save the deck
+    void SusumeruClick(); // next card
+    void ModoruClick();   // previous card
+    void K5Click();       // first card
+    void N4Click();       // random order on or off
+    void SakujoClick();   // mark the card on show memorised
+    void Button1Click();  // next view mode
+    void K8Click();       // the menu's view mode command
+    void MiruClick();     // reveal the answer
+    void Button2Click();  // reveal the explanation
+    void Button6Click();  // swap question and answer in every card
+    void Timer1Timer(std::string_view periodText); // one tick of the one-second timer
+    void N2Click();       // auto-advance on
+    void N3Click();       // auto-advance off
+    void BitBtn2Click();  // auto-advance on or off
+
+    void RefreshCard();
+
+    const DrillState& state() const noexcept { return state_; }
+    DrillState& state() noexcept { return state_; }
+    const CardView& view() const noexcept { return view_; }
+    // True while the memorised command waits for its answer; ticks are held meanwhile.
+    bool questionOpen() const noexcept { return questionOpen_; }
+
+private:
+    DrillDialogs& dialogs_;
+    RandomSource& random_;
+    Clock clock_;
+    DrillState state_;
+    CardView view_;
+    bool questionOpen_ = false;
+};
+
+} // namespace drill

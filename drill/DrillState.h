@@ -1,0 +1,36 @@
+#pragma once
+
+#include "core/LineList.h"
+#include "core/Text.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace drill {
+
+// Which deck is open, where the drill stands in it, how the boxes are revealed and how random
+// order and the auto-advance are set. Numbers are signed 32-bit, as the deck format counts.
+struct DrillState {
+    std::filesystem::path FileName;
+    std::string CardNoText;
+    std::int32_t Pos = 0;
+    std::int32_t Remaining = 0;
+    std::int32_t Ticks = 0;
+    std::int32_t TimerSeconds = 0;
+    std::int32_t ViewMode = 0;
+    std::int32_t TimerOn = 0;
+    std::int32_t RandomDraw = 0;
+    std::int32_t RandomOn = 0;
+    std::int32_t TripleCount = 0;
+    core::Text TitleText;
+    core::Text PromptText;
+    std::unique_ptr<core::LineList> Deck;
+    std::unique_ptr<core::LineList> UserLines;
+    std::int32_t LastPos = 0;
+    std::int32_t CardNo = 0;
+    std::int32_t FontSize = 0;
+};
+
+} // namespace drill

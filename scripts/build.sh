@@ -1,0 +1,7 @@
+#!/bin/sh
+# Configures and builds the program, its tests and benchmarks into build/.
+set -eu
+cd "$(dirname "$0")/.."
+jobs=$(nproc 2>/dev/null || echo 2)
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build --parallel "$jobs"
