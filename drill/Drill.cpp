@@ -1,0 +1,1 @@
+// The drill commands are being written.
