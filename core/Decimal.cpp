@@ -2,8 +2,7 @@
 
 namespace core {
 
-std::int32_t parseDecimal(std::string_view text) noexcept
-{
+std::int32_t parseDecimal(std::string_view text) noexcept {
     std::size_t i = 0;
     const auto isBlank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
     while (i < text.size() && isBlank(text[i]))
@@ -24,6 +23,8 @@ std::int32_t parseDecimal(std::string_view text) noexcept
     return static_cast<std::int32_t>(value);
 }
 
-std::string formatDecimal(std::int32_t value) { return std::to_string(value); }
+std::string formatDecimal(std::int32_t value) {
+    return std::to_string(value);
+}
 
 } // namespace core

@@ -19,30 +19,28 @@ constexpr unsigned kLengthBits = 24;
 constexpr std::uint64_t kMaxPackedLength = (std::uint64_t{1} << kLengthBits) - 1;
 constexpr std::uint64_t kMaxPackedOffset = (std::uint64_t{1} << (63 - kLengthBits)) - 1;
 
-bool packable(std::size_t offset, std::size_t length)
-{
+bool packable(std::size_t offset, std::size_t length) {
     return offset <= kMaxPackedOffset && length <= kMaxPackedLength;
 }
-std::uint64_t pack(std::size_t offset, std::size_t length)
-{
+std::uint64_t pack(std::size_t offset, std::size_t length) {
     return (static_cast<std::uint64_t>(offset) << kLengthBits) | length;
 }
-std::size_t packedOffset(std::uint64_t entry) { return static_cast<std::size_t>(entry >> kLengthBits); }
-std::size_t packedLength(std::uint64_t entry)
-{
+std::size_t packedOffset(std::uint64_t entry) {
+    return static_cast<std::size_t>(entry >> kLengthBits);
+}
+std::size_t packedLength(std::uint64_t entry) {
     return static_cast<std::size_t>(entry & kMaxPackedLength);
 }
 
-std::size_t textLength(std::string_view bytes)
-{
+std::size_t textLength(std::string_view bytes) {
     const void* nul = std::memchr(bytes.data(), 0, bytes.size());
-    return nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - bytes.data()) : bytes.size();
+    return nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - bytes.data())
+               : bytes.size();
 }
 
 // How many lines the splitting rule makes of bytes (which hold no NUL). Every CR ends a line,
 // and every LF that does not directly follow a CR; a last line without terminator counts too.
-std::size_t countLines(std::string_view bytes)
-{
+std::size_t countLines(std::string_view bytes) {
     const char* p = bytes.data();
     const std::size_t n = bytes.size();
     std::size_t lines = 0;
@@ -72,8 +70,7 @@ std::size_t countLines(std::string_view bytes)
 }
 
 // Calls emit(offset, length) for every line of bytes (which hold no NUL), in order.
-template <typename Emit> void forEachLine(std::string_view bytes, Emit&& emit)
-{
+template <typename Emit> void forEachLine(std::string_view bytes, Emit&& emit) {
     const char* p = bytes.data();
     const std::size_t n = bytes.size();
     std::size_t lineStart = 0;
@@ -89,8 +86,8 @@ template <typename Emit> void forEachLine(std::string_view bytes, Emit&& emit)
     const __m128i lf = _mm_set1_epi8('\n');
     for (; i + 16 <= n; i += 16) {
         const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-        auto mask = static_cast<unsigned>(_mm_movemask_epi8(
-            _mm_or_si128(_mm_cmpeq_epi8(block, cr), _mm_cmpeq_epi8(block, lf))));
+        auto mask = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(block, cr), _mm_cmpeq_epi8(block, lf))));
         while (mask != 0) {
             terminatorAt(i + static_cast<std::size_t>(__builtin_ctz(mask)));
             mask &= mask - 1;
@@ -107,8 +104,7 @@ template <typename Emit> void forEachLine(std::string_view bytes, Emit&& emit)
 
 } // namespace
 
-std::vector<LineSpan> splitLines(std::string_view bytes)
-{
+std::vector<LineSpan> splitLines(std::string_view bytes) {
     bytes = bytes.substr(0, textLength(bytes));
     std::vector<LineSpan> spans;
     spans.reserve(countLines(bytes));
@@ -118,25 +114,24 @@ std::vector<LineSpan> splitLines(std::string_view bytes)
     return spans;
 }
 
-LineList::LineList(std::int32_t maxCount) : maxCount_(maxCount < 0 ? 0 : maxCount) {}
+LineList::LineList(std::int32_t maxCount)
+    : maxCount_(maxCount < 0 ? 0 : maxCount) {}
 
-void LineList::checkIndex(std::int32_t index) const
-{
+void LineList::checkIndex(std::int32_t index) const {
     if (index < 0 || index >= count())
         throw EStringListError(index);
 }
 
-Text LineList::get(std::int32_t index) const
-{
+Text LineList::get(std::int32_t index) const {
     checkIndex(index);
     const Entry entry = entries_[static_cast<std::size_t>(index)];
     if (entry & kSeparateBit)
         return separate_[static_cast<std::uint32_t>(entry)];
-    return Text(buffer_, std::string_view(buffer_.get() + packedOffset(entry), packedLength(entry)));
+    return Text(buffer_,
+                std::string_view(buffer_.get() + packedOffset(entry), packedLength(entry)));
 }
 
-std::string_view LineList::peek(std::int32_t index) const
-{
+std::string_view LineList::peek(std::int32_t index) const {
     checkIndex(index);
     const Entry entry = entries_[static_cast<std::size_t>(index)];
     if (entry & kSeparateBit)
@@ -144,8 +139,7 @@ std::string_view LineList::peek(std::int32_t index) const
     return {buffer_.get() + packedOffset(entry), packedLength(entry)};
 }
 
-LineList::Entry LineList::entryFor(const Text& line)
-{
+LineList::Entry LineList::entryFor(const Text& line) {
     // A line that already lives in this list's buffer (moved within the deck) is pointed at
     // again rather than copied.
     const char* base = buffer_.get();
@@ -168,8 +162,7 @@ LineList::Entry LineList::entryFor(const Text& line)
     return kSeparateBit | slot;
 }
 
-void LineList::releaseEntry(Entry entry) noexcept
-{
+void LineList::releaseEntry(Entry entry) noexcept {
     if (!(entry & kSeparateBit))
         return;
     const auto slot = static_cast<std::uint32_t>(entry);
@@ -181,8 +174,7 @@ void LineList::releaseEntry(Entry entry) noexcept
     }
 }
 
-void LineList::put(std::int32_t index, const Text& line)
-{
+void LineList::put(std::int32_t index, const Text& line) {
     checkIndex(index);
     const Entry replacement = entryFor(line);
     Entry& entry = entries_[static_cast<std::size_t>(index)];
@@ -190,8 +182,7 @@ void LineList::put(std::int32_t index, const Text& line)
     entry = replacement;
 }
 
-std::int32_t LineList::append(const Text& line)
-{
+std::int32_t LineList::append(const Text& line) {
     if (count() >= maxCount_)
         throw ELineLimitError(maxCount_);
     const Entry entry = entryFor(line);
@@ -204,24 +195,21 @@ std::int32_t LineList::append(const Text& line)
     return count() - 1;
 }
 
-void LineList::remove(std::int32_t index)
-{
+void LineList::remove(std::int32_t index) {
     checkIndex(index);
     const auto at = entries_.begin() + index;
     releaseEntry(*at);
     entries_.erase(at);
 }
 
-void LineList::clear() noexcept
-{
+void LineList::clear() noexcept {
     entries_ = {};
     separate_ = {};
     freeSlots_ = {};
     buffer_.reset();
 }
 
-void LineList::adopt(std::shared_ptr<const char[]> buffer, std::size_t size)
-{
+void LineList::adopt(std::shared_ptr<const char[]> buffer, std::size_t size) {
     const std::string_view bytes(buffer.get(), textLength({buffer.get(), size}));
     const std::size_t lines = countLines(bytes);
     if (lines > static_cast<std::size_t>(maxCount_))
@@ -245,14 +233,12 @@ void LineList::adopt(std::shared_ptr<const char[]> buffer, std::size_t size)
     freeSlots_ = {};
 }
 
-void LineList::load(const std::filesystem::path& path)
-{
+void LineList::load(const std::filesystem::path& path) {
     FileBytes file = readWholeFile(path);
     adopt(std::move(file.data), file.size);
 }
 
-void LineList::assign(std::string bytes)
-{
+void LineList::assign(std::string bytes) {
     std::shared_ptr<char[]> buffer(new char[bytes.size() == 0 ? 1 : bytes.size()]);
     std::memcpy(buffer.get(), bytes.data(), bytes.size());
     adopt(std::move(buffer), bytes.size());
@@ -260,16 +246,14 @@ void LineList::assign(std::string bytes)
 
 namespace {
 
-template <typename List> std::size_t textSize(const List& list)
-{
+template <typename List> std::size_t textSize(const List& list) {
     std::size_t total = 0;
     for (std::int32_t i = 0; i < list.count(); ++i)
         total += list.peek(i).size() + 2;
     return total;
 }
 
-template <typename List> void fillText(const List& list, char* out)
-{
+template <typename List> void fillText(const List& list, char* out) {
     for (std::int32_t i = 0; i < list.count(); ++i) {
         const std::string_view line = list.peek(i);
         std::memcpy(out, line.data(), line.size());
@@ -281,15 +265,13 @@ template <typename List> void fillText(const List& list, char* out)
 
 } // namespace
 
-std::string LineList::text() const
-{
+std::string LineList::text() const {
     std::string out(textSize(*this), '\0');
     fillText(*this, out.data());
     return out;
 }
 
-void LineList::save(const std::filesystem::path& path, Flush flush) const
-{
+void LineList::save(const std::filesystem::path& path, Flush flush) const {
     const std::size_t size = textSize(*this);
     std::unique_ptr<char[]> buffer(new char[size == 0 ? 1 : size]);
     fillText(*this, buffer.get());

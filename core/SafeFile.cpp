@@ -13,17 +13,16 @@ namespace {
 
 class FileDescriptor {
 public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor()
-    {
+    explicit FileDescriptor(int fd)
+        : fd_(fd) {}
+    ~FileDescriptor() {
         if (fd_ >= 0)
             ::close(fd_);
     }
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
     int get() const { return fd_; }
-    int release()
-    {
+    int release() {
         int fd = fd_;
         fd_ = -1;
         return fd;
@@ -35,8 +34,7 @@ private:
 
 // The file a path finally names, following links (also dangling ones, so a save through a
 // link to a file not yet written creates that file).
-std::filesystem::path followLinks(std::filesystem::path path)
-{
+std::filesystem::path followLinks(std::filesystem::path path) {
     for (int hop = 0; hop < 40; ++hop) {
         struct stat st {};
         if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
@@ -50,15 +48,13 @@ std::filesystem::path followLinks(std::filesystem::path path)
     return path;
 }
 
-mode_t currentUmask()
-{
+mode_t currentUmask() {
     mode_t mask = ::umask(0);
     ::umask(mask);
     return mask;
 }
 
-bool writeAll(int fd, const char* data, std::size_t size)
-{
+bool writeAll(int fd, const char* data, std::size_t size) {
     while (size > 0) {
         ssize_t written = ::write(fd, data, size);
         if (written < 0 && errno == EINTR)
@@ -73,8 +69,7 @@ bool writeAll(int fd, const char* data, std::size_t size)
 
 } // namespace
 
-FileBytes readWholeFile(const std::filesystem::path& path)
-{
+FileBytes readWholeFile(const std::filesystem::path& path) {
     // Non-blocking, so opening a pipe with no writer returns at once instead of waiting.
     FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     struct stat st {};
@@ -98,8 +93,7 @@ FileBytes readWholeFile(const std::filesystem::path& path)
 }
 
 void replaceFileContents(const std::filesystem::path& path, const char* data, std::size_t size,
-                         FlushToDisk flush)
-{
+                         FlushToDisk flush) {
     const std::filesystem::path target = followLinks(path);
 
     struct stat existing {};
@@ -128,8 +122,8 @@ void replaceFileContents(const std::filesystem::path& path, const char* data, st
         discard();
         throw EFCreateError(path);
     }
-    if (!writeAll(fd.get(), data, size) ||
-        (flush == FlushToDisk::Yes && ::fsync(fd.get()) != 0) || ::close(fd.release()) != 0) {
+    if (!writeAll(fd.get(), data, size) || (flush == FlushToDisk::Yes && ::fsync(fd.get()) != 0) ||
+        ::close(fd.release()) != 0) {
         discard();
         throw EWriteError();
     }

@@ -13,9 +13,11 @@ class Text {
 public:
     Text() = default;
     Text(std::string bytes);
-    Text(const char* bytes) : Text(std::string(bytes)) {}
+    Text(const char* bytes)
+        : Text(std::string(bytes)) {}
     Text(std::shared_ptr<const void> keepAlive, std::string_view bytes)
-        : keepAlive_(std::move(keepAlive)), bytes_(bytes) {}
+        : keepAlive_(std::move(keepAlive))
+        , bytes_(bytes) {}
 
     std::string_view view() const noexcept { return bytes_; }
     std::string str() const { return std::string(bytes_); }

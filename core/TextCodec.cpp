@@ -12,8 +12,7 @@ namespace {
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD"; // U+FFFD
 
 // The length of the valid UTF-8 sequence at the start of bytes, or 0 if there is none.
-std::size_t utf8SequenceLength(std::string_view bytes) noexcept
-{
+std::size_t utf8SequenceLength(std::string_view bytes) noexcept {
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
     const unsigned char lead = byte(0);
     if (lead < 0x80)
@@ -49,8 +48,7 @@ std::size_t utf8SequenceLength(std::string_view bytes) noexcept
     return length;
 }
 
-std::string decodeUtf8(std::string_view bytes)
-{
+std::string decodeUtf8(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size());
     while (!bytes.empty()) {
@@ -70,8 +68,8 @@ std::string decodeUtf8(std::string_view bytes)
 // NEC and IBM extensions decode. Plain SHIFT_JIS tables get all of these wrong.
 class Cp932Decoder {
 public:
-    Cp932Decoder() : handle_(::iconv_open("UTF-8", "CP932"))
-    {
+    Cp932Decoder()
+        : handle_(::iconv_open("UTF-8", "CP932")) {
         if (handle_ == reinterpret_cast<iconv_t>(-1))
             throw std::runtime_error("iconv has no CP932 table");
     }
@@ -79,8 +77,7 @@ public:
     Cp932Decoder(const Cp932Decoder&) = delete;
     Cp932Decoder& operator=(const Cp932Decoder&) = delete;
 
-    std::string decode(std::string_view bytes)
-    {
+    std::string decode(std::string_view bytes) {
         std::string out;
         out.resize(bytes.size() * 3 + 4);
         char* in = const_cast<char*>(bytes.data());
@@ -110,8 +107,7 @@ private:
 
 } // namespace
 
-TextEncoding detectEncoding(std::string_view bytes) noexcept
-{
+TextEncoding detectEncoding(std::string_view bytes) noexcept {
     bool nonAscii = false;
     std::size_t i = 0;
     while (i < bytes.size()) {
@@ -133,8 +129,7 @@ TextEncoding detectEncoding(std::string_view bytes) noexcept
     return nonAscii ? TextEncoding::Utf8 : TextEncoding::ShiftJis;
 }
 
-std::string decodeToUtf8(std::string_view bytes, TextEncoding encoding)
-{
+std::string decodeToUtf8(std::string_view bytes, TextEncoding encoding) {
     if (encoding == TextEncoding::Utf8)
         return decodeUtf8(bytes);
     static Cp932Decoder decoder;

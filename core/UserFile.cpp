@@ -2,8 +2,7 @@
 
 namespace core {
 
-void chooseTitleAndPrompt(LineList& userLines, Text& titleText, Text& promptText)
-{
+void chooseTitleAndPrompt(LineList& userLines, Text& titleText, Text& promptText) {
     userLines.load(std::filesystem::path(kUserFileName));
     if (userLines.peek(1) == kUserFileMarker) {
         titleText = userLines.get(0);

@@ -27,22 +27,22 @@ public:
     // steps after that undone.
     void FormCreate();
 
-    void YomikomiClick(); // load a deck
-    void HozonClick();    // save the deck
-    void SusumeruClick(); // next card
-    void ModoruClick();   // previous card
-    void K5Click();       // first card
-    void N4Click();       // random order on or off
-    void SakujoClick();   // mark the card on show memorised
-    void Button1Click();  // next view mode
-    void K8Click();       // the menu's view mode command
-    void MiruClick();     // reveal the answer
-    void Button2Click();  // reveal the explanation
-    void Button6Click();  // swap question and answer in every card
+    void YomikomiClick();                          // load a deck
+    void HozonClick();                             // save the deck
+    void SusumeruClick();                          // next card
+    void ModoruClick();                            // previous card
+    void K5Click();                                // first card
+    void N4Click();                                // random order on or off
+    void SakujoClick();                            // mark the card on show memorised
+    void Button1Click();                           // next view mode
+    void K8Click();                                // the menu's view mode command
+    void MiruClick();                              // reveal the answer
+    void Button2Click();                           // reveal the explanation
+    void Button6Click();                           // swap question and answer in every card
     void Timer1Timer(std::string_view periodText); // one tick of the one-second timer
-    void N2Click();       // auto-advance on
-    void N3Click();       // auto-advance off
-    void BitBtn2Click();  // auto-advance on or off
+    void N2Click();                                // auto-advance on
+    void N3Click();                                // auto-advance off
+    void BitBtn2Click();                           // auto-advance on or off
 
     void RefreshCard();
 

@@ -23,9 +23,11 @@ public:
     virtual ~DrillDialogs() = default;
 
     // The open dialog, preset with a file name. The chosen full path, or nothing on cancel.
-    virtual std::optional<std::filesystem::path> runOpenDialog(const std::filesystem::path& preset) = 0;
+    virtual std::optional<std::filesystem::path>
+    runOpenDialog(const std::filesystem::path& preset) = 0;
     // The save dialog, preset with a file name; it asks before accepting an existing file.
-    virtual std::optional<std::filesystem::path> runSaveDialog(const std::filesystem::path& preset) = 0;
+    virtual std::optional<std::filesystem::path>
+    runSaveDialog(const std::filesystem::path& preset) = 0;
     // A modal message box owned by the main window; returns the code of the button pressed.
     virtual int messageBox(const ScreenText& text, std::string_view caption, unsigned type) = 0;
 };

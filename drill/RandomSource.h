@@ -17,8 +17,7 @@ public:
 class LinearRandom final : public RandomSource {
 public:
     void seed(std::uint32_t seed) override { state_ = seed; }
-    std::int32_t next() override
-    {
+    std::int32_t next() override {
         state_ = state_ * 6364136223846793005u + 1442695040888963407u;
         return static_cast<std::int32_t>(state_ >> 33);
     }
