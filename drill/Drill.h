@@ -53,12 +53,31 @@ public:
     bool questionOpen() const noexcept { return questionOpen_; }
 
 private:
+    // Commands run on whatever Deck holds; one given before start-up created it finds it empty.
+    core::LineList& deck();
+    void setCardNo(std::int32_t cardNo);
+    ScreenText cardNumberCaption() const;
+    // TitleText and PromptText as the screen shows them: the user file's bytes, or the program's
+    // own words when the built-in texts stand in for them.
+    ScreenText titleOnScreen() const;
+    ScreenText promptOnScreen() const;
+    WindowCaption captionNamingFile() const;
+
+    // The steps the manual advance and the tick share: the random draw, the move on, the
+    // memorised button; true when the new position holds a card to show.
+    bool advancePosition();
+    void drawRandomCard();
+    void prepareNextCard();
+    bool unlearnedCardOnShow();
+    void moveTripleToEnd();
+
     DrillDialogs& dialogs_;
     RandomSource& random_;
     Clock clock_;
     DrillState state_;
     CardView view_;
     bool questionOpen_ = false;
+    bool builtInTexts_ = false;
 };
 
 } // namespace drill

@@ -1,0 +1,69 @@
+#include "DeckEncoding.h"
+#include "Drill.h"
+#include "core/Decimal.h"
+#include "core/Errors.h"
+
+namespace drill {
+namespace {
+
+constexpr std::int32_t kSmallestFontPoints = 9;
+constexpr std::int32_t kLargestFontPoints = 28;
+// Box 2 holds the answer and is set a little smaller than the question.
+constexpr std::int32_t kAnswerPointsLess = 2;
+
+} // namespace
+
+void Drill::YomikomiClick() {
+    for (;;) {
+        const auto chosen = dialogs_.runOpenDialog(state_.FileName);
+        if (!chosen)
+            return;
+        state_.FileName = *chosen;
+        try {
+            deck().load(state_.FileName);
+        } catch (const core::EFOpenError& error) {
+            // The failed name stays in FileName, so Retry offers it again for correction.
+            const int answer =
+                dialogs_.messageBox(ScreenText::ownText(error.what()), "ok", MB_RETRYCANCEL);
+            if (answer == IDRETRY)
+                continue;
+            return;
+        }
+        break;
+    }
+    core::LineList& lines = deck();
+    view_.deckEncoding = encodingOfLines(lines);
+
+    state_.FontSize = core::parseDecimal(lines.peek(2));
+    if (state_.FontSize >= kSmallestFontPoints && state_.FontSize <= kLargestFontPoints) {
+        view_.loadedFontSizes = LoadedFontSizes{view_.loadedFontSizes.serial + 1, state_.FontSize,
+                                                state_.FontSize - kAnswerPointsLess};
+    }
+
+    state_.Pos = 0;
+    setCardNo(0);
+    view_.windowCaption = captionNamingFile();
+    view_.panel4 = ScreenText::deck("", lines.get(0));
+    RefreshCard();
+
+    view_.susumeruEnabled = true;
+    view_.modoruEnabled = true;
+    view_.n2Enabled = true;
+    view_.n3Enabled = true;
+    view_.bitBtn2Enabled = true;
+    // Set after the refresh: the first view of a deck keeps the mode that was in force before.
+    state_.ViewMode = 50;
+}
+
+void Drill::HozonClick() {
+    if (deck().count() <= 0)
+        return;
+    const auto chosen = dialogs_.runSaveDialog(state_.FileName);
+    if (!chosen)
+        return;
+    state_.FileName = *chosen;
+    view_.windowCaption = captionNamingFile();
+    deck().save(state_.FileName);
+}
+
+} // namespace drill

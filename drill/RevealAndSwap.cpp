@@ -1,0 +1,52 @@
+#include "Drill.h"
+
+namespace drill {
+
+void Drill::Button1Click() {
+    if (deck().count() == 0)
+        return;
+    switch (state_.ViewMode) {
+    case 100:
+        state_.ViewMode = 50;
+        break;
+    case 50:
+        state_.ViewMode = 30;
+        break;
+    case 30:
+        state_.ViewMode = 100;
+        break;
+    default:
+        break;
+    }
+    RefreshCard();
+}
+
+void Drill::K8Click() {
+    Button1Click();
+}
+
+void Drill::MiruClick() {
+    view_.label9Visible = true;
+}
+
+void Drill::Button2Click() {
+    view_.label1Visible = true;
+}
+
+void Drill::Button6Click() {
+    core::LineList& lines = deck();
+    if (lines.count() == 0)
+        return;
+    // Every card whose answer line exists is swapped, the memorised ones and a last card of two
+    // lines included; explanations and the header stay where they are.
+    for (std::int64_t question = 3; question < std::int64_t{lines.count()} - 1; question += 3) {
+        const auto questionIndex = static_cast<std::int32_t>(question);
+        const core::Text questionLine = lines.get(questionIndex);
+        const core::Text answerLine = lines.get(questionIndex + 1);
+        lines.put(questionIndex, answerLine);
+        lines.put(questionIndex + 1, questionLine);
+    }
+    RefreshCard();
+}
+
+} // namespace drill

@@ -1,0 +1,35 @@
+#include "DeckEncoding.h"
+#include "Drill.h"
+#include "core/UserFile.h"
+
+namespace drill {
+
+void Drill::FormCreate() {
+    state_.Deck = std::make_unique<core::LineList>();
+
+    state_.UserLines = std::make_unique<core::LineList>();
+    // The user file's lines are only needed while title and prompt are chosen; they go however
+    // the choice ends, after the screen has learnt how to read the texts taken from them.
+    const auto releaseUserLines = [this] {
+        if (state_.UserLines->count() > 0)
+            view_.userFileEncoding = encodingOfLines(*state_.UserLines);
+        state_.UserLines.reset();
+    };
+    try {
+        core::chooseTitleAndPrompt(*state_.UserLines, state_.TitleText, state_.PromptText);
+    } catch (...) {
+        releaseUserLines();
+        throw;
+    }
+    builtInTexts_ = state_.UserLines->peek(1) != core::kUserFileMarker;
+    releaseUserLines();
+
+    random_.seed(static_cast<std::uint32_t>(clock_()));
+    state_.RandomOn = 0;
+    state_.FileName.clear();
+    view_.windowCaption = WindowCaption{titleOnScreen(), std::nullopt};
+    view_.label6 = promptOnScreen();
+    view_.bitBtn2Enabled = false;
+}
+
+} // namespace drill
