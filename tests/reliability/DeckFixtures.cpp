@@ -1,0 +1,23 @@
+#include "DeckFixtures.h"
+
+namespace reliability {
+
+core::LineList deckOfLines(int lines) {
+    core::LineList deck;
+    deck.append("New deck");
+    deck.append("0");
+    deck.append("12");
+    for (int i = 3; i < lines; ++i)
+        deck.append("line " + std::to_string(i) + " of a deck saved while the disk fills up");
+    return deck;
+}
+
+std::string createErrorFor(const std::filesystem::path& path) {
+    return "EFCreateError: ﾌｧｲﾙ " + path.string() + " を作成できません";
+}
+
+std::string openErrorFor(const std::filesystem::path& path) {
+    return "EFOpenError: ﾌｧｲﾙ " + path.string() + " は開けません";
+}
+
+} // namespace reliability

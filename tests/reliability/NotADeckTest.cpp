@@ -1,0 +1,82 @@
+// Whatever the open dialog hands over, a load must neither hang nor take in bytes from
+// something that is not a file: a folder, a pipe, a device or a file the user may not read
+// raises the open error and leaves the deck in memory as it was.
+
+#include "ChildProcess.h"
+#include "DeckFixtures.h"
+#include "ErrorReport.h"
+#include "ScratchFolder.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace reliability {
+namespace {
+
+constexpr auto kNoHang = std::chrono::seconds(10);
+
+std::string loadIntoADeck(const std::filesystem::path& path) {
+    core::LineList deck;
+    deck.assign(kOldDeckBytes);
+    const std::string raised = errorRaisedBy([&] { deck.load(path); });
+    return raised + (deck.text() == kOldDeckBytes ? ", deck kept" : ", deck changed");
+}
+
+class LoadOfSomethingNotADeck : public ::testing::Test {
+protected:
+    void expectOpenError(const std::filesystem::path& path,
+                         Privileges privileges = Privileges::Keep) {
+        const ChildOutcome outcome =
+            runInChild([&] { return loadIntoADeck(path); }, privileges, kNoHang);
+        ASSERT_TRUE(outcome.finished) << "the load hung";
+        EXPECT_EQ(outcome.report, openErrorFor(path) + ", deck kept");
+    }
+
+    ScratchFolder folder;
+};
+
+TEST_F(LoadOfSomethingNotADeck, FolderOrDevice) {
+    std::filesystem::create_directory(folder / "folder.dat");
+    std::filesystem::create_symlink("/dev/zero", folder / "zero.dat");
+    for (const auto& path : {folder / "folder.dat", std::filesystem::path("/dev/zero"),
+                             std::filesystem::path("/dev/null"), folder / "zero.dat"}) {
+        SCOPED_TRACE(path.string());
+        expectOpenError(path);
+    }
+}
+
+TEST_F(LoadOfSomethingNotADeck, PipeWithOrWithoutAWriter) {
+    const auto fifo = folder / "pipe.dat";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    expectOpenError(fifo);
+
+    // A writer that holds the pipe open and never writes: a blocking read would wait forever.
+    const int writer = ::open(fifo.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(writer, 0);
+    expectOpenError(fifo);
+    ::close(writer);
+}
+
+TEST_F(LoadOfSomethingNotADeck, FileTheUserMayNotRead) {
+    // Root reads any file, so the load runs as an ordinary user.
+    for (const mode_t mode : {0000u, 0200u, 0300u}) {
+        SCOPED_TRACE("mode " + std::to_string(mode));
+        const auto path = folder / "secret.dat";
+        std::filesystem::remove(path);
+        writeFile(path, "secret\r\n1\r\n12\r\n", mode);
+        expectOpenError(path, Privileges::DropRootToNobody);
+    }
+}
+
+TEST_F(LoadOfSomethingNotADeck, MissingFileOrFolder) {
+    for (const auto& path :
+         {folder / "missing.dat", folder / "missing" / "deck.dat", std::filesystem::path("")}) {
+        SCOPED_TRACE(path.string());
+        expectOpenError(path);
+    }
+}
+
+} // namespace
+} // namespace reliability
