@@ -16,8 +16,12 @@ std::string createErrorFor(const std::filesystem::path& path) {
     return "EFCreateError: ﾌｧｲﾙ " + path.string() + " を作成できません";
 }
 
+std::string openMessageFor(const std::filesystem::path& path) {
+    return "ﾌｧｲﾙ " + path.string() + " は開けません";
+}
+
 std::string openErrorFor(const std::filesystem::path& path) {
-    return "EFOpenError: ﾌｧｲﾙ " + path.string() + " は開けません";
+    return "EFOpenError: " + openMessageFor(path);
 }
 
 } // namespace reliability

@@ -15,6 +15,7 @@ inline const std::string kOldDeckBytes =
 core::LineList deckOfLines(int lines);
 
 std::string createErrorFor(const std::filesystem::path& path);
+std::string openMessageFor(const std::filesystem::path& path);
 std::string openErrorFor(const std::filesystem::path& path);
 inline const std::string kWriteError = "EWriteError: ｽﾄﾘｰﾑへの書き込みｴﾗｰ";
 

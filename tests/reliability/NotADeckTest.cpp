@@ -4,8 +4,10 @@
 
 #include "ChildProcess.h"
 #include "DeckFixtures.h"
+#include "DrillFakes.h"
 #include "ErrorReport.h"
 #include "ScratchFolder.h"
+#include "drill/Drill.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -16,6 +18,47 @@ namespace reliability {
 namespace {
 
 constexpr auto kNoHang = std::chrono::seconds(10);
+
+std::string shown(const drill::ScreenText& text) {
+    return text.before + text.bytes.str() + text.after;
+}
+
+// Everything of the window a failed load must leave as it was, in one comparable text.
+std::string screenOf(const drill::Drill& drill) {
+    const drill::CardView& view = drill.view();
+    return shown(view.windowCaption.title) + " - " +
+           view.windowCaption.file.value_or("(no file)").string() + "|" + shown(view.panel4) + "|" +
+           shown(view.label4) + "|" + shown(view.nmon) + "|" + shown(view.label6) + "|" +
+           shown(view.label9) + "|" + shown(view.label1) + "|" +
+           std::to_string(view.loadedFontSizes.serial);
+}
+
+// The load command as the user gives it: a deck is on show, the open dialog hands over path,
+// the user answers Retry to the error once and then Cancel.
+std::string loadThroughTheDrill(const std::filesystem::path& deckPath,
+                                const std::filesystem::path& path) {
+    ScriptedDialogs dialogs;
+    RecordingRandom random;
+    drill::Drill drill(dialogs, random, [] { return std::int64_t{0}; });
+    dialogs.openAnswers = {deckPath};
+    drill.YomikomiClick();
+    drill.SusumeruClick();
+    const std::string deckBefore = drill.state().Deck->text();
+    const std::string screenBefore = screenOf(drill);
+
+    dialogs.openPresets.clear();
+    dialogs.openAnswers = {path, path};
+    dialogs.messageAnswers = {drill::IDRETRY, drill::IDCANCEL};
+    std::string report = errorRaisedBy([&] { drill.YomikomiClick(); }) + "\n";
+    for (const std::string& message : dialogs.messages)
+        report += message + "\n";
+    for (const auto& preset : dialogs.openPresets)
+        report += "preset " + preset.string() + "\n";
+    report += "file name " + drill.state().FileName.string() + "\n";
+    report += drill.state().Deck->text() == deckBefore ? "deck kept, " : "deck changed, ";
+    report += screenOf(drill) == screenBefore ? "screen kept" : "screen changed";
+    return report;
+}
 
 std::string loadIntoADeck(const std::filesystem::path& path) {
     core::LineList deck;
@@ -32,6 +75,16 @@ protected:
             runInChild([&] { return loadIntoADeck(path); }, privileges, kNoHang);
         ASSERT_TRUE(outcome.finished) << "the load hung";
         EXPECT_EQ(outcome.report, openErrorFor(path) + ", deck kept");
+
+        writeFile(folder / "good.dat", kOldDeckBytes);
+        const ChildOutcome throughDrill = runInChild(
+            [&] { return loadThroughTheDrill(folder / "good.dat", path); }, privileges, kNoHang);
+        ASSERT_TRUE(throughDrill.finished) << "the load command hung";
+        const std::string message = "ok|5|" + openMessageFor(path) + "\n";
+        EXPECT_EQ(throughDrill.report, "none\n" + message + message + "preset " +
+                                           (folder / "good.dat").string() + "\npreset " +
+                                           path.string() + "\nfile name " + path.string() +
+                                           "\ndeck kept, screen kept");
     }
 
     ScratchFolder folder;
