@@ -140,16 +140,17 @@ std::string_view LineList::peek(std::int32_t index) const {
 }
 
 LineList::Entry LineList::entryFor(const Text& line) {
-    // A line that already lives in this list's buffer (moved within the deck) is pointed at
-    // again rather than copied.
+    // Only a share of this list's own buffer is known never to change: such a line (moved within
+    // the deck) is pointed at again. Any other text is copied, so nothing its owner does with it
+    // later can reach the list.
     const char* base = buffer_.get();
-    const char* data = line.view().data();
-    if (base != nullptr && line.keepAlive().get() == base && data >= base) {
-        const auto offset = static_cast<std::size_t>(data - base);
+    const bool ownBuffer = base != nullptr && line.keepAlive().get() == base;
+    if (ownBuffer && line.view().data() >= base) {
+        const auto offset = static_cast<std::size_t>(line.view().data() - base);
         if (packable(offset, line.size()))
             return pack(offset, line.size());
     }
-    Text stored = line.keepAlive().get() == base ? line : Text(line.str());
+    Text stored = ownBuffer ? line : Text(line.str());
     std::uint32_t slot;
     if (!freeSlots_.empty()) {
         slot = freeSlots_.back();

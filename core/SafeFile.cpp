@@ -3,6 +3,9 @@
 #include "Errors.h"
 
 #include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <ctime>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
@@ -48,10 +51,28 @@ std::filesystem::path followLinks(std::filesystem::path path) {
     return path;
 }
 
-mode_t currentUmask() {
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    return mask;
+// Creates a file of a fresh name beside the target. It is opened with the mode a new file of
+// the target's name would get (0666 less the umask and the folder's default access list), which
+// a fixed-mode mkstemp and a umask read by setting it (a race with other threads) would both lose.
+FileDescriptor createTemporary(const std::filesystem::path& folder,
+                               const std::filesystem::path& target, std::string& name) {
+    // Short enough that the added dot and suffix never make a name longer than a folder allows.
+    const std::string base = target.filename().string().substr(0, 200);
+    static std::uint64_t counter = 0;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        timespec now{};
+        ::clock_gettime(CLOCK_REALTIME, &now);
+        const std::uint64_t mixed = static_cast<std::uint64_t>(now.tv_nsec) ^
+                                    (static_cast<std::uint64_t>(::getpid()) << 32) ^
+                                    (++counter * 0x9E3779B97F4A7C15ull);
+        char suffix[17];
+        std::snprintf(suffix, sizeof suffix, "%016llx", static_cast<unsigned long long>(mixed));
+        name = (folder / ("." + base + "." + suffix)).string();
+        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return FileDescriptor(fd);
+    }
+    return FileDescriptor(-1);
 }
 
 bool writeAll(int fd, const char* data, std::size_t size) {
@@ -97,30 +118,34 @@ void replaceFileContents(const std::filesystem::path& path, const char* data, st
     const std::filesystem::path target = followLinks(path);
 
     struct stat existing {};
-    const bool exists = ::stat(target.c_str(), &existing) == 0;
-    mode_t mode = 0666 & ~currentUmask();
+    const bool exists = ::lstat(target.c_str(), &existing) == 0;
+    // Anything in the way but a missing file (a link loop, a folder we may not search) stops
+    // the save before a byte is written.
+    if (!exists && errno != ENOENT)
+        throw EFCreateError(path);
     if (exists) {
         // A read-only file stays unwritten even for a user whom the system would let replace it.
         const bool readOnly = (existing.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0;
         if (!S_ISREG(existing.st_mode) || readOnly)
             throw EFCreateError(path);
-        mode = existing.st_mode & 07777;
     }
 
     std::filesystem::path folder = target.parent_path();
     if (folder.empty())
         folder = ".";
-    std::string temporary = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-    FileDescriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
+    std::string temporary;
+    FileDescriptor fd = createTemporary(folder, target, temporary);
     if (fd.get() < 0)
         throw EFCreateError(path);
 
     const auto discard = [&] { ::unlink(temporary.c_str()); };
-    if (exists && ::geteuid() == 0)
-        (void)!::fchown(fd.get(), existing.st_uid, existing.st_gid);
-    if (::fchmod(fd.get(), mode) != 0) {
-        discard();
-        throw EFCreateError(path);
+    if (exists) {
+        if (::geteuid() == 0)
+            (void)!::fchown(fd.get(), existing.st_uid, existing.st_gid);
+        if (::fchmod(fd.get(), existing.st_mode & 07777) != 0) {
+            discard();
+            throw EFCreateError(path);
+        }
     }
     if (!writeAll(fd.get(), data, size) || (flush == FlushToDisk::Yes && ::fsync(fd.get()) != 0) ||
         ::close(fd.release()) != 0) {

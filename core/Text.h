@@ -27,6 +27,11 @@ public:
 
     friend bool operator==(const Text& a, const Text& b) noexcept { return a.bytes_ == b.bytes_; }
     friend bool operator==(const Text& a, std::string_view b) noexcept { return a.bytes_ == b; }
+    // Without these, a literal or a std::string would match two of the overloads above equally.
+    friend bool operator==(const Text& a, const char* b) noexcept {
+        return a.bytes_ == std::string_view(b);
+    }
+    friend bool operator==(const Text& a, const std::string& b) noexcept { return a.bytes_ == b; }
 
 private:
     std::shared_ptr<const void> keepAlive_;

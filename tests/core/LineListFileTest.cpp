@@ -1,0 +1,85 @@
+#include "TemporaryFolder.h"
+#include "core/Errors.h"
+#include "core/LineList.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <sys/stat.h>
+
+namespace {
+
+const std::string kDeck = "Deck\r\n1\r\n12\r\nQ\r\nA\r\nE\r\n";
+
+std::string openErrorFor(const std::filesystem::path& path) {
+    try {
+        core::LineList list;
+        list.load(path);
+    } catch (const core::EFOpenError& error) {
+        return error.what();
+    }
+    return "no error";
+}
+
+TEST(LineListFile, AFailedLoadRaisesTheOpenErrorAndKeepsTheDeck) {
+    testing_support::TemporaryFolder folder;
+    ::mkfifo(folder.file("pipe").c_str(), 0600);
+    folder.write("unreadable.dat", "x\r\n");
+    ::chmod(folder.file("unreadable.dat").c_str(), 0);
+    const bool rootReadsAnything = ::geteuid() == 0;
+
+    std::vector<std::filesystem::path> paths = {
+        folder.file("missing.dat"),
+        folder.path(),       // a folder
+        folder.file("pipe"), // no writer: a blocking open would never return
+        "/dev/zero",         // endless
+        "",
+    };
+    if (!rootReadsAnything)
+        paths.push_back(folder.file("unreadable.dat"));
+
+    for (const auto& path : paths) {
+        SCOPED_TRACE(path.string());
+        core::LineList deck;
+        deck.assign(kDeck);
+        try {
+            deck.load(path);
+            ADD_FAILURE() << "no error";
+        } catch (const core::EFOpenError& error) {
+            EXPECT_EQ(std::string(error.what()), "ﾌｧｲﾙ " + path.string() + " は開けません");
+        }
+        EXPECT_EQ(deck.text(), kDeck);
+    }
+}
+
+TEST(LineListFile, TheOpenErrorNamesThePathAsTheCallerPassedIt) {
+    EXPECT_EQ(openErrorFor("user103.txt"), "ﾌｧｲﾙ user103.txt は開けません");
+    EXPECT_EQ(openErrorFor("./no/such/../deck.dat"), "ﾌｧｲﾙ ./no/such/../deck.dat は開けません");
+    EXPECT_EQ(openErrorFor("/nonexistent/単語 帳.dat"),
+              "ﾌｧｲﾙ /nonexistent/単語 帳.dat は開けません");
+}
+
+TEST(LineListFile, ALoadThroughALinkReadsTheFileItNames) {
+    testing_support::TemporaryFolder folder;
+    folder.write("deck.dat", kDeck);
+    std::filesystem::create_symlink("deck.dat", folder.file("link.dat"));
+    core::LineList list;
+    list.load(folder.file("link.dat"));
+    EXPECT_EQ(list.text(), kDeck);
+}
+
+TEST(LineListFile, ASaveThatCannotCreateTheFileRaisesTheCreateErrorAndWritesNothing) {
+    testing_support::TemporaryFolder folder;
+    core::LineList list;
+    list.assign(kDeck);
+    const std::filesystem::path target = folder.file("missing-folder") / "deck.dat";
+    try {
+        list.save(target);
+        ADD_FAILURE() << "no error";
+    } catch (const core::EFCreateError& error) {
+        EXPECT_EQ(std::string(error.what()), "ﾌｧｲﾙ " + target.string() + " を作成できません");
+    }
+    EXPECT_EQ(folder.listing(), "");
+    EXPECT_EQ(list.text(), kDeck);
+}
+
+} // namespace

@@ -1,0 +1,164 @@
+#include "TemporaryFolder.h"
+#include "core/LineList.h"
+
+#include <gtest/gtest.h>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Lines = std::vector<std::string>;
+using namespace std::string_literals;
+
+Lines linesOf(const core::LineList& list) {
+    Lines lines;
+    for (std::int32_t i = 0; i < list.count(); ++i)
+        lines.push_back(list.get(i).str());
+    return lines;
+}
+
+struct SplitCase {
+    std::string bytes;
+    Lines lines;
+};
+
+// The bytes of a file and the lines a load makes of them.
+const std::vector<SplitCase> kSplitCases = {
+    {"A\r\nB", {"A", "B"}},
+    {"A\r\nB\r\n", {"A", "B"}},
+    {"A\r\nB\n", {"A", "B"}},
+    {"A\nB", {"A", "B"}},
+    {"A\rB", {"A", "B"}},
+    {"A\n\rB", {"A", "", "B"}},
+    {"A\r\r\nB", {"A", "", "B"}},
+    {"A\r\n\r\n", {"A", ""}},
+    {"\n", {""}},
+    {"\r\n\r\n\n", {"", "", ""}},
+    {"", {}},
+    {"A\0B\r\nC"s, {"A"}},
+    {"\0ABC\r\n"s, {}},
+    {"A\r\nB\0\r\nC"s, {"A", "B"}},
+    // A byte-order mark is nothing but the first bytes of line 0.
+    {"\xEF\xBB\xBF"s + "A\r\n", {"\xEF\xBB\xBF"s + "A"}},
+    // Shift-JIS characters whose second byte is 0x5C or 0x7C: 表, ソ, ポ.
+    {"\x95\x5C\x83\x5C\x83\x7C\r\n\\|", {"\x95\x5C\x83\x5C\x83\x7C", "\\|"}},
+    {"\x80\xA0\xFD\xFE\xFF\x81", {"\x80\xA0\xFD\xFE\xFF\x81"}},
+    // Terminators on both sides of a sixteen-byte boundary: the scanner reads blocks of 16.
+    {"0123456789abcde\r\nX", {"0123456789abcde", "X"}},
+    {"0123456789abcde\n\rX", {"0123456789abcde", "", "X"}},
+    {"0123456789abcdef\r\n0123456789abcd\r\r\n", {"0123456789abcdef", "0123456789abcd", ""}},
+    {std::string(40, 'x') + "\r", {std::string(40, 'x')}},
+};
+
+TEST(LineSplitting, AssignAndLoadFollowTheRuleOnEveryCase) {
+    testing_support::TemporaryFolder folder;
+    for (const auto& [bytes, lines] : kSplitCases) {
+        SCOPED_TRACE(testing::PrintToString(bytes));
+        core::LineList assigned;
+        assigned.assign(bytes);
+        EXPECT_EQ(linesOf(assigned), lines);
+
+        core::LineList loaded;
+        loaded.load(folder.write("deck.dat", bytes));
+        EXPECT_EQ(linesOf(loaded), lines);
+    }
+}
+
+// The rule as written, one byte at a time: the yardstick for the block scanner.
+Lines splitByTheRule(const std::string& bytes) {
+    const std::string counted = bytes.substr(0, bytes.find('\0'));
+    Lines lines;
+    std::size_t p = 0;
+    while (p < counted.size()) {
+        const std::size_t start = p;
+        while (p < counted.size() && counted[p] != '\r' && counted[p] != '\n')
+            ++p;
+        lines.push_back(counted.substr(start, p - start));
+        if (p < counted.size() && counted[p] == '\r')
+            ++p;
+        if (p < counted.size() && counted[p] == '\n')
+            ++p;
+    }
+    return lines;
+}
+
+TEST(LineSplitting, AgreesWithTheByteByByteRuleOnRandomBytes) {
+    std::mt19937 random(20240601);
+    const char alphabet[] = {'A', 'b', '\r', '\n', '\r', '\n', '\0', '\x81'};
+    for (int round = 0; round < 3000; ++round) {
+        std::string bytes(random() % 80, ' ');
+        for (char& byte : bytes)
+            byte = alphabet[random() % (round % 10 == 0 ? 8 : 6)];
+        SCOPED_TRACE(testing::PrintToString(bytes));
+
+        core::LineList list;
+        list.assign(bytes);
+        ASSERT_EQ(linesOf(list), splitByTheRule(bytes));
+
+        Lines fromSpans;
+        for (const auto& span : core::splitLines(bytes))
+            fromSpans.push_back(bytes.substr(span.offset, span.length));
+        ASSERT_EQ(fromSpans, splitByTheRule(bytes));
+    }
+}
+
+struct SaveCase {
+    Lines lines;
+    std::string bytes;
+};
+
+TEST(LineSaving, WritesEveryLineWithCrLf) {
+    const std::vector<SaveCase> cases = {
+        {{"A", "", "B"}, "A\r\n\r\nB\r\n"},
+        {{}, ""},
+        {{""}, "\r\n"},
+        {{"\x95\x5C", "\x83\x7C"}, "\x95\x5C\r\n\x83\x7C\r\n"},
+    };
+    testing_support::TemporaryFolder folder;
+    for (const auto& [lines, bytes] : cases) {
+        SCOPED_TRACE(testing::PrintToString(bytes));
+        core::LineList list;
+        for (const auto& line : lines)
+            list.append(core::Text(line));
+        list.save(folder.file("deck.dat"));
+        EXPECT_EQ(testing_support::readBytes(folder.file("deck.dat")), bytes);
+        EXPECT_EQ(list.text(), bytes);
+    }
+}
+
+TEST(LineSaving, KeepsACrLfFileByteForByteAndNormalisesAnyOther) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"T\r\n3\r\n12\r\n\x95\x5C\r\n\r\n", "T\r\n3\r\n12\r\n\x95\x5C\r\n\r\n"},
+        {"A\nB\rC", "A\r\nB\r\nC\r\n"},
+        {"A\n\rB\r\n", "A\r\n\r\nB\r\n"},
+        {"A\r\nB\0C\r\n"s, "A\r\nB\r\n"},
+    };
+    testing_support::TemporaryFolder folder;
+    for (const auto& [original, saved] : cases) {
+        SCOPED_TRACE(testing::PrintToString(original));
+        core::LineList list;
+        list.load(folder.write("in.dat", original));
+        list.save(folder.file("out.dat"));
+        EXPECT_EQ(testing_support::readBytes(folder.file("out.dat")), saved);
+    }
+}
+
+TEST(LineSaving, EveryByteButTheTerminatorsSurvivesALoadAndASave) {
+    std::string garbage;
+    for (int round = 0; round < 4; ++round) {
+        for (int byte = 0; byte < 256; ++byte) {
+            if (byte != 0 && byte != '\r' && byte != '\n')
+                garbage += static_cast<char>(byte);
+        }
+        garbage += "\r\n";
+    }
+    testing_support::TemporaryFolder folder;
+    core::LineList list;
+    list.load(folder.write("garbage.dat", garbage));
+    ASSERT_EQ(list.count(), 4);
+    list.save(folder.file("saved.dat"));
+    EXPECT_EQ(testing_support::readBytes(folder.file("saved.dat")), garbage);
+}
+
+} // namespace

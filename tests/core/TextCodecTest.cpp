@@ -1,0 +1,72 @@
+#include "core/TextCodec.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace std::string_literals;
+
+TEST(TextCodec, DecodesShiftJisAsCodePage932) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"ABC 123", "ABC 123"},
+        {"\\~", "\\~"},                         // backslash and tilde stay ASCII
+        {"\xB1\xB2\xB3\xDF", "ｱｲｳﾟ"},           // half-width katakana
+        {"\x95\x5C\x8E\xA6", "表示"},           // 0x5C as second byte
+        {"\x83\x5C\x83\x74\x83\x67", "ソフト"}, // ditto
+        {"\x83\x7C\x83\x8B", "ポル"},           // 0x7C as second byte
+        {"\x87\x40\x87\x8A", "①㈱"},            // NEC special characters
+        {"\xFA\x40\xFA\x5C", "ⅰ纊"},            // IBM extensions
+        {"\xED\x40", "纊"},                     // NEC-selected IBM extensions
+        {"\x81\x60", "～"},                     // wave dash: full-width tilde
+        {"\x81\x40", "　"},                     // full-width blank
+        {"\x82\xA0\x88\x9F", "あ亜"},
+        {"\x80", "\uFFFD"},
+        {"\xA0", "\uFFFD"},
+        {"\xFD\xFE\xFF", "\uFFFD\uFFFD\uFFFD"},
+        {"A\x81", "A\uFFFD"},                   // a lead byte alone at the end
+        {"\x81\x0D"s + "B", "\uFFFD\rB"},       // a lead byte without its partner
+        {"\x82\xA0\x80\x82\xA2", "あ\uFFFDい"}, // decoding goes on after a bad byte
+        {"\t\x1A\x7F", "\t\x1A\x7F"},           // control bytes unchanged
+        {"", ""},
+    };
+    for (const auto& [bytes, text] : cases) {
+        SCOPED_TRACE(testing::PrintToString(bytes));
+        EXPECT_EQ(core::decodeToUtf8(bytes, core::TextEncoding::ShiftJis), text);
+    }
+}
+
+TEST(TextCodec, DecodesUtf8ShowingEveryBadByteAsReplacement) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"表示 ①～", "表示 ①～"},
+        {"\xE8\xA1", "\uFFFD\uFFFD"},           // cut short
+        {"\xC0\xAF", "\uFFFD\uFFFD"},           // overlong
+        {"\xED\xA0\x80", "\uFFFD\uFFFD\uFFFD"}, // a surrogate
+        {"a\xFFz", "a\uFFFDz"},
+    };
+    for (const auto& [bytes, text] : cases) {
+        SCOPED_TRACE(testing::PrintToString(bytes));
+        EXPECT_EQ(core::decodeToUtf8(bytes, core::TextEncoding::Utf8), text);
+    }
+}
+
+TEST(TextCodec, TakesUtf8OnlyForValidUtf8ThatHoldsNonAscii) {
+    const std::vector<std::pair<std::string, core::TextEncoding>> cases = {
+        {"", core::TextEncoding::ShiftJis},
+        {"plain English only\r\n3\r\n12\r\n", core::TextEncoding::ShiftJis},
+        {"\x95\x5C\x8E\xA6\r\n", core::TextEncoding::ShiftJis},
+        {"\xB1\xB2\xB3", core::TextEncoding::ShiftJis},
+        {"英語構文\r\n3\r\n", core::TextEncoding::Utf8},
+        {std::string(40, 'a') + "é", core::TextEncoding::Utf8},
+        {"\xEF\xBB\xBF"s + "deck", core::TextEncoding::Utf8},
+        {std::string(40, 'a') + "表示" + "\x95\x5C", core::TextEncoding::ShiftJis},
+        {"表示\xE8\xA1", core::TextEncoding::ShiftJis},
+    };
+    for (const auto& [bytes, encoding] : cases) {
+        SCOPED_TRACE(testing::PrintToString(bytes));
+        EXPECT_EQ(core::detectEncoding(bytes), encoding);
+    }
+}
+
+} // namespace
