@@ -1,0 +1,85 @@
+#include "DrillFixture.h"
+
+#include <atomic>
+#include <fstream>
+#include <unistd.h>
+
+namespace drill::test {
+
+TemporaryFolder::TemporaryFolder() {
+    static std::atomic<int> serial{0};
+    path_ = std::filesystem::temp_directory_path() /
+            ("drill-test-" + std::to_string(::getpid()) + "-" + std::to_string(serial++));
+    std::filesystem::create_directories(path_);
+}
+
+TemporaryFolder::~TemporaryFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}
+
+std::filesystem::path TemporaryFolder::write(std::string_view name, std::string_view bytes) const {
+    const std::filesystem::path file = path_ / name;
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return file;
+}
+
+CurrentFolder::CurrentFolder(const std::filesystem::path& folder)
+    : previous_(std::filesystem::current_path()) {
+    std::filesystem::current_path(folder);
+}
+
+CurrentFolder::~CurrentFolder() {
+    std::error_code ignored;
+    std::filesystem::current_path(previous_, ignored);
+}
+
+std::string fileBytes(const Lines& lines) {
+    std::string bytes;
+    for (const std::string& line : lines)
+        bytes += line + "\r\n";
+    return bytes;
+}
+
+Lines deckOf(std::string_view countLine, int cards, std::string_view fontSizeLine) {
+    Lines lines{"Title", std::string(countLine), std::string(fontSizeLine)};
+    for (int card = 1; card <= cards; ++card) {
+        const std::string name = "c" + std::to_string(card);
+        lines.push_back(name + " q");
+        lines.push_back(name + " a");
+        lines.push_back(name + " e");
+    }
+    return lines;
+}
+
+std::string shown(const ScreenText& text) {
+    return text.before + text.bytes.str() + text.after;
+}
+
+DrillFixture::DrillFixture()
+    : drill(dialogs, random, [this] { return clockSeconds; }) {}
+
+void DrillFixture::load(const Lines& lines, std::string_view fileName) {
+    dialogs.openAnswers.push_back(folder.write(fileName, fileBytes(lines)));
+    drill.YomikomiClick();
+}
+
+void DrillFixture::useDeck(const Lines& lines) {
+    drill.state().Deck = std::make_unique<core::LineList>();
+    drill.state().Deck->assign(fileBytes(lines));
+}
+
+Lines DrillFixture::deckLines() const {
+    Lines lines;
+    const core::LineList& deck = *drill.state().Deck;
+    for (std::int32_t index = 0; index < deck.count(); ++index)
+        lines.emplace_back(deck.peek(index));
+    return lines;
+}
+
+std::string DrillFixture::line(std::int32_t index) const {
+    return std::string(drill.state().Deck->peek(index));
+}
+
+} // namespace drill::test

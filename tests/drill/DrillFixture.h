@@ -1,0 +1,73 @@
+#pragma once
+
+#include "FakeDialogs.h"
+#include "ScriptedRandom.h"
+#include "drill/Drill.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace drill::test {
+
+using Lines = std::vector<std::string>;
+
+// A folder of the test's own under the system's temporary folder, removed at the end.
+class TemporaryFolder {
+public:
+    TemporaryFolder();
+    ~TemporaryFolder();
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+    std::filesystem::path write(std::string_view name, std::string_view bytes) const;
+
+private:
+    std::filesystem::path path_;
+};
+
+// Makes a folder the current one for as long as it lives.
+class CurrentFolder {
+public:
+    explicit CurrentFolder(const std::filesystem::path& folder);
+    ~CurrentFolder();
+    CurrentFolder(const CurrentFolder&) = delete;
+    CurrentFolder& operator=(const CurrentFolder&) = delete;
+
+private:
+    std::filesystem::path previous_;
+};
+
+// The bytes of a deck file: every line followed by CR LF.
+std::string fileBytes(const Lines& lines);
+// A deck of the header triple and the cards named c1, c2, ...: "cK q", "cK a", "cK e".
+Lines deckOf(std::string_view countLine, int cards, std::string_view fontSizeLine = "12");
+// What a screen text shows, own words and bytes run together.
+std::string shown(const ScreenText& text);
+
+// A drill over scripted dialogs and draws, with a folder for its deck files.
+class DrillFixture : public ::testing::Test {
+protected:
+    DrillFixture();
+
+    // Loads the lines through the load command, as the user would.
+    void load(const Lines& lines, std::string_view fileName = "deck.dat");
+    // Puts the lines into Deck directly, leaving the rest of the state as it is.
+    void useDeck(const Lines& lines);
+    Lines deckLines() const;
+    std::string line(std::int32_t index) const;
+    const CardView& view() const { return drill.view(); }
+    DrillState& state() { return drill.state(); }
+
+    TemporaryFolder folder;
+    std::int64_t clockSeconds = 0;
+    FakeDialogs dialogs;
+    ScriptedRandom random;
+    Drill drill;
+};
+
+} // namespace drill::test
