@@ -15,13 +15,14 @@ void Drill::FormCreate() {
             view_.userFileEncoding = encodingOfLines(*state_.UserLines);
         state_.UserLines.reset();
     };
+    core::UserTexts source;
     try {
-        core::chooseTitleAndPrompt(*state_.UserLines, state_.TitleText, state_.PromptText);
+        source = core::chooseTitleAndPrompt(*state_.UserLines, state_.TitleText, state_.PromptText);
     } catch (...) {
         releaseUserLines();
         throw;
     }
-    builtInTexts_ = state_.UserLines->peek(1) != core::kUserFileMarker;
+    builtInTexts_ = source == core::UserTexts::BuiltIn;
     releaseUserLines();
 
     random_.seed(static_cast<std::uint32_t>(clock_()));
