@@ -26,15 +26,16 @@ bool isAscii(std::string_view bytes) noexcept {
 
 core::TextEncoding encodingOfLines(const core::LineList& lines) noexcept {
     // Line ends are never part of a UTF-8 sequence, so the whole text is valid UTF-8 exactly when
-    // every line is. The detector says Shift-JIS both for a line that is not UTF-8 and for one that
-    // is plain ASCII; only the first decides the deck.
+    // every line is. Plain ASCII lines, the bulk of a deck, are passed over in one quick look; the
+    // detector, which says Shift-JIS for them too, sees only the lines with other bytes.
     bool sawNonAscii = false;
     for (std::int32_t index = 0; index < lines.count(); ++index) {
         const std::string_view line = lines.peek(index);
-        if (core::detectEncoding(line) == core::TextEncoding::Utf8)
-            sawNonAscii = true;
-        else if (!isAscii(line))
+        if (isAscii(line))
+            continue;
+        if (core::detectEncoding(line) != core::TextEncoding::Utf8)
             return core::TextEncoding::ShiftJis;
+        sawNonAscii = true;
     }
     return sawNonAscii ? core::TextEncoding::Utf8 : core::TextEncoding::ShiftJis;
 }
