@@ -1,0 +1,28 @@
+#include "PelnaroApplication.h"
+
+#include "Fonts.h"
+#include "Pictures.h"
+
+namespace ui {
+
+PelnaroApplication::PelnaroApplication(int& argc, char** argv)
+    : QApplication(argc, argv)
+    , errorBox_(QString::fromUtf8(kApplicationTitle)) {
+    setApplicationName(QString::fromUtf8(kApplicationTitle));
+    setWindowIcon(programIcon());
+    installFontSubstitutions();
+    // Menus, message boxes and dialogs speak Japanese; they use the design's face like the
+    // windows do, instead of mixing a Latin face with a fallback for the kana.
+    setFont(designFont(kPGothic, 12));
+}
+
+bool PelnaroApplication::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        errorBox_.report(std::current_exception());
+        return false;
+    }
+}
+
+} // namespace ui

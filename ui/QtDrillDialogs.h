@@ -1,0 +1,30 @@
+#pragma once
+
+#include "drill/CardView.h"
+#include "drill/DrillDialogs.h"
+
+#include <functional>
+
+class QWidget;
+
+namespace ui {
+
+// The drill's questions to the user, asked with Qt's own file dialogs and our message box, all
+// owned by the main window. What the answers mean is left to the drill.
+class QtDrillDialogs final : public drill::DrillDialogs {
+public:
+    // The view tells how to decode the file texts that a message carries.
+    QtDrillDialogs(QWidget& owner, std::function<const drill::CardView&()> view);
+
+    std::optional<std::filesystem::path>
+    runOpenDialog(const std::filesystem::path& preset) override;
+    std::optional<std::filesystem::path>
+    runSaveDialog(const std::filesystem::path& preset) override;
+    int messageBox(const drill::ScreenText& text, std::string_view caption, unsigned type) override;
+
+private:
+    QWidget& owner_;
+    std::function<const drill::CardView&()> view_;
+};
+
+} // namespace ui

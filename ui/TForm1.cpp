@@ -1,0 +1,241 @@
+#include "TForm1.h"
+
+#include "ErrorBox.h"
+#include "Fonts.h"
+#include "QtDrillDialogs.h"
+#include "ScreenTextDecoding.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFile>
+#include <QFontDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <ctime>
+#include <exception>
+#include <utility>
+
+namespace ui {
+namespace {
+
+std::int64_t calendarSeconds() {
+    return static_cast<std::int64_t>(std::time(nullptr));
+}
+
+QString windowCaptionText(const drill::CardView& view) {
+    QString caption = screenString(view.windowCaption.title, view);
+    if (view.windowCaption.file)
+        caption += QStringLiteral(" - ") + QFile::decodeName(view.windowCaption.file->c_str());
+    // Qt reads "[*]" in a title as the unsaved-changes mark; a doubled one shows as written.
+    caption.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+    return caption;
+}
+
+void setSelfSizingText(QLabel& label, const QString& text) {
+    label.setText(text);
+    label.adjustSize();
+}
+
+void setPointSize(QLabel& label, int points) {
+    if (points <= 0)
+        return;
+    QFont font = label.font();
+    font.setPointSize(points);
+    label.setFont(font);
+}
+
+} // namespace
+
+TForm1::TForm1(ErrorBox& errorBox, Form1Seams seams)
+    : errorBox_(errorBox)
+    , ownDialogs_(seams.dialogs != nullptr
+                      ? nullptr
+                      : std::make_unique<QtDrillDialogs>(
+                            *this, [this]() -> const drill::CardView& { return drill_.view(); }))
+    , drill_(seams.dialogs != nullptr ? *seams.dialogs : *ownDialogs_, random_,
+             seams.clock ? std::move(seams.clock) : drill::Drill::Clock(calendarSeconds))
+    , fontDialogFont_(QString::fromUtf8(kPGothic), 9) {
+    setObjectName(QStringLiteral("Form1"));
+    createActions();
+    createMenus();
+    createWidgets();
+}
+
+TForm1::~TForm1() = default;
+
+template <typename Command> void TForm1::runCommand(Command command) {
+    std::exception_ptr error;
+    try {
+        command();
+    } catch (...) {
+        error = std::current_exception();
+    }
+    // The window shows what the command did up to the error, behind the error box.
+    try {
+        render();
+    } catch (...) {
+        if (!error)
+            error = std::current_exception();
+    }
+    if (error)
+        errorBox_.report(error);
+}
+
+void TForm1::FormCreate() {
+    runCommand([this] { drill_.FormCreate(); });
+}
+
+void TForm1::SusumeruClick() {
+    runCommand([this] { drill_.SusumeruClick(); });
+}
+
+void TForm1::ModoruClick() {
+    runCommand([this] { drill_.ModoruClick(); });
+}
+
+void TForm1::K5Click() {
+    runCommand([this] { drill_.K5Click(); });
+}
+
+void TForm1::N4Click() {
+    runCommand([this] { drill_.N4Click(); });
+}
+
+void TForm1::YomikomiClick() {
+    runCommand([this] { drill_.YomikomiClick(); });
+}
+
+void TForm1::HozonClick() {
+    runCommand([this] { drill_.HozonClick(); });
+}
+
+void TForm1::SakujoClick() {
+    runCommand([this] { drill_.SakujoClick(); });
+}
+
+void TForm1::Button1Click() {
+    runCommand([this] { drill_.Button1Click(); });
+}
+
+void TForm1::K8Click() {
+    runCommand([this] { drill_.K8Click(); });
+}
+
+void TForm1::MiruClick() {
+    runCommand([this] { drill_.MiruClick(); });
+}
+
+void TForm1::Button2Click() {
+    runCommand([this] { drill_.Button2Click(); });
+}
+
+void TForm1::Button6Click() {
+    runCommand([this] { drill_.Button6Click(); });
+}
+
+void TForm1::BitBtn2Click() {
+    runCommand([this] { drill_.BitBtn2Click(); });
+}
+
+void TForm1::N2Click() {
+    runCommand([this] { drill_.N2Click(); });
+}
+
+void TForm1::N3Click() {
+    runCommand([this] { drill_.N3Click(); });
+}
+
+void TForm1::Timer1Timer() {
+    // While an error box is up no tick runs: an auto-advance that fails at every period would
+    // otherwise pile up boxes.
+    if (errorBox_.isOpen())
+        return;
+    runCommand([this] { drill_.Timer1Timer(ComboBox1->currentText().toStdString()); });
+}
+
+void TForm1::K10Click() {
+    chooseBoxFont(*Label6);
+}
+
+void TForm1::K11Click() {
+    chooseBoxFont(*Label9);
+}
+
+void TForm1::K1Click() {
+    chooseBoxFont(*Label1);
+}
+
+void TForm1::chooseBoxFont(QLabel& box) {
+    runCommand([this, &box] {
+        QFontDialog dialog(fontDialogFont_, this);
+        dialog.setObjectName(QStringLiteral("FontDialog1"));
+        dialog.setOption(QFontDialog::DontUseNativeDialog);
+        if (dialog.exec() != QDialog::Accepted)
+            return;
+        fontDialogFont_ = dialog.selectedFont();
+        box.setFont(fontDialogFont_);
+        // Qt's font dialog offers no colour, so the dialog's colour is always the window-text
+        // colour it starts with, and the box takes it with the rest of the font.
+        setFontColour(box, windowTextColour());
+    });
+}
+
+void TForm1::TojiruClick() {
+    close();
+}
+
+void TForm1::K7Click() {
+    emit aboutBoxRequested();
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    QMainWindow::closeEvent(event);
+    emit closed();
+}
+
+void TForm1::render() {
+    const drill::CardView& view = drill_.view();
+    const auto text = [&view](const drill::ScreenText& screenText) {
+        return screenString(screenText, view);
+    };
+
+    setWindowTitle(windowCaptionText(view));
+    setSelfSizingText(*Label4, text(view.label4));
+    setSelfSizingText(*nmon, text(view.nmon));
+    setSelfSizingText(*kmon, text(view.kmon));
+    setSelfSizingText(*zmon, text(view.zmon));
+    Label6->setText(text(view.label6));
+    Label9->setText(text(view.label9));
+    Label1->setText(text(view.label1));
+    Panel4->setText(text(view.panel4));
+
+    Label6->setVisible(view.label6Visible);
+    Label9->setVisible(view.label9Visible);
+    Label1->setVisible(view.label1Visible);
+
+    Susumeru->setEnabled(view.susumeruEnabled);
+    Modoru->setEnabled(view.modoruEnabled);
+    N2->setEnabled(view.n2Enabled);
+    N3->setEnabled(view.n3Enabled);
+    BitBtn2->setEnabled(view.bitBtn2Enabled);
+    Sakujo->setEnabled(view.sakujoEnabled);
+    Miru->setEnabled(view.miruEnabled);
+    Button2->setEnabled(view.button2Enabled);
+    N4->setChecked(view.n4Checked);
+    BitBtn2->setText(QString::fromStdString(view.bitBtn2Caption));
+
+    applyLoadedFontSizes();
+}
+
+void TForm1::applyLoadedFontSizes() {
+    const drill::LoadedFontSizes& sizes = drill_.view().loadedFontSizes;
+    // Each load's sizes are applied once, so a font chosen afterwards keeps its own size.
+    if (sizes.serial == appliedFontSizesSerial_)
+        return;
+    appliedFontSizesSerial_ = sizes.serial;
+    setPointSize(*Label6, sizes.box1Points);
+    setPointSize(*Label9, sizes.box2Points);
+}
+
+} // namespace ui

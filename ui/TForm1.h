@@ -1,0 +1,147 @@
+#pragma once
+
+#include "drill/Drill.h"
+
+#include <QFont>
+#include <QMainWindow>
+#include <cstdint>
+#include <memory>
+
+class QAction;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QTimer;
+
+namespace ui {
+
+class ErrorBox;
+
+// What tests may put in place of the main window's real dialogs and clock.
+struct Form1Seams {
+    // The drill's dialogs; when none are given the window asks with its own Qt dialogs.
+    drill::DrillDialogs* dialogs = nullptr;
+    // Calendar time in whole seconds; the system clock when none is given.
+    drill::Drill::Clock clock;
+};
+
+// The main window: the design's controls, menus and timer, each wired to its handler. Every
+// handler forwards to the drill, then copies the drill's view onto the widgets; the drill
+// decides everything the view shows. The font and exit commands are the window's own. Showing
+// the about box is left to whoever joins the two windows.
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TForm1(ErrorBox& errorBox, Form1Seams seams = {});
+    ~TForm1() override;
+
+    // The start-up that follows the window's construction.
+    void FormCreate();
+
+    const drill::Drill& drill() const noexcept { return drill_; }
+
+    void SusumeruClick();
+    void ModoruClick();
+    void K5Click();
+    void N4Click();
+    void YomikomiClick();
+    void HozonClick();
+    void SakujoClick();
+    void Button1Click();
+    void K8Click();
+    void MiruClick();
+    void Button2Click();
+    void Button6Click();
+    void BitBtn2Click();
+    void N2Click();
+    void N3Click();
+    void Timer1Timer();
+    void K10Click();
+    void K11Click();
+    void K1Click();
+    void TojiruClick();
+    void K7Click();
+
+signals:
+    void aboutBoxRequested();
+    void closed();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void createActions();
+    void createMenus();
+    void createWidgets();
+    void createBoxes(QWidget* client);
+    void createCounters(QWidget* client);
+    void createButtons(QWidget* client);
+    void arrangeTabOrder();
+    void connectHandlers();
+
+    // Runs a drill command, shows the state it reached, and reports an error it ended with.
+    template <typename Command> void runCommand(Command command);
+    void render();
+    void applyLoadedFontSizes();
+    void chooseBoxFont(QLabel& box);
+
+    ErrorBox& errorBox_;
+    drill::LinearRandom random_;
+    std::unique_ptr<drill::DrillDialogs> ownDialogs_;
+    drill::Drill drill_;
+    std::uint32_t appliedFontSizesSerial_ = 0;
+    // FontDialog1's own font: it opens with it, and keeps the one last confirmed.
+    QFont fontDialogFont_;
+
+    QLabel* Label4 = nullptr;
+    QLabel* nmon = nullptr;
+    QLabel* kmon = nullptr;
+    QLabel* zmon = nullptr;
+    QFrame* Panel1 = nullptr;
+    QLabel* Label6 = nullptr;
+    QFrame* Panel2 = nullptr;
+    QLabel* Label9 = nullptr;
+    QFrame* Panel3 = nullptr;
+    QLabel* Label1 = nullptr;
+    QComboBox* ComboBox1 = nullptr;
+    QPushButton* BitBtn2 = nullptr;
+    QPushButton* Button6 = nullptr;
+    QPushButton* Button1 = nullptr;
+    QPushButton* Miru = nullptr;
+    QPushButton* Button2 = nullptr;
+    QPushButton* BitBtn1 = nullptr;
+    QPushButton* Hozon = nullptr;
+    QPushButton* Yomikomi = nullptr;
+    QPushButton* Sakujo = nullptr;
+    QPushButton* Susumeru = nullptr;
+    QLabel* Panel4 = nullptr;
+
+    QMenu* File1 = nullptr;
+    QMenu* K13 = nullptr;
+    QMenu* K9 = nullptr;
+    QMenu* K6 = nullptr;
+    QAction* File1Shortcut = nullptr;
+    QAction* Open1 = nullptr;
+    QAction* K2 = nullptr;
+    QAction* K3 = nullptr;
+    QAction* N1 = nullptr;
+    QAction* Exit1 = nullptr;
+    QAction* Modoru = nullptr;
+    QAction* K12 = nullptr;
+    QAction* K8 = nullptr;
+    QAction* K4 = nullptr;
+    QAction* K5 = nullptr;
+    QAction* N2 = nullptr;
+    QAction* N3 = nullptr;
+    QAction* N4 = nullptr;
+    QAction* K10 = nullptr;
+    QAction* K11 = nullptr;
+    QAction* K1 = nullptr;
+    QAction* K7 = nullptr;
+
+    QTimer* Timer1 = nullptr;
+};
+
+} // namespace ui
