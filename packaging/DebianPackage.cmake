@@ -5,21 +5,22 @@ set(CPACK_PACKAGE_NAME pelnaro)
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGE_VENDOR "Soranoki")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "card drill for English sentence patterns")
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 # The desktop entry is written by install code that reads the install prefix; with DESTDIR that
-# prefix is /usr, not the folder where the package is assembled.
+# prefix is the package's /usr, not the folder where the package is assembled.
 set(CPACK_SET_DESTDIR ON)
+set(CPACK_INSTALL_PREFIX /usr)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Pelnaro developers <pelnaro@example.org>")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "card drill for English sentence patterns
- Pelnaro is a drill window for memorising cards, made for Japanese learners
- of English sentence patterns. A deck is a text file of question, answer and
- explanation triples; cards marked memorised move to the end of the deck so
- that later passes visit only what is still unlearned.")
+# CPack indents each line for the control file; the lines are kept short as Debian asks.
+set(CPACK_PACKAGE_DESCRIPTION "Pelnaro is a drill window for memorising cards, made for Japanese
+learners of English sentence patterns. A deck is a text file of question,
+answer and explanation triples; cards marked memorised move to the end of
+the deck, so that later passes visit only what is still unlearned.")
 
 # Qt finds its window-system plugins and the program's Japanese faces at run time, so no library
 # link names those two packages.

@@ -1,6 +1,7 @@
 # Run at install time: writes the desktop entry with the launcher's installed path in Exec, so the
 # menu starts the launcher of this install even when its folder is not on the PATH.
-# Expects PELNARO_BINDIR, PELNARO_APPLICATIONS_FOLDER and PELNARO_DESKTOP_TEMPLATE.
+# Expects PELNARO_BINDIR, PELNARO_APPLICATIONS_FOLDER, PELNARO_DESKTOP_TEMPLATE and
+# PELNARO_CONFIGURED_FOLDER (a folder of the build to write the entry in first).
 
 function(pelnaro_under_prefix folder result)
     if(IS_ABSOLUTE "${folder}")
@@ -29,7 +30,11 @@ else()
     set(DESKTOP_EXEC "\"${quoted}\"")
 endif()
 
-set(entry "$ENV{DESTDIR}${applications_folder}/pelnaro.desktop")
-message(STATUS "Installing: ${entry}")
-configure_file("${PELNARO_DESKTOP_TEMPLATE}" "${entry}" @ONLY)
-list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${entry}")
+# Written beside the build's other files first, so that file(INSTALL) adds DESTDIR, the mode
+# and the manifest entry as for every other installed file.
+string(RANDOM LENGTH 8 unique)
+set(configured "${PELNARO_CONFIGURED_FOLDER}/pelnaro.desktop.${unique}")
+configure_file("${PELNARO_DESKTOP_TEMPLATE}" "${configured}" @ONLY)
+file(INSTALL "${configured}" DESTINATION "${applications_folder}" RENAME pelnaro.desktop
+    PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+file(REMOVE "${configured}")
