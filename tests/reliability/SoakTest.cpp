@@ -11,13 +11,6 @@
 #include <gtest/gtest.h>
 #include <malloc.h>
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__has_feature)
-#if defined(__SANITIZE_ADDRESS__) || __has_feature(address_sanitizer)
-#include <sanitizer/allocator_interface.h>
-#define PELNARO_ASAN_ALLOCATOR 1
-#endif
-#endif
-
 namespace reliability {
 namespace {
 
@@ -28,7 +21,7 @@ std::int32_t fromEnvironment(const char* name, std::int32_t fallback) {
 }
 
 std::size_t bytesInUse() {
-#ifdef PELNARO_ASAN_ALLOCATOR
+#ifdef PELNARO_ADDRESS_SANITIZER
     return __sanitizer_get_current_allocated_bytes();
 #else
     return ::mallinfo2().uordblks;
