@@ -1,116 +1,30 @@
 #include "LineList.h"
 
 #include "Errors.h"
+#include "GatherWriter.h"
+#include "LineIndex.h"
 #include "SafeFile.h"
 
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace core {
-namespace {
 
-// An entry either points into the buffer (offset and length packed into 63 bits) or, with the
-// top bit set, names a slot of the table of lines kept on their own.
-constexpr std::uint64_t kSeparateBit = std::uint64_t{1} << 63;
-constexpr unsigned kLengthBits = 24;
-constexpr std::uint64_t kMaxPackedLength = (std::uint64_t{1} << kLengthBits) - 1;
-constexpr std::uint64_t kMaxPackedOffset = (std::uint64_t{1} << (63 - kLengthBits)) - 1;
-
-bool packable(std::size_t offset, std::size_t length) {
-    return offset <= kMaxPackedOffset && length <= kMaxPackedLength;
-}
-std::uint64_t pack(std::size_t offset, std::size_t length) {
-    return (static_cast<std::uint64_t>(offset) << kLengthBits) | length;
-}
-std::size_t packedOffset(std::uint64_t entry) {
-    return static_cast<std::size_t>(entry >> kLengthBits);
-}
-std::size_t packedLength(std::uint64_t entry) {
-    return static_cast<std::size_t>(entry & kMaxPackedLength);
-}
-
-std::size_t textLength(std::string_view bytes) {
-    const void* nul = std::memchr(bytes.data(), 0, bytes.size());
-    return nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - bytes.data())
-               : bytes.size();
-}
-
-// How many lines the splitting rule makes of bytes (which hold no NUL). Every CR ends a line,
-// and every LF that does not directly follow a CR; a last line without terminator counts too.
-std::size_t countLines(std::string_view bytes) {
-    const char* p = bytes.data();
-    const std::size_t n = bytes.size();
-    std::size_t lines = 0;
-    std::size_t i = 0;
-    bool previousWasCr = false;
-#if defined(__SSE2__)
-    const __m128i cr = _mm_set1_epi8('\r');
-    const __m128i lf = _mm_set1_epi8('\n');
-    for (; i + 16 <= n; i += 16) {
-        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-        const auto crMask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, cr)));
-        const auto lfMask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, lf)));
-        const unsigned afterCr = (crMask << 1) | (previousWasCr ? 1u : 0u);
-        lines += static_cast<std::size_t>(__builtin_popcount(crMask) +
-                                          __builtin_popcount(lfMask & ~afterCr & 0xFFFFu));
-        previousWasCr = (crMask >> 15) & 1u;
-    }
-#endif
-    for (; i < n; ++i) {
-        if (p[i] == '\r' || (p[i] == '\n' && !previousWasCr))
-            ++lines;
-        previousWasCr = p[i] == '\r';
-    }
-    if (n > 0 && p[n - 1] != '\r' && p[n - 1] != '\n')
-        ++lines;
-    return lines;
-}
-
-// Calls emit(offset, length) for every line of bytes (which hold no NUL), in order.
-template <typename Emit> void forEachLine(std::string_view bytes, Emit&& emit) {
-    const char* p = bytes.data();
-    const std::size_t n = bytes.size();
-    std::size_t lineStart = 0;
-    const auto terminatorAt = [&](std::size_t pos) {
-        if (pos < lineStart)
-            return; // the LF of a CR LF, already stepped over
-        emit(lineStart, pos - lineStart);
-        lineStart = (p[pos] == '\r' && pos + 1 < n && p[pos + 1] == '\n') ? pos + 2 : pos + 1;
-    };
-    std::size_t i = 0;
-#if defined(__SSE2__)
-    const __m128i cr = _mm_set1_epi8('\r');
-    const __m128i lf = _mm_set1_epi8('\n');
-    for (; i + 16 <= n; i += 16) {
-        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-        auto mask = static_cast<unsigned>(
-            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(block, cr), _mm_cmpeq_epi8(block, lf))));
-        while (mask != 0) {
-            terminatorAt(i + static_cast<std::size_t>(__builtin_ctz(mask)));
-            mask &= mask - 1;
-        }
-    }
-#endif
-    for (; i < n; ++i) {
-        if (p[i] == '\r' || p[i] == '\n')
-            terminatorAt(i);
-    }
-    if (lineStart < n)
-        emit(lineStart, n - lineStart);
-}
-
-} // namespace
+using packed::Entry;
 
 std::vector<LineSpan> splitLines(std::string_view bytes) {
-    bytes = bytes.substr(0, textLength(bytes));
+    LineIndex index;
+    index.feed(bytes);
+    const std::vector<Entry> entries = index.takeEntries();
     std::vector<LineSpan> spans;
-    spans.reserve(countLines(bytes));
-    forEachLine(bytes, [&](std::size_t offset, std::size_t length) {
-        spans.push_back({offset, length});
-    });
+    spans.reserve(entries.size());
+    for (const Entry line : entries) {
+        if (packed::isSeparate(line)) {
+            const LineIndex::Span& span = index.longLines()[packed::slotOf(line)];
+            spans.push_back({span.offset, span.length});
+        } else {
+            spans.push_back({packed::offsetOf(line), packed::lengthOf(line)});
+        }
+    }
     return spans;
 }
 
@@ -125,18 +39,18 @@ void LineList::checkIndex(std::int32_t index) const {
 Text LineList::get(std::int32_t index) const {
     checkIndex(index);
     const Entry entry = entries_[static_cast<std::size_t>(index)];
-    if (entry & kSeparateBit)
-        return separate_[static_cast<std::uint32_t>(entry)];
+    if (packed::isSeparate(entry))
+        return separate_[packed::slotOf(entry)];
     return Text(buffer_,
-                std::string_view(buffer_.get() + packedOffset(entry), packedLength(entry)));
+                std::string_view(buffer_.get() + packed::offsetOf(entry), packed::lengthOf(entry)));
 }
 
 std::string_view LineList::peek(std::int32_t index) const {
     checkIndex(index);
     const Entry entry = entries_[static_cast<std::size_t>(index)];
-    if (entry & kSeparateBit)
-        return separate_[static_cast<std::uint32_t>(entry)].view();
-    return {buffer_.get() + packedOffset(entry), packedLength(entry)};
+    if (packed::isSeparate(entry))
+        return separate_[packed::slotOf(entry)].view();
+    return {buffer_.get() + packed::offsetOf(entry), packed::lengthOf(entry)};
 }
 
 LineList::Entry LineList::entryFor(const Text& line) {
@@ -147,8 +61,11 @@ LineList::Entry LineList::entryFor(const Text& line) {
     const bool ownBuffer = base != nullptr && line.keepAlive().get() == base;
     if (ownBuffer && line.view().data() >= base) {
         const auto offset = static_cast<std::size_t>(line.view().data() - base);
-        if (packable(offset, line.size()))
-            return pack(offset, line.size());
+        const std::size_t end = offset + line.size();
+        const bool crLfFollows =
+            end + 2 <= textLength_ && base[end] == '\r' && base[end + 1] == '\n';
+        if (packed::packable(offset, line.size()))
+            return packed::pack(offset, line.size(), crLfFollows);
     }
     Text stored = ownBuffer ? line : Text(line.str());
     std::uint32_t slot;
@@ -160,11 +77,11 @@ LineList::Entry LineList::entryFor(const Text& line) {
         slot = static_cast<std::uint32_t>(separate_.size());
         separate_.push_back(std::move(stored));
     }
-    return kSeparateBit | slot;
+    return packed::separate(slot);
 }
 
 void LineList::releaseEntry(Entry entry) noexcept {
-    if (!(entry & kSeparateBit))
+    if (!(packed::isSeparate(entry)))
         return;
     const auto slot = static_cast<std::uint32_t>(entry);
     separate_[slot] = Text();
@@ -208,41 +125,40 @@ void LineList::clear() noexcept {
     separate_ = {};
     freeSlots_ = {};
     buffer_.reset();
+    textLength_ = 0;
 }
 
-void LineList::adopt(std::shared_ptr<const char[]> buffer, std::size_t size) {
-    const std::string_view bytes(buffer.get(), textLength({buffer.get(), size}));
-    const std::size_t lines = countLines(bytes);
-    if (lines > static_cast<std::size_t>(maxCount_))
+void LineList::adopt(std::shared_ptr<const char[]> buffer, LineIndex& index) {
+    if (index.lineCount() > static_cast<std::size_t>(maxCount_))
         throw ELineLimitError(maxCount_);
 
     // Built aside and swapped in, so a failure (memory exhausted) leaves the list as it was.
-    std::vector<Entry> entries;
-    entries.reserve(lines);
+    const std::size_t textLength = index.textLength();
+    std::vector<Entry> entries = index.takeEntries();
     std::vector<Text> separate;
-    forEachLine(bytes, [&](std::size_t offset, std::size_t length) {
-        if (packable(offset, length)) {
-            entries.push_back(pack(offset, length));
-        } else {
-            entries.push_back(kSeparateBit | separate.size());
-            separate.emplace_back(buffer, std::string_view(buffer.get() + offset, length));
-        }
-    });
+    separate.reserve(index.longLines().size());
+    for (const LineIndex::Span& span : index.longLines())
+        separate.emplace_back(buffer, std::string_view(buffer.get() + span.offset, span.length));
     buffer_ = std::move(buffer);
+    textLength_ = textLength;
     entries_ = std::move(entries);
     separate_ = std::move(separate);
     freeSlots_ = {};
 }
 
 void LineList::load(const std::filesystem::path& path) {
-    FileBytes file = readWholeFile(path);
-    adopt(std::move(file.data), file.size);
+    LineIndex index;
+    FileBytes file = readWholeFile(
+        path, [&](std::string_view piece, std::size_t fileSize) { index.feed(piece, fileSize); });
+    adopt(std::move(file.data), index);
 }
 
 void LineList::assign(std::string bytes) {
     std::shared_ptr<char[]> buffer(new char[bytes.size() == 0 ? 1 : bytes.size()]);
     std::memcpy(buffer.get(), bytes.data(), bytes.size());
-    adopt(std::move(buffer), bytes.size());
+    LineIndex index;
+    index.feed({buffer.get(), bytes.size()});
+    adopt(std::move(buffer), index);
 }
 
 namespace {
@@ -273,10 +189,28 @@ std::string LineList::text() const {
 }
 
 void LineList::save(const std::filesystem::path& path, Flush flush) const {
-    const std::size_t size = textSize(*this);
-    std::unique_ptr<char[]> buffer(new char[size == 0 ? 1 : size]);
-    fillText(*this, buffer.get());
-    replaceFileContents(path, buffer.get(), size,
+    // Lines still in their place in the buffer, each followed there by CR LF, go to the file
+    // straight from the buffer; for a deck saved as it was loaded that is the whole text. Only
+    // the other lines and their terminators are copied.
+    static constexpr char kCrLf[] = "\r\n";
+    const auto writeText = [this](int fileDescriptor) {
+        GatherWriter writer(fileDescriptor);
+        const char* base = buffer_.get();
+        for (const Entry entry : entries_) {
+            if (packed::isSeparate(entry)) {
+                const std::string_view line = separate_[packed::slotOf(entry)].view();
+                writer.append(line.data(), line.size());
+                writer.append(kCrLf, 2);
+            } else if (packed::crLfFollows(entry)) {
+                writer.append(base + packed::offsetOf(entry), packed::lengthOf(entry) + 2);
+            } else {
+                writer.append(base + packed::offsetOf(entry), packed::lengthOf(entry));
+                writer.append(kCrLf, 2);
+            }
+        }
+        return writer.finish();
+    };
+    replaceFileContents(path, writeText,
                         flush == Flush::ToDisk ? FlushToDisk::Yes : FlushToDisk::No);
 }
 

@@ -12,6 +12,8 @@
 
 namespace core {
 
+class LineIndex;
+
 // An ordered list of byte lines, read whole from a file and written whole back.
 //
 // Lines read from a file stay in the one buffer the file was read into; the list keeps an
@@ -49,15 +51,17 @@ public:
     std::string text() const;
 
 private:
-    using Entry = std::uint64_t;
+    using Entry = std::uint64_t; // see PackedEntry.h
 
-    void adopt(std::shared_ptr<const char[]> buffer, std::size_t size);
+    void adopt(std::shared_ptr<const char[]> buffer, LineIndex& index);
     Entry entryFor(const Text& line);
     void releaseEntry(Entry entry) noexcept;
     void checkIndex(std::int32_t index) const;
 
     std::int32_t maxCount_;
     std::shared_ptr<const char[]> buffer_;
+    // The bytes of the buffer that hold lines: those before the first NUL.
+    std::size_t textLength_ = 0;
     std::vector<Entry> entries_;
     // Lines that do not live in the buffer, and the slots of that table free for reuse.
     std::vector<Text> separate_;

@@ -2,6 +2,7 @@
 
 #include "Errors.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -91,29 +92,42 @@ bool writeAll(int fd, const char* data, std::size_t size) {
 } // namespace
 
 FileBytes readWholeFile(const std::filesystem::path& path) {
+    return readWholeFile(path, [](std::string_view, std::size_t) {});
+}
+
+FileBytes readWholeFile(const std::filesystem::path& path, const PieceReader& onPiece) {
     // Non-blocking, so opening a pipe with no writer returns at once instead of waiting.
     FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     struct stat st {};
     if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
         throw EFOpenError(path);
 
+    // Small enough to stay in the processor's cache until onPiece has looked at it.
+    constexpr std::size_t kPieceSize = 256 * 1024;
     const auto size = static_cast<std::size_t>(st.st_size);
     std::shared_ptr<char[]> buffer(new char[size == 0 ? 1 : size]);
     std::size_t done = 0;
     while (done < size) {
-        ssize_t got = ::read(fd.get(), buffer.get() + done, size - done);
+        ssize_t got = ::read(fd.get(), buffer.get() + done, std::min(kPieceSize, size - done));
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
             throw EReadError();
         if (got == 0)
             break; // the file shrank meanwhile: take what is there
+        onPiece({buffer.get() + done, static_cast<std::size_t>(got)}, size);
         done += static_cast<std::size_t>(got);
     }
     return {std::move(buffer), done};
 }
 
 void replaceFileContents(const std::filesystem::path& path, const char* data, std::size_t size,
+                         FlushToDisk flush) {
+    replaceFileContents(
+        path, [&](int fileDescriptor) { return writeAll(fileDescriptor, data, size); }, flush);
+}
+
+void replaceFileContents(const std::filesystem::path& path, const ContentsWriter& writeContents,
                          FlushToDisk flush) {
     const std::filesystem::path target = followLinks(path);
 
@@ -147,7 +161,14 @@ void replaceFileContents(const std::filesystem::path& path, const char* data, st
             throw EFCreateError(path);
         }
     }
-    if (!writeAll(fd.get(), data, size) || (flush == FlushToDisk::Yes && ::fsync(fd.get()) != 0) ||
+    bool written = false;
+    try {
+        written = writeContents(fd.get());
+    } catch (...) {
+        discard();
+        throw;
+    }
+    if (!written || (flush == FlushToDisk::Yes && ::fsync(fd.get()) != 0) ||
         ::close(fd.release()) != 0) {
         discard();
         throw EWriteError();

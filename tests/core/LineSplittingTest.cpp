@@ -1,4 +1,5 @@
 #include "TemporaryFolder.h"
+#include "core/LineIndex.h"
 #include "core/LineList.h"
 
 #include <gtest/gtest.h>
@@ -49,6 +50,11 @@ const std::vector<SplitCase> kSplitCases = {
     {"0123456789abcde\n\rX", {"0123456789abcde", "", "X"}},
     {"0123456789abcdef\r\n0123456789abcd\r\r\n", {"0123456789abcdef", "0123456789abcd", ""}},
     {std::string(40, 'x') + "\r", {std::string(40, 'x')}},
+    // ... and of a sixty-four-byte one, where the line ends are gathered.
+    {std::string(63, 'x') + "\r\nY", {std::string(63, 'x'), "Y"}},
+    {std::string(63, 'x') + "\n\rY", {std::string(63, 'x'), "", "Y"}},
+    {std::string(62, 'x') + "\r\r\nY", {std::string(62, 'x'), "", "Y"}},
+    {std::string(70, '\n'), Lines(70, "")},
 };
 
 TEST(LineSplitting, AssignAndLoadFollowTheRuleOnEveryCase) {
@@ -87,7 +93,7 @@ TEST(LineSplitting, AgreesWithTheByteByByteRuleOnRandomBytes) {
     std::mt19937 random(20240601);
     const char alphabet[] = {'A', 'b', '\r', '\n', '\r', '\n', '\0', '\x81'};
     for (int round = 0; round < 3000; ++round) {
-        std::string bytes(random() % 80, ' ');
+        std::string bytes(random() % 200, ' ');
         for (char& byte : bytes)
             byte = alphabet[random() % (round % 10 == 0 ? 8 : 6)];
         SCOPED_TRACE(testing::PrintToString(bytes));
@@ -101,6 +107,48 @@ TEST(LineSplitting, AgreesWithTheByteByByteRuleOnRandomBytes) {
             fromSpans.push_back(bytes.substr(span.offset, span.length));
         ASSERT_EQ(fromSpans, splitByTheRule(bytes));
     }
+}
+
+// A file is scanned in the pieces it is read in; a piece may end anywhere, also between the CR
+// and the LF of one terminator or just before a NUL.
+TEST(LineSplitting, TextFedInTwoPiecesSplitsAsTextFedWhole) {
+    std::mt19937 random(99);
+    const char alphabet[] = {'A', '\r', '\n', '\0'};
+    for (int round = 0; round < 300; ++round) {
+        std::string bytes(random() % 150, ' ');
+        for (char& byte : bytes)
+            byte = alphabet[random() % (round % 3 == 0 ? 4 : 3)];
+        const Lines expected = splitByTheRule(bytes);
+        for (std::size_t cut = 0; cut <= bytes.size(); ++cut) {
+            SCOPED_TRACE(testing::PrintToString(bytes) + " cut at " + std::to_string(cut));
+            core::LineIndex index;
+            index.feed(std::string_view(bytes).substr(0, cut), bytes.size());
+            index.feed(std::string_view(bytes).substr(cut), bytes.size());
+            ASSERT_EQ(index.lineCount(), expected.size());
+            Lines found;
+            for (const auto entry : index.takeEntries())
+                found.push_back(
+                    bytes.substr(core::packed::offsetOf(entry), core::packed::lengthOf(entry)));
+            ASSERT_EQ(found, expected);
+        }
+    }
+}
+
+TEST(LineSplitting, ALoadSplitsAcrossThePiecesAFileIsReadIn) {
+    // The file is read in pieces of 256 KiB; put terminators and a NUL around those borders.
+    const std::size_t piece = 256 * 1024;
+    std::string bytes(3 * piece + 100, 'x');
+    bytes[piece - 1] = '\r';
+    bytes[piece] = '\n';
+    bytes[2 * piece - 1] = '\n';
+    bytes[2 * piece] = '\r';
+    bytes[3 * piece - 1] = '\r';
+    bytes[3 * piece] = '\0';
+    testing_support::TemporaryFolder folder;
+    core::LineList list;
+    list.load(folder.write("deck.dat", bytes));
+    EXPECT_EQ(linesOf(list), splitByTheRule(bytes));
+    EXPECT_EQ(list.count(), 4);
 }
 
 struct SaveCase {
@@ -159,6 +207,51 @@ TEST(LineSaving, EveryByteButTheTerminatorsSurvivesALoadAndASave) {
     ASSERT_EQ(list.count(), 4);
     list.save(folder.file("saved.dat"));
     EXPECT_EQ(testing_support::readBytes(folder.file("saved.dat")), garbage);
+}
+
+// Lines of every kind a save meets: short and long, still in the buffer where they were read
+// (alone or in long runs), moved within the list, and stored from elsewhere.
+TEST(LineSaving, AnEditedLargeDeckIsWrittenExactlyAsItsText) {
+    std::mt19937 random(7);
+    std::string bytes;
+    for (int line = 0; line < 60000; ++line) {
+        const std::size_t length = line % 997 == 0 ? 5000 + random() % 70000 : random() % 60;
+        bytes += std::string(length, static_cast<char>('a' + line % 26));
+        bytes += line % 50 == 0 ? "\n" : "\r\n";
+    }
+    bytes += "last line without terminator";
+
+    testing_support::TemporaryFolder folder;
+    core::LineList list;
+    list.load(folder.write("deck.dat", bytes));
+    for (int edit = 0; edit < 3000; ++edit) {
+        const auto index = static_cast<std::int32_t>(random() % list.count());
+        switch (edit % 4) {
+        case 0:
+            list.append(list.get(index));
+            list.remove(index);
+            break;
+        case 1:
+            list.put(index, list.get(static_cast<std::int32_t>(random() % list.count())));
+            break;
+        case 2:
+            list.put(index, core::Text(std::string(random() % 9000, 'Z')));
+            break;
+        default:
+            list.remove(index);
+        }
+    }
+    list.save(folder.file("saved.dat"));
+    EXPECT_EQ(testing_support::readBytes(folder.file("saved.dat")), list.text());
+
+    // Swapping every pair of lines leaves no two neighbours where the file had them.
+    for (std::int32_t i = 0; i + 1 < list.count(); i += 2) {
+        const core::Text first = list.get(i);
+        list.put(i, list.get(i + 1));
+        list.put(i + 1, first);
+    }
+    list.save(folder.file("swapped.dat"));
+    EXPECT_EQ(testing_support::readBytes(folder.file("swapped.dat")), list.text());
 }
 
 } // namespace

@@ -1,0 +1,391 @@
+// The line list against the plain file operations it is held to, on a synthetic deck of a
+// million cards. Each comparison runs side by side in one process and the ratios are printed
+// at the end.
+#include "core/LineList.h"
+
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <malloc.h>
+#include <map>
+#include <memory>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kCards = 1'000'000;
+constexpr int kRepetitions = 7;
+
+// About 100 bytes a card: a Shift-JIS question, an English answer and a short explanation.
+std::string syntheticDeck(int cards) {
+    std::mt19937 random(1234);
+    std::string text;
+    text.reserve(static_cast<std::size_t>(cards) * 104 + 64);
+    text += "\x89\x70\x8C\xEA\x8D\x5C\x95\xB6\r\n" + std::to_string(cards) + "\r\n12\r\n";
+    const auto append = [&](std::size_t length, char first, char last) {
+        for (std::size_t i = 0; i < length; ++i)
+            text += static_cast<char>(first + static_cast<char>(random() % (last - first + 1)));
+        text += "\r\n";
+    };
+    for (int card = 0; card < cards; ++card) {
+        // Shift-JIS kana pairs, 0x5C among the second bytes.
+        const std::size_t pairs = 10 + random() % 8;
+        for (std::size_t i = 0; i < pairs; ++i) {
+            text += '\x83';
+            text += static_cast<char>(0x40 + random() % 0x36);
+        }
+        text += "\r\n";
+        append(30 + random() % 20, 'a', 'z');
+        append(14 + random() % 12, 'A', 'Z');
+    }
+    return text;
+}
+
+class Scratch {
+public:
+    Scratch() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "pelnaro-bench-XXXXXX");
+        if (::mkdtemp(pattern.data()) == nullptr)
+            throw std::runtime_error("no temporary folder");
+        folder_ = pattern;
+        bytes_ = syntheticDeck(kCards);
+        writeFile(deck(), bytes_);
+    }
+    ~Scratch() { std::filesystem::remove_all(folder_); }
+
+    std::filesystem::path deck() const { return folder_ / "deck.dat"; }
+    std::filesystem::path saved() const { return folder_ / "saved.dat"; }
+    const std::string& bytes() const { return bytes_; }
+
+    static void writeFile(const std::filesystem::path& path, const std::string& bytes) {
+        std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "wb"), std::fclose);
+        if (!file || std::fwrite(bytes.data(), 1, bytes.size(), file.get()) != bytes.size())
+            throw std::runtime_error("cannot write " + path.string());
+    }
+
+private:
+    std::filesystem::path folder_;
+    std::string bytes_;
+};
+
+Scratch& scratch() {
+    static Scratch instance;
+    return instance;
+}
+
+// Baseline: the whole file into one fresh buffer with one read.
+void readWithOneRead(benchmark::State& state) {
+    const std::filesystem::path path = scratch().deck();
+    for (auto _ : state) {
+        const int fd = ::open(path.c_str(), O_RDONLY);
+        const auto size = static_cast<std::size_t>(::lseek(fd, 0, SEEK_END));
+        ::lseek(fd, 0, SEEK_SET);
+        std::unique_ptr<char[]> buffer(new char[size]);
+        if (::read(fd, buffer.get(), size) != static_cast<ssize_t>(size))
+            state.SkipWithError("short read");
+        ::close(fd);
+        benchmark::DoNotOptimize(buffer.get());
+    }
+}
+
+void lineListLoad(benchmark::State& state) {
+    const std::filesystem::path path = scratch().deck();
+    for (auto _ : state) {
+        core::LineList list;
+        list.load(path);
+        benchmark::DoNotOptimize(list.count());
+    }
+}
+
+// Baseline: the same bytes into a new file with one write. Every save here also writes a new
+// file: a rename over an existing file makes ext4 start writing the new one to the disk at
+// once, which is the flush's business and is measured with it.
+void writeWithOneWrite(benchmark::State& state) {
+    const std::string& bytes = scratch().bytes();
+    const std::filesystem::path path = scratch().saved();
+    for (auto _ : state) {
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        if (::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
+            state.SkipWithError("short write");
+        ::close(fd);
+        state.PauseTiming();
+        ::unlink(path.c_str());
+        state.ResumeTiming();
+    }
+}
+
+void saveDeck(benchmark::State& state, const core::LineList& list, core::LineList::Flush flush) {
+    const std::filesystem::path path = scratch().saved();
+    for (auto _ : state) {
+        list.save(path, flush);
+        state.PauseTiming();
+        ::unlink(path.c_str());
+        state.ResumeTiming();
+    }
+}
+
+const core::LineList& loadedDeck() {
+    static const core::LineList list = [] {
+        core::LineList loaded;
+        loaded.load(scratch().deck());
+        return loaded;
+    }();
+    return list;
+}
+
+void saveWithoutFlush(benchmark::State& state) {
+    saveDeck(state, loadedDeck(), core::LineList::Flush::No);
+}
+
+void saveWithFlush(benchmark::State& state) {
+    saveDeck(state, loadedDeck(), core::LineList::Flush::ToDisk);
+}
+
+// The least favourable deck: question and answer swapped in every card, so no line stands
+// beside its neighbour in the buffer any more and every line is copied.
+void saveWithEveryCardSwapped(benchmark::State& state) {
+    core::LineList list;
+    list.load(scratch().deck());
+    for (std::int32_t question = 3; question + 1 < list.count(); question += 3) {
+        const core::Text text = list.get(question);
+        list.put(question, list.get(question + 1));
+        list.put(question + 1, text);
+    }
+    saveDeck(state, list, core::LineList::Flush::No);
+}
+
+std::size_t heapInUse() {
+    const struct mallinfo2 info = ::mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+void memoryHeldByALoadedList(benchmark::State& state) {
+    double ratio = 0;
+    for (auto _ : state) {
+        const std::size_t before = heapInUse();
+        core::LineList list;
+        list.load(scratch().deck());
+        ratio = static_cast<double>(heapInUse() - before) /
+                static_cast<double>(scratch().bytes().size());
+    }
+    state.counters["heldPerFileByte"] = ratio;
+}
+
+// A list of the given number of cards, built once per size.
+core::LineList& listOfCards(std::int64_t cards) {
+    static std::map<std::int64_t, std::unique_ptr<core::LineList>> lists;
+    auto& list = lists[cards];
+    if (!list) {
+        list = std::make_unique<core::LineList>();
+        if (cards == kCards)
+            list->load(scratch().deck());
+        else
+            list->assign(syntheticDeck(static_cast<int>(cards)));
+    }
+    return *list;
+}
+
+// Sixteen indices spread over the whole list, visited in turn: any work that grew with the
+// list would show, while the entries touched stay in the cache for every size.
+std::int32_t spreadIndex(const core::LineList& list, std::uint32_t step) {
+    return static_cast<std::int32_t>((static_cast<std::int64_t>(list.count() - 1) * (step % 16)) /
+                                     15);
+}
+
+void getLine(benchmark::State& state) {
+    const core::LineList& list = listOfCards(state.range(0));
+    std::uint32_t step = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(list.get(spreadIndex(list, step++)));
+}
+
+void putLine(benchmark::State& state) {
+    core::LineList& list = listOfCards(state.range(0));
+    const core::Text outside("a line typed by the user");
+    std::uint32_t step = 0;
+    for (auto _ : state) {
+        // Alternately a line of the list itself and one from elsewhere, as the drill does.
+        const core::Text line = (step & 16) != 0 ? list.get(spreadIndex(list, step + 1)) : outside;
+        list.put(spreadIndex(list, step), line);
+        ++step;
+    }
+}
+
+// The list is cut back to its size now and then, outside the timing, so every size is measured
+// at its own size and the growth of the entries shows only as its amortised share.
+void appendLine(benchmark::State& state) {
+    core::LineList& list = listOfCards(state.range(0));
+    const std::int32_t original = list.count();
+    std::uint32_t step = 0;
+    for (auto _ : state) {
+        list.append(list.get(spreadIndex(list, step++)));
+        if (list.count() - original == 65536) {
+            state.PauseTiming();
+            while (list.count() > original)
+                list.remove(list.count() - 1);
+            state.ResumeTiming();
+        }
+    }
+    while (list.count() > original)
+        list.remove(list.count() - 1);
+}
+
+// Deleting near the front moves every later entry down one place; the baseline moves the
+// same number of entry bytes once with memmove.
+void removeNearTheFront(benchmark::State& state) {
+    core::LineList& list = listOfCards(kCards);
+    for (auto _ : state) {
+        const core::Text line = list.get(3);
+        list.remove(3);
+        state.PauseTiming();
+        list.append(line);
+        state.ResumeTiming();
+    }
+}
+
+void memmoveTheEntries(benchmark::State& state) {
+    const std::size_t count = static_cast<std::size_t>(listOfCards(kCards).count());
+    std::unique_ptr<std::uint64_t[]> entries(new std::uint64_t[count]());
+    for (auto _ : state) {
+        std::memmove(entries.get() + 3, entries.get() + 4, (count - 4) * sizeof(std::uint64_t));
+        benchmark::DoNotOptimize(entries.get());
+        benchmark::ClobberMemory();
+    }
+}
+
+// Keeps the fastest of the repeated runs of every benchmark (and its counters) beside the usual
+// console report, so the ratios can be printed when all have run. The fastest run is the one
+// least disturbed by whatever else the machine was doing.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    using ConsoleReporter::ConsoleReporter;
+
+    struct Figure {
+        double nanoseconds = 0;
+        benchmark::UserCounters counters;
+    };
+
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            const bool single = run.repetitions <= 1 && run.run_type == Run::RT_Iteration;
+            const bool fastest = run.run_type == Run::RT_Aggregate && run.aggregate_name == "min";
+            if (single || fastest) {
+                const std::string name = run.run_name.function_name +
+                                         (run.run_name.args.empty() ? "" : "/" + run.run_name.args);
+                figures_[name] = {run.GetAdjustedRealTime() * nanosecondsPer(run.time_unit),
+                                  run.counters};
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    double nanoseconds(const std::string& name) const { return figures_.at(name).nanoseconds; }
+    double counter(const std::string& name, const std::string& counterName) const {
+        return figures_.at(name).counters.at(counterName).value;
+    }
+
+private:
+    static double nanosecondsPer(benchmark::TimeUnit unit) {
+        switch (unit) {
+        case benchmark::kNanosecond:
+            return 1;
+        case benchmark::kMicrosecond:
+            return 1e3;
+        case benchmark::kMillisecond:
+            return 1e6;
+        case benchmark::kSecond:
+            return 1e9;
+        }
+        return 1;
+    }
+
+    std::map<std::string, Figure> figures_;
+};
+
+void printRatio(const char* what, double ratio, double limit) {
+    std::printf("  %-58s %6.2f  (at most %.1f)  %s\n", what, ratio, limit,
+                ratio <= limit ? "holds" : "DOES NOT HOLD");
+}
+
+void printConstantTime(const RatioReporter& figures, const char* operation,
+                       const std::vector<std::int64_t>& sizes) {
+    std::printf("  %-8s", operation);
+    for (const std::int64_t cards : sizes) {
+        std::printf("  %8.1f ns at %7lld lines",
+                    figures.nanoseconds(std::string(operation) + "/" + std::to_string(cards)),
+                    static_cast<long long>(cards * 3 + 3));
+    }
+    std::printf("\n");
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    std::printf("Generating a deck of %d cards...\n", kCards);
+    std::printf("%zu bytes in %s\n", scratch().bytes().size(), scratch().deck().c_str());
+
+    const auto whole = [](const char* name, void (*function)(benchmark::State&)) {
+        return benchmark::RegisterBenchmark(name, function)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->Repetitions(kRepetitions)
+            ->ComputeStatistics("min",
+                                [](const std::vector<double>& times) {
+                                    return *std::min_element(times.begin(), times.end());
+                                })
+            ->ReportAggregatesOnly(true);
+    };
+    whole("readWithOneRead", readWithOneRead);
+    whole("load", lineListLoad);
+    whole("writeWithOneWrite", writeWithOneWrite);
+    whole("saveWithoutFlush", saveWithoutFlush);
+    whole("saveWithFlush", saveWithFlush);
+    whole("saveWithEveryCardSwapped", saveWithEveryCardSwapped);
+    benchmark::RegisterBenchmark("memory", memoryHeldByALoadedList)->Iterations(1);
+
+    const std::vector<std::int64_t> sizes = {1'000, 100'000, kCards};
+    using Operation = std::pair<const char*, void (*)(benchmark::State&)>;
+    for (const auto& [name, function] :
+         {Operation{"get", getLine}, Operation{"put", putLine}, Operation{"append", appendLine}}) {
+        auto* benchmark = benchmark::RegisterBenchmark(name, function);
+        for (const std::int64_t cards : sizes)
+            benchmark->Arg(cards);
+    }
+    whole("removeNearTheFront", removeNearTheFront)->Unit(benchmark::kMicrosecond);
+    whole("memmoveTheEntries", memmoveTheEntries)->Unit(benchmark::kMicrosecond);
+
+    RatioReporter figures(::isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_ColorTabular
+                                                  : benchmark::ConsoleReporter::OO_Tabular);
+    benchmark::RunSpecifiedBenchmarks(&figures);
+    benchmark::Shutdown();
+
+    std::printf("\nRatios (fastest of %d runs each):\n", kRepetitions);
+    printRatio("load / one read of the file into one buffer",
+               figures.nanoseconds("load") / figures.nanoseconds("readWithOneRead"), 2.0);
+    printRatio("save (no flush) / one write of the same bytes",
+               figures.nanoseconds("saveWithoutFlush") / figures.nanoseconds("writeWithOneWrite"),
+               1.5);
+    std::printf("  %-58s %6.1f ms\n", "flush to disk added by the safe save",
+                (figures.nanoseconds("saveWithFlush") - figures.nanoseconds("saveWithoutFlush")) /
+                    1e6);
+    std::printf(
+        "  %-58s %6.2f  (for information)\n", "save with every card swapped (no flush) / one write",
+        figures.nanoseconds("saveWithEveryCardSwapped") / figures.nanoseconds("writeWithOneWrite"));
+    printRatio("memory held by the loaded list / file size",
+               figures.counter("memory", "heldPerFileByte"), 1.5);
+    printRatio("delete near the front / memmove of the entries once",
+               figures.nanoseconds("removeNearTheFront") / figures.nanoseconds("memmoveTheEntries"),
+               2.0);
+    std::printf("\nConstant time (the same sixteen spread indices at every size):\n");
+    for (const char* operation : {"get", "put", "append"})
+        printConstantTime(figures, operation, sizes);
+    return 0;
+}

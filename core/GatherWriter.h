@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <sys/uio.h>
+#include <vector>
+
+namespace core {
+
+// Writes a long sequence of byte pieces to a file with few system calls. Pieces that follow one
+// another in memory are joined into one run; a long run goes out straight from where it lies,
+// a short one is copied into a staging buffer first. Every piece must stay where it is until
+// finish() returns. Whether the file is the right one, and what a failure means, is left to
+// the caller.
+class GatherWriter {
+public:
+    explicit GatherWriter(int fileDescriptor);
+
+    void append(const char* data, std::size_t size) {
+        // Most pieces of a deck saved as it was read continue the run before them.
+        if (runSize_ > 0 && data == runStart_ + runSize_) {
+            runSize_ += size;
+            return;
+        }
+        startRun(data, size);
+    }
+    // Writes whatever is pending; false if any write failed or wrote nothing.
+    bool finish();
+
+private:
+    void startRun(const char* data, std::size_t size);
+    void closeRun();
+    void stage(const char* data, std::size_t size);
+    void addPiece(const char* data, std::size_t size);
+    void writePending();
+
+    int fileDescriptor_;
+    bool failed_ = false;
+    const char* runStart_ = nullptr;
+    std::size_t runSize_ = 0;
+    std::unique_ptr<char[]> staging_;
+    std::size_t stagingUsed_ = 0;
+    std::vector<iovec> pieces_;
+};
+
+} // namespace core
