@@ -8,6 +8,7 @@ qt6-base-dev libxkbcommon-dev
 libgtest-dev libgmock-dev libbenchmark-dev
 clang libclang-rt-14-dev llvm
 fonts-ipafont-gothic
+desktop-file-utils
 xvfb xauth xdotool imagemagick
 libc-bin file"
 
