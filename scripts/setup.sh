@@ -9,7 +9,7 @@ libgtest-dev libgmock-dev libbenchmark-dev
 clang libclang-rt-14-dev llvm
 fonts-ipafont-gothic
 desktop-file-utils
-xvfb xauth xdotool imagemagick
+xvfb xauth xdotool imagemagick time
 libc-bin file"
 
 missing=""

@@ -33,7 +33,7 @@ void setFontColour(QWidget& widget, const QColor& colour) {
 }
 
 QColor fontColour(const QWidget& widget) {
-    return widget.palette().color(QPalette::WindowText);
+    return widget.palette().color(QPalette::Active, QPalette::WindowText);
 }
 
 QColor windowTextColour() {

@@ -292,7 +292,8 @@ void TForm1::connectHandlers() {
     for (const QAction* item : actions() + File1->actions() + K13->actions())
         if (!item->shortcut().isEmpty())
             menuShortcuts.append(item->shortcut());
-    ComboBox1->lineEdit()->installEventFilter(new MenuShortcutsFirst(menuShortcuts, this));
+    // The box keeps the focus for its edit field and hands it the keys.
+    ComboBox1->installEventFilter(new MenuShortcutsFirst(menuShortcuts, this));
 }
 
 } // namespace ui

@@ -58,8 +58,7 @@ void TURLLabel::leaveEvent(QEvent* event) {
         setFontColour(*this, SavedColor);
 }
 
-// Every button and each half of a double click lands here: Qt hands the second press of a
-// double click to this handler too.
+// Every button and each half of a double click lands here.
 void TURLLabel::mousePressEvent(QMouseEvent* event) {
     QLabel::mousePressEvent(event);
     // Taken here, so the release comes back to the label and not to whatever lies beneath it.
@@ -68,6 +67,12 @@ void TURLLabel::mousePressEvent(QMouseEvent* event) {
         setFontColour(*this, pushedColor_);
     if (executable_ && shell_)
         shell_(nullptr, "OPEN", text(), QString(), QString(), SW_SHOW);
+}
+
+// Qt delivers the second press of a double click as a press and then once more as a double
+// click; the press has done the work already.
+void TURLLabel::mouseDoubleClickEvent(QMouseEvent* event) {
+    event->accept();
 }
 
 void TURLLabel::mouseReleaseEvent(QMouseEvent* event) {

@@ -1,0 +1,102 @@
+// The program's start-up with the user files it may meet, through the real windows and error
+// boxes.
+#include "ModalScript.h"
+#include "TestRegistry.h"
+#include "WorkingFolder.h"
+#include "ui/MemoText.h"
+#include "ui/PelnaroApplication.h"
+#include "ui/Program.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QtTest>
+
+using ui::Program;
+
+namespace {
+
+ui::ErrorBox& errorBox() {
+    return static_cast<ui::PelnaroApplication*>(qApp)->errorBox();
+}
+
+QByteArray oversizedUserFile() {
+    QByteArray bytes = "title\r\n0000\r\nprompt\r\n";
+    bytes += QByteArray(static_cast<qsizetype>(ui::kMemoLimit), 'a');
+    return bytes;
+}
+
+} // namespace
+
+class StartUpTest : public QObject {
+    Q_OBJECT
+private slots:
+    void startsWithTheUserFile_data();
+    void startsWithTheUserFile();
+};
+
+void StartUpTest::startsWithTheUserFile_data() {
+    QTest::addColumn<bool>("fileExists");
+    QTest::addColumn<QByteArray>("userFile");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("box1");
+    QTest::addColumn<bool>("timerButtonEnabled");
+    QTest::addColumn<QStringList>("errors");
+    QTest::addColumn<QString>("memo");
+
+    const QByteArray valid =
+        shiftJisLines({"☆ペルナロ 英語", "5103", " 構文を憶えよう", "自由な文"});
+    QTest::newRow("marker matches") << true << valid << "☆ペルナロ 英語"
+                                    << " 構文を憶えよう" << false << QStringList{}
+                                    << "☆ペルナロ 英語\n5103\n 構文を憶えよう\n自由な文\n";
+    QTest::newRow("marker does not match")
+        << true << QByteArray("Title\n05103\nPrompt\n") << "☆ソラノキ"
+        << " ペルナロ  Ver 1.03" << false << QStringList{} << "Title\n05103\nPrompt\n";
+    QTest::newRow("two lines with the marker")
+        << true << QByteArray("Title\r\n5103") << "☆ソラノキ"
+        << "構文憶える" << true << QStringList{"ﾘｽﾄのｲﾝﾃﾞｯｸｽが範囲を超えています (2)"}
+        << "Title\n5103";
+    QTest::newRow("empty") << true << QByteArray() << "☆ソラノキ"
+                           << "構文憶える" << true
+                           << QStringList{"ﾘｽﾄのｲﾝﾃﾞｯｸｽが範囲を超えています (1)"} << "";
+    QTest::newRow("missing") << false << QByteArray() << "☆ソラノキ"
+                             << "構文憶える" << true
+                             << QStringList{"ﾌｧｲﾙ user103.txt は開けません.",
+                                            "ﾌｧｲﾙ user103.txt は開けません."}
+                             << "Memo1";
+    QTest::newRow("too large for the memo")
+        << true << oversizedUserFile() << "☆ソラノキ"
+        << " ペルナロ  Ver 1.03" << false << QStringList{"文字列の大きさが ﾒﾓ の制限を越えました."}
+        << "Memo1";
+}
+
+void StartUpTest::startsWithTheUserFile() {
+    QFETCH(bool, fileExists);
+    QFETCH(QByteArray, userFile);
+    QFETCH(QString, caption);
+    QFETCH(QString, box1);
+    QFETCH(bool, timerButtonEnabled);
+    QFETCH(QStringList, errors);
+    QFETCH(QString, memo);
+
+    WorkingFolder folder;
+    if (fileExists)
+        folder.write("user103.txt", userFile);
+
+    ErrorBoxRecorder recorder;
+    Program program(errorBox());
+    program.showMainWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(&program.form1()));
+
+    QCOMPARE(recorder.texts, errors);
+    for (const QString& errorCaption : recorder.captions)
+        QCOMPARE(errorCaption, "Pelnaro");
+    QCOMPARE(program.form1().windowTitle(), caption);
+    QCOMPARE(program.form1().findChild<QLabel*>("Label6")->text(), box1);
+    QCOMPARE(program.form1().findChild<QPushButton*>("BitBtn2")->isEnabled(), timerButtonEnabled);
+    QCOMPARE(program.aboutBox().findChild<QPlainTextEdit*>("Memo1")->toPlainText(), memo);
+    QVERIFY(!program.aboutBox().isVisible());
+}
+
+REGISTER_UI_TEST(StartUpTest);
+#include "StartUpTest.moc"
