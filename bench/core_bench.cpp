@@ -1,6 +1,7 @@
 // The line list against the plain file operations it is held to, on a synthetic deck of a
 // million cards. Each comparison runs side by side in one process and the ratios are printed
 // at the end.
+#include "core/HugePages.h"
 #include "core/LineList.h"
 
 #include <algorithm>
@@ -88,6 +89,23 @@ void readWithOneRead(benchmark::State& state) {
         const auto size = static_cast<std::size_t>(::lseek(fd, 0, SEEK_END));
         ::lseek(fd, 0, SEEK_SET);
         std::unique_ptr<char[]> buffer(new char[size]);
+        if (::read(fd, buffer.get(), size) != static_cast<ssize_t>(size))
+            state.SkipWithError("short read");
+        ::close(fd);
+        benchmark::DoNotOptimize(buffer.get());
+    }
+}
+
+// For information: the same read into a buffer that asks for huge pages, as a load's buffer
+// does, so the cost of finding the lines shows on its own.
+void readWithOneReadIntoHugePages(benchmark::State& state) {
+    const std::filesystem::path path = scratch().deck();
+    for (auto _ : state) {
+        const int fd = ::open(path.c_str(), O_RDONLY);
+        const auto size = static_cast<std::size_t>(::lseek(fd, 0, SEEK_END));
+        ::lseek(fd, 0, SEEK_SET);
+        std::unique_ptr<char[]> buffer(new char[size]);
+        core::adviseHugePages(buffer.get(), size);
         if (::read(fd, buffer.get(), size) != static_cast<ssize_t>(size))
             state.SkipWithError("short read");
         ::close(fd);
@@ -344,6 +362,7 @@ int main(int argc, char** argv) {
             ->ReportAggregatesOnly(true);
     };
     whole("readWithOneRead", readWithOneRead);
+    whole("readWithOneReadIntoHugePages", readWithOneReadIntoHugePages);
     whole("load", lineListLoad);
     whole("writeWithOneWrite", writeWithOneWrite);
     whole("saveWithoutFlush", saveWithoutFlush);
@@ -370,6 +389,8 @@ int main(int argc, char** argv) {
     std::printf("\nRatios (fastest of %d runs each):\n", kRepetitions);
     printRatio("load / one read of the file into one buffer",
                figures.nanoseconds("load") / figures.nanoseconds("readWithOneRead"), 2.0);
+    std::printf("  %-58s %6.2f  (for information)\n", "load / one read into a buffer of huge pages",
+                figures.nanoseconds("load") / figures.nanoseconds("readWithOneReadIntoHugePages"));
     printRatio("save (no flush) / one write of the same bytes",
                figures.nanoseconds("saveWithoutFlush") / figures.nanoseconds("writeWithOneWrite"),
                1.5);

@@ -12,6 +12,7 @@ namespace {
 constexpr std::size_t kDirectRunSize = 4096;
 constexpr std::size_t kStagingSize = 256 * 1024;
 constexpr std::size_t kMaxPieces = IOV_MAX;
+constexpr char kCrLf[] = "\r\n";
 
 } // namespace
 
@@ -45,11 +46,35 @@ void GatherWriter::closeRun() {
     runSize_ = 0;
 }
 
+void GatherWriter::appendLine(const char* data, std::size_t size) {
+    if (size >= kDirectRunSize) {
+        append(data, size);
+        append(kCrLf, 2);
+        return;
+    }
+    if (failed_)
+        return;
+    closeRun();
+    char* target = stagingFor(size + 2);
+    std::memcpy(target, data, size);
+    target[size] = '\r';
+    target[size + 1] = '\n';
+    commitStaged(target, size + 2);
+}
+
 void GatherWriter::stage(const char* data, std::size_t size) {
+    char* target = stagingFor(size);
+    std::memcpy(target, data, size);
+    commitStaged(target, size);
+}
+
+char* GatherWriter::stagingFor(std::size_t size) {
     if (stagingUsed_ + size > kStagingSize)
         writePending();
-    char* target = staging_.get() + stagingUsed_;
-    std::memcpy(target, data, size);
+    return staging_.get() + stagingUsed_;
+}
+
+void GatherWriter::commitStaged(char* target, std::size_t size) {
     stagingUsed_ += size;
     // Short runs copied one after another form one piece of the staging buffer.
     if (!pieces_.empty() &&

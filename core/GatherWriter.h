@@ -7,11 +7,11 @@
 
 namespace core {
 
-// Writes a long sequence of byte pieces to a file with few system calls. Pieces that follow one
-// another in memory are joined into one run; a long run goes out straight from where it lies,
-// a short one is copied into a staging buffer first. Every piece must stay where it is until
-// finish() returns. Whether the file is the right one, and what a failure means, is left to
-// the caller.
+// Writes a long sequence of byte pieces, or lines ended by CR LF, to a file with few system
+// calls. Pieces that follow one another in memory are joined into one run; a long run goes out
+// straight from where it lies, a short one is copied into a staging buffer first. Every piece must
+// stay where it is until finish() returns. Whether the file is the right one, and what a failure
+// means, is left to the caller.
 class GatherWriter {
 public:
     explicit GatherWriter(int fileDescriptor);
@@ -24,6 +24,8 @@ public:
         }
         startRun(data, size);
     }
+    // The bytes followed by CR LF.
+    void appendLine(const char* data, std::size_t size);
     // Writes whatever is pending; false if any write failed or wrote nothing.
     bool finish();
 
@@ -31,6 +33,8 @@ private:
     void startRun(const char* data, std::size_t size);
     void closeRun();
     void stage(const char* data, std::size_t size);
+    char* stagingFor(std::size_t size);
+    void commitStaged(char* target, std::size_t size);
     void addPiece(const char* data, std::size_t size);
     void writePending();
 

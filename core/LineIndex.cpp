@@ -1,5 +1,6 @@
 #include "LineIndex.h"
 
+#include "HugePages.h"
 #include "LineScan.h"
 
 #include <algorithm>
@@ -65,8 +66,17 @@ std::vector<packed::Entry> LineIndex::takeEntries() {
 void LineIndex::makeRoom(std::size_t entries) {
     // One more for a last line without terminator.
     const std::size_t needed = entries + 1;
-    if (needed > entries_.size())
-        entries_.resize(std::max(needed, entries_.size() + entries_.size() / 2));
+    if (needed <= entries_.size())
+        return;
+    const std::size_t size = std::max(needed, entries_.size() + entries_.size() / 2);
+    if (size > entries_.capacity()) {
+        std::vector<packed::Entry> grown;
+        grown.reserve(size);
+        adviseHugePages(grown.data(), size * sizeof(packed::Entry));
+        grown.assign(entries_.begin(), entries_.end());
+        entries_ = std::move(grown);
+    }
+    entries_.resize(size);
 }
 
 packed::Entry LineIndex::entryFor(std::size_t offset, std::size_t length, bool crLfFollows) {

@@ -192,21 +192,35 @@ void LineList::save(const std::filesystem::path& path, Flush flush) const {
     // Lines still in their place in the buffer, each followed there by CR LF, go to the file
     // straight from the buffer; for a deck saved as it was loaded that is the whole text. Only
     // the other lines and their terminators are copied.
-    static constexpr char kCrLf[] = "\r\n";
     const auto writeText = [this](int fileDescriptor) {
         GatherWriter writer(fileDescriptor);
         const char* base = buffer_.get();
-        for (const Entry entry : entries_) {
+        const Entry* entries = entries_.data();
+        const std::size_t count = entries_.size();
+        // A line in the buffer with CR LF behind it there; the same for the next line starts
+        // where such a line's CR LF ends.
+        const auto inRunAt = [](Entry entry, std::size_t at) {
+            return (entry & (packed::kSeparateBit | packed::kCrLfFollowsBit)) ==
+                       packed::kCrLfFollowsBit &&
+                   packed::offsetOf(entry) == at;
+        };
+        for (std::size_t k = 0; k < count;) {
+            const Entry entry = entries[k++];
             if (packed::isSeparate(entry)) {
                 const std::string_view line = separate_[packed::slotOf(entry)].view();
-                writer.append(line.data(), line.size());
-                writer.append(kCrLf, 2);
-            } else if (packed::crLfFollows(entry)) {
-                writer.append(base + packed::offsetOf(entry), packed::lengthOf(entry) + 2);
-            } else {
-                writer.append(base + packed::offsetOf(entry), packed::lengthOf(entry));
-                writer.append(kCrLf, 2);
+                writer.appendLine(line.data(), line.size());
+                continue;
             }
+            const std::size_t start = packed::offsetOf(entry);
+            std::size_t end = start + packed::lengthOf(entry);
+            if (!packed::crLfFollows(entry)) {
+                writer.appendLine(base + start, end - start);
+                continue;
+            }
+            end += 2;
+            for (; k < count && inRunAt(entries[k], end); ++k)
+                end += packed::lengthOf(entries[k]) + 2;
+            writer.append(base + start, end - start);
         }
         return writer.finish();
     };

@@ -1,6 +1,7 @@
 #include "SafeFile.h"
 
 #include "Errors.h"
+#include "HugePages.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -106,6 +107,7 @@ FileBytes readWholeFile(const std::filesystem::path& path, const PieceReader& on
     constexpr std::size_t kPieceSize = 256 * 1024;
     const auto size = static_cast<std::size_t>(st.st_size);
     std::shared_ptr<char[]> buffer(new char[size == 0 ? 1 : size]);
+    adviseHugePages(buffer.get(), size);
     std::size_t done = 0;
     while (done < size) {
         ssize_t got = ::read(fd.get(), buffer.get() + done, std::min(kPieceSize, size - done));
