@@ -5,3 +5,5 @@ cd "$(dirname "$0")"
 scripts/setup.sh
 scripts/build.sh
 ctest --test-dir build --output-on-failure --timeout 600
+scripts/sanitize.sh
+scripts/fuzz.sh

@@ -14,7 +14,8 @@
 namespace reliability {
 namespace {
 
-// The sanitizer build scales the run down through these; the defaults are the full soak.
+// The defaults take a few seconds even under the sanitizers; a longer soak by hand only needs
+// larger numbers here.
 std::int32_t fromEnvironment(const char* name, std::int32_t fallback) {
     const char* value = std::getenv(name);
     return value && *value ? static_cast<std::int32_t>(std::atol(value)) : fallback;
