@@ -60,7 +60,7 @@ TEST(SampleDeck, CountsItsCardsAndAsksForTwelvePoints) {
     const std::int32_t cards = deck.count() / 3 - 1;
     EXPECT_GE(cards, 30);
     EXPECT_EQ(deck.get(1), core::formatDecimal(cards));
-    EXPECT_EQ(core::parseDecimal(deck.peek(2).data()), 12);
+    EXPECT_EQ(core::parseDecimal(deck.peek(2)), 12);
     for (std::int32_t line = 3; line < deck.count(); ++line)
         EXPECT_FALSE(deck.get(line).empty()) << "line " << line;
 }
