@@ -38,13 +38,15 @@ void LineIndex::feed(std::string_view piece, std::size_t expectedSize) {
         previousWasCr_ = stretch.back() == '\r';
     }
     // Lines seldom change their length much within a file, so the first piece tells how many
-    // lines the whole text will have, near enough to size the table once.
+    // lines the whole text will have, near enough to size the table once. A first piece of
+    // unusually short lines must not make the table larger than the text; the table then
+    // grows as it fills.
     if (!sized_ && textLength_ > 0 && expectedSize > textLength_) {
         const double linesPerByte =
             static_cast<double>(entryCount_) / static_cast<double>(textLength_);
-        makeRoom(
-            static_cast<std::size_t>(linesPerByte * static_cast<double>(expectedSize) * 1.0625) +
-            kStretch);
+        const auto expectedLines =
+            static_cast<std::size_t>(linesPerByte * static_cast<double>(expectedSize) * 1.0625);
+        makeRoom(std::min(expectedLines, expectedSize / sizeof(packed::Entry)) + kStretch);
     }
     sized_ = true;
 }

@@ -81,9 +81,9 @@ LineList::Entry LineList::entryFor(const Text& line) {
 }
 
 void LineList::releaseEntry(Entry entry) noexcept {
-    if (!(packed::isSeparate(entry)))
+    if (!packed::isSeparate(entry))
         return;
-    const auto slot = static_cast<std::uint32_t>(entry);
+    const std::uint32_t slot = packed::slotOf(entry);
     separate_[slot] = Text();
     try {
         freeSlots_.push_back(slot);

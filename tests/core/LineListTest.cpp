@@ -1,5 +1,6 @@
 #include "core/LineList.h"
 
+#include "TemporaryFolder.h"
 #include "TextPrinter.h"
 #include "core/Errors.h"
 
@@ -188,6 +189,14 @@ TEST(LineList, AHugeLineIsKeptWholeBesideOrdinaryOnes) {
     EXPECT_TRUE(list.get(0) == huge && list.get(2) == huge);
     EXPECT_EQ(list.get(1), "after");
     EXPECT_EQ(list.text(), huge + "\r\nafter\r\n" + huge + "\r\n");
+
+    testing_support::TemporaryFolder folder;
+    list.save(folder.file("huge.dat"), core::LineList::Flush::No);
+    EXPECT_TRUE(testing_support::readBytes(folder.file("huge.dat")) == list.text());
+    core::LineList loaded;
+    loaded.load(folder.file("huge.dat"));
+    EXPECT_EQ(loaded.count(), 3);
+    EXPECT_TRUE(loaded.get(2) == huge);
 }
 
 } // namespace
