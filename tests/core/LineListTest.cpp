@@ -112,7 +112,8 @@ TEST(LineList, ATextHandedOutSurvivesEveryLaterChangeOfTheList) {
     EXPECT_EQ(fromBuffer, "title");
     EXPECT_EQ(last, "question");
     list.clear();
-    list.assign("other\r\n");
+    testing_support::TemporaryFolder folder;
+    list.load(folder.write("other.dat", "other\r\n"));
     EXPECT_EQ(fromBuffer, "title");
     EXPECT_EQ(stored, "2");
     EXPECT_EQ(last, "question");
@@ -167,7 +168,9 @@ TEST(LineList, TheLineLimitRefusesMoreLinesAndKeepsTheList) {
         ADD_FAILURE() << "no error";
     } catch (const core::ELineLimitError&) {
     }
-    EXPECT_THROW(list.assign("a\nb\nc\nd\ne\nf"), core::ELineLimitError);
+    testing_support::TemporaryFolder folder;
+    EXPECT_THROW(list.load(folder.write("six.dat", "a\nb\nc\nd\ne\nf")), core::ELineLimitError);
+    EXPECT_THROW(list.assign("a\nb\nc\nd\ne\nf\n"), core::ELineLimitError);
     EXPECT_EQ(linesOf(list), (Lines{"1", "2", "3", "4", "5"}));
     list.remove(0);
     EXPECT_EQ(list.append("6"), 4);
