@@ -13,7 +13,7 @@ struct FileBytes {
     std::size_t size = 0;
 };
 
-// Reads a whole regular file (following links) with one read. Folders, pipes and devices raise
+// Reads a whole regular file (following links) into one buffer. Folders, pipes and devices raise
 // EFOpenError: they are not deck files, and a pipe or an endless device would never end a read.
 // A device error during the read raises EReadError.
 FileBytes readWholeFile(const std::filesystem::path& path);
