@@ -226,6 +226,18 @@ TEST_F(SaveThroughALink, ToAReadOnlyFileFailsNamingTheLink) {
     EXPECT_EQ(folderEntries(elsewhere.path()), Names{"real.dat"});
 }
 
+TEST_F(SaveThroughALink, InALoopFailsAndLeavesTheLinks) {
+    std::filesystem::create_symlink("second.dat", folder / "first.dat");
+    std::filesystem::create_symlink("first.dat", folder / "second.dat");
+
+    EXPECT_EQ(errorRaisedBy([&] { deck.save(folder / "first.dat"); }),
+              createErrorFor(folder / "first.dat"));
+
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / "first.dat"));
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / "second.dat"));
+    EXPECT_EQ(folderEntries(folder.path()), (Names{"first.dat", "second.dat"}));
+}
+
 TEST(SaveOverAFileWithUnusualPermissions, KeepsItsModeAndOwner) {
     for (const mode_t mode : {0604u, 0755u, 0600u, 0620u, 0666u, 02644u}) {
         SCOPED_TRACE("mode " + std::to_string(mode));
