@@ -1,5 +1,6 @@
 #include "LineIndex.h"
 
+#include "Errors.h"
 #include "HugePages.h"
 #include "LineScan.h"
 
@@ -36,6 +37,8 @@ void LineIndex::feed(std::string_view piece, std::size_t expectedSize) {
         lineStart_ = lineStart;
         textLength_ += stretch.size();
         previousWasCr_ = stretch.back() == '\r';
+        if (entryCount_ > maxLines_)
+            throw ELineLimitError(static_cast<std::int32_t>(maxLines_));
     }
     // Lines seldom change their length much within a file, so the first piece tells how many
     // lines the whole text will have, near enough to size the table once. A first piece of

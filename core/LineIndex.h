@@ -3,6 +3,7 @@
 #include "PackedEntry.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -19,6 +20,11 @@ public:
         std::size_t offset;
         std::size_t length;
     };
+
+    // A text of more lines than maxLines is refused with ELineLimitError as soon as the table
+    // passes the limit, long before a text of billions of lines could exhaust the memory.
+    explicit LineIndex(std::size_t maxLines = SIZE_MAX)
+        : maxLines_(maxLines) {}
 
     // expectedSize, the whole text's size if known, lets the first piece size the table.
     void feed(std::string_view piece, std::size_t expectedSize = 0);
@@ -39,6 +45,7 @@ private:
 
     // Longer than the entries it holds, by room for at least a last line without terminator.
     std::vector<packed::Entry> entries_;
+    std::size_t maxLines_;
     std::size_t entryCount_ = 0;
     std::size_t textLength_ = 0;
     std::size_t lineStart_ = 0;

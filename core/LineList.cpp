@@ -147,7 +147,7 @@ void LineList::adopt(std::shared_ptr<const char[]> buffer, LineIndex& index) {
 }
 
 void LineList::load(const std::filesystem::path& path) {
-    LineIndex index;
+    LineIndex index(static_cast<std::size_t>(maxCount_));
     FileBytes file = readWholeFile(
         path, [&](std::string_view piece, std::size_t fileSize) { index.feed(piece, fileSize); });
     adopt(std::move(file.data), index);
@@ -156,7 +156,7 @@ void LineList::load(const std::filesystem::path& path) {
 void LineList::assign(std::string bytes) {
     std::shared_ptr<char[]> buffer(new char[bytes.size() == 0 ? 1 : bytes.size()]);
     std::memcpy(buffer.get(), bytes.data(), bytes.size());
-    LineIndex index;
+    LineIndex index(static_cast<std::size_t>(maxCount_));
     index.feed({buffer.get(), bytes.size()});
     adopt(std::move(buffer), index);
 }
