@@ -9,7 +9,7 @@ libgtest-dev libgmock-dev libbenchmark-dev
 clang libclang-rt-14-dev llvm
 fonts-ipafont-gothic
 desktop-file-utils
-xvfb xauth xdotool imagemagick time
+xvfb xauth xdotool imagemagick
 libc-bin file"
 
 missing=""

@@ -9,6 +9,9 @@ PelnaroApplication::PelnaroApplication(int& argc, char** argv)
     : QApplication(argc, argv)
     , errorBox_(QString::fromUtf8(kApplicationTitle)) {
     setApplicationName(QString::fromUtf8(kApplicationTitle));
+    // The menu bar stays in the window, as designed, even where the desktop offers a global
+    // menu; asking the desktop about one would also cost a bus round trip at start-up.
+    setAttribute(Qt::AA_DontUseNativeMenuBar);
     setWindowIcon(programIcon());
     installFontSubstitutions();
     // Menus, message boxes and dialogs speak Japanese; they use the design's face like the

@@ -1,5 +1,7 @@
 #include "Pictures.h"
 
+#include <QImageReader>
+
 static void loadPictureResources() {
     // The pictures live in a static library, whose resources are only registered when asked.
     static const bool loaded = [] {
@@ -14,7 +16,10 @@ namespace {
 
 QPixmap picture(const char* name) {
     loadPictureResources();
-    return QPixmap(QStringLiteral(":/pictures/") + QLatin1String(name));
+    // The format is known: left to guess it, Qt would load every image plugin at start-up.
+    QImageReader reader(QStringLiteral(":/pictures/") + QLatin1String(name), "xpm");
+    reader.setAutoDetectImageFormat(false);
+    return QPixmap::fromImage(reader.read());
 }
 
 const char* resourceName(ButtonPicture which) {

@@ -30,7 +30,6 @@ QLabel* selfSizingLabel(QWidget* parent, const char* name, const char* caption, 
     setFontColour(*label, colour);
     label->setText(QString::fromUtf8(caption));
     label->move(place);
-    label->adjustSize();
     return label;
 }
 
@@ -77,7 +76,6 @@ void TAboutBox::createWidgets(ShellExecuteFunction shell) {
     setFontColour(*URLLabel1, colours::maroon);
     URLLabel1->setText(QString::fromUtf8(kHomePage));
     URLLabel1->move(39, 56);
-    URLLabel1->adjustSize();
     URLLabel1->setExecutable(true);
 
     Memo1 = new QPlainTextEdit(Panel1);
@@ -125,6 +123,17 @@ void TAboutBox::centreOnScreen() {
     QRect frame = frameGeometry();
     frame.moveCenter(screen->geometry().center());
     move(frame.topLeft());
+}
+
+void TAboutBox::showEvent(QShowEvent* event) {
+    if (!labelsSized_) {
+        // The labels size themselves only now: their fonts cost start-up time, and until the box
+        // is first shown no one sees them.
+        for (QLabel* label : {ProductName, Version, Copyright, static_cast<QLabel*>(URLLabel1)})
+            label->adjustSize();
+        labelsSized_ = true;
+    }
+    QDialog::showEvent(event);
 }
 
 void TAboutBox::OKButtonClick() {

@@ -33,6 +33,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void createWidgets(ShellExecuteFunction shell);
@@ -41,6 +42,7 @@ private:
     ErrorBox& errorBox_;
     QWidget& mainWindow_;
     bool placed_ = false;
+    bool labelsSized_ = false;
 
     QFrame* Panel1;
     QLabel* ProgramIcon;

@@ -206,6 +206,8 @@ void TForm1::createButtons(QWidget* client) {
     ComboBox1 = new QComboBox(client);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox1->setEditable(true);
+    // The typed text is the period as it stands; completing "1" to "10" would change it.
+    ComboBox1->setCompleter(nullptr);
     // What the user types is the period; it never joins the list.
     ComboBox1->setInsertPolicy(QComboBox::NoInsert);
     ComboBox1->addItems({QStringLiteral("2"), QStringLiteral("4"), QStringLiteral("6"),

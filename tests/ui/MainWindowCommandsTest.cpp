@@ -6,6 +6,7 @@
 #include "ui/PelnaroApplication.h"
 #include "ui/Program.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
 #include <QFileDialog>
@@ -22,7 +23,10 @@ using ui::Program;
 namespace {
 
 // Types the name into the dialog's name field and confirms it, as the dialog's own button does.
+// A file still selected in the list (the preset, once the folder has been read) would win over
+// the typed name, as it does for a user who clicks a file after typing.
 void chooseFile(QFileDialog& dialog, const QString& path) {
+    dialog.findChild<QAbstractItemView*>(QStringLiteral("listView"))->clearSelection();
     dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(path);
     static_cast<QDialog&>(dialog).accept();
 }
@@ -228,6 +232,11 @@ void MainWindowCommandsTest::menuShortcutsWinInThePeriodBox() {
     QCOMPARE(started.text("Label4"), "第 2 問");
     QCOMPARE(period.count(), 5);
     QCOMPARE(period.currentText(), "5");
+
+    // What the user types is the period, never completed to a listed item.
+    period.clearEditText();
+    QTest::keyClicks(&period, "1");
+    QCOMPARE(period.currentText(), "1");
 }
 
 void MainWindowCommandsTest::keysWithoutACommandChangeNothing() {
