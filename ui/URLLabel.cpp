@@ -58,7 +58,8 @@ void TURLLabel::leaveEvent(QEvent* event) {
         setFontColour(*this, SavedColor);
 }
 
-// Every button and each half of a double click lands here.
+// Every button and each half of a double click lands here: Qt delivers the second press of a
+// double click as a double-click event, which QWidget hands on to this handler.
 void TURLLabel::mousePressEvent(QMouseEvent* event) {
     QLabel::mousePressEvent(event);
     // Taken here, so the release comes back to the label and not to whatever lies beneath it.
@@ -67,12 +68,6 @@ void TURLLabel::mousePressEvent(QMouseEvent* event) {
         setFontColour(*this, pushedColor_);
     if (executable_ && shell_)
         shell_(nullptr, "OPEN", text(), QString(), QString(), SW_SHOW);
-}
-
-// Qt delivers the second press of a double click as a press and then once more as a double
-// click; the press has done the work already.
-void TURLLabel::mouseDoubleClickEvent(QMouseEvent* event) {
-    event->accept();
 }
 
 void TURLLabel::mouseReleaseEvent(QMouseEvent* event) {

@@ -134,9 +134,8 @@ void URLLabelTest::opensOnEveryPress() {
     QCOMPARE(fixture.colour(), colourWhilePressed);
     QTest::mouseRelease(fixture.label, button, {}, fixture.inside());
     if (doubleClick) {
-        // What Qt delivers for the second click of a double click: a press, then the same
-        // press again as a double click, then the release.
-        QTest::mousePress(fixture.label, button, {}, fixture.inside());
+        // What Qt delivers for the second click of a double click: the press comes as a
+        // double-click event alone, then the release.
         QTest::mouseDClick(fixture.label, button, {}, fixture.inside());
         QTest::mouseRelease(fixture.label, button, {}, fixture.inside());
     }
