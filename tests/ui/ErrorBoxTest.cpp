@@ -17,6 +17,7 @@ private slots:
     void showsTheMessageWithItsPeriod_data();
     void showsTheMessageWithItsPeriod();
     void aSecondErrorWhileTheBoxIsOpenStacksNoBox();
+    void anErrorThatEscapesAnEventReachesTheBox();
 };
 
 void ErrorBoxTest::showsTheMessageWithItsPeriod_data() {
@@ -73,6 +74,30 @@ void ErrorBoxTest::aSecondErrorWhileTheBoxIsOpenStacksNoBox() {
 
     QCOMPARE(recorder.texts, QStringList{"first."});
     QCOMPARE(recorder.mostOpenAtOnce, 1);
+}
+
+namespace {
+
+// An object whose event handler fails the way an unexpected error would.
+class FailingReceiver : public QObject {
+public:
+    bool event(QEvent* event) override {
+        if (event->type() == QEvent::User)
+            throw core::EStringListError(4);
+        return QObject::event(event);
+    }
+};
+
+} // namespace
+
+void ErrorBoxTest::anErrorThatEscapesAnEventReachesTheBox() {
+    FailingReceiver receiver;
+    ErrorBoxRecorder recorder;
+    QEvent event(QEvent::User);
+    QCoreApplication::sendEvent(&receiver, &event);
+
+    QCOMPARE(recorder.texts, QStringList{"ﾘｽﾄのｲﾝﾃﾞｯｸｽが範囲を超えています (4)"});
+    QCOMPARE(recorder.captions, QStringList{"Pelnaro"});
 }
 
 REGISTER_UI_TEST(ErrorBoxTest);

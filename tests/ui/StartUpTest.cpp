@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QWindow>
 #include <QtTest>
 
 using ui::Program;
@@ -49,6 +50,9 @@ void StartUpTest::startsWithTheUserFile_data() {
     QTest::newRow("marker matches") << true << valid << "☆ペルナロ 英語"
                                     << " 構文を憶えよう" << false << QStringList{}
                                     << "☆ペルナロ 英語\n5103\n 構文を憶えよう\n自由な文\n";
+    QTest::newRow("title with Qt's unsaved-changes mark")
+        << true << QByteArray("A[*]B\r\n5103\r\nP\r\n") << "A[*]B"
+        << "P" << false << QStringList{} << "A[*]B\n5103\nP\n";
     QTest::newRow("marker does not match")
         << true << QByteArray("Title\n05103\nPrompt\n") << "☆ソラノキ"
         << " ペルナロ  Ver 1.03" << false << QStringList{} << "Title\n05103\nPrompt\n";
@@ -91,7 +95,8 @@ void StartUpTest::startsWithTheUserFile() {
     QCOMPARE(recorder.texts, errors);
     for (const QString& errorCaption : recorder.captions)
         QCOMPARE(errorCaption, "Pelnaro");
-    QCOMPARE(program.form1().windowTitle(), caption);
+    // The title as the window system shows it.
+    QCOMPARE(program.form1().windowHandle()->title(), caption);
     QCOMPARE(program.form1().findChild<QLabel*>("Label6")->text(), box1);
     QCOMPARE(program.form1().findChild<QPushButton*>("BitBtn2")->isEnabled(), timerButtonEnabled);
     QCOMPARE(program.aboutBox().findChild<QPlainTextEdit*>("Memo1")->toPlainText(), memo);
