@@ -9,6 +9,8 @@ PelnaroApplication::PelnaroApplication(int& argc, char** argv)
     : QApplication(argc, argv)
     , errorBox_(QString::fromUtf8(kApplicationTitle)) {
     setApplicationName(QString::fromUtf8(kApplicationTitle));
+    // Lets the desktop match the window to the installed menu entry and its icon.
+    setDesktopFileName(QStringLiteral("pelnaro"));
     // The menu bar stays in the window, as designed, even where the desktop offers a global
     // menu; asking the desktop about one would also cost a bus round trip at start-up.
     setAttribute(Qt::AA_DontUseNativeMenuBar);

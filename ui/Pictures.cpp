@@ -1,5 +1,6 @@
 #include "Pictures.h"
 
+#include <QGuiApplication>
 #include <QImageReader>
 
 static void loadPictureResources() {
@@ -56,7 +57,16 @@ QIcon buttonIcon(ButtonPicture which) {
 }
 
 QCursor handPointCursor() {
-    return QCursor(picture("handpoint.xpm"), 7, 1);
+    QPixmap hand = picture("handpoint.xpm");
+    // The system draws a cursor in device pixels: on a scaled screen the drawing is enlarged to
+    // match, pixel for pixel so its outline stays crisp, or it would shrink beside the text.
+    // The hot spot is taken in the drawing's own pixels, so it moves with them.
+    const qreal ratio = qGuiApp->devicePixelRatio();
+    if (ratio <= 1.0)
+        return QCursor(hand, 7, 1);
+    hand = hand.scaled(hand.size() * ratio, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    hand.setDevicePixelRatio(ratio);
+    return QCursor(hand, qRound(7 * ratio), qRound(1 * ratio));
 }
 
 } // namespace ui

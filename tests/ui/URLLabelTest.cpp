@@ -64,8 +64,12 @@ void URLLabelTest::showsTheHandPointer() {
     LabelOnWindow fixture;
     QCOMPARE(fixture.label->Cursor(), TURLLabel::kHandPointCursor);
     QCOMPARE(fixture.label->cursor().shape(), Qt::BitmapCursor);
-    QCOMPARE(fixture.label->cursor().hotSpot(), QPoint(7, 1));
-    QCOMPARE(fixture.label->cursor().pixmap().size(), QSize(32, 32));
+    // On a scaled screen the drawing and its hot spot grow with everything else.
+    const qreal ratio = qGuiApp->devicePixelRatio();
+    const QPixmap hand = fixture.label->cursor().pixmap();
+    QCOMPARE(fixture.label->cursor().hotSpot(), QPoint(qRound(7 * ratio), qRound(1 * ratio)));
+    QCOMPARE(hand.size(), QSize(32, 32) * ratio);
+    QCOMPARE(hand.deviceIndependentSize(), QSizeF(32, 32));
 }
 
 void URLLabelTest::colourFollowsTheMouse() {
