@@ -10,7 +10,7 @@ void Drill::RefreshCard() {
 
     // The counter shows the count line as written; the number read from it drives the pass.
     const core::Text countLine = lines.get(1);
-    view_.nmon = ScreenText::deck("未修 ", countLine);
+    view_.nmon = deckText("未修 ", countLine);
     state_.Remaining = core::parseDecimal(countLine.view());
     state_.LastPos = wrapMultiply(3, state_.Remaining);
 
@@ -50,9 +50,9 @@ void Drill::RefreshCard() {
     }
     // Each box gets its text before the next line is read, so a triple cut short by the end of
     // the deck leaves the boxes before the missing line filled.
-    view_.label6 = ScreenText::deck("", lines.get(state_.Pos));
-    view_.label9 = ScreenText::deck("", lines.get(wrapAdd(state_.Pos, 1)));
-    view_.label1 = ScreenText::deck("", lines.get(wrapAdd(state_.Pos, 2)));
+    view_.label6 = deckText("", lines.get(state_.Pos));
+    view_.label9 = deckText("", lines.get(wrapAdd(state_.Pos, 1)));
+    view_.label1 = deckText("", lines.get(wrapAdd(state_.Pos, 2)));
 }
 
 } // namespace drill

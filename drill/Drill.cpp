@@ -26,14 +26,23 @@ ScreenText Drill::cardNumberCaption() const {
     return ScreenText::ownText("第 " + state_.CardNoText + " 問");
 }
 
+ScreenText Drill::deckText(std::string_view before, const core::Text& line,
+                           std::string_view after) const {
+    return ScreenText::fileText(before, line, view_.deckEncoding, after);
+}
+
+ScreenText Drill::userFileText(const core::Text& line) const {
+    return ScreenText::fileText("", line, view_.userFileEncoding);
+}
+
 ScreenText Drill::titleOnScreen() const {
     return builtInTexts_ ? ScreenText::ownText(state_.TitleText.view())
-                         : ScreenText::userFile(state_.TitleText);
+                         : userFileText(state_.TitleText);
 }
 
 ScreenText Drill::promptOnScreen() const {
     return builtInTexts_ ? ScreenText::ownText(state_.PromptText.view())
-                         : ScreenText::userFile(state_.PromptText);
+                         : userFileText(state_.PromptText);
 }
 
 WindowCaption Drill::captionNamingFile() const {

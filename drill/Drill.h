@@ -57,6 +57,10 @@ private:
     core::LineList& deck();
     void setCardNo(std::int32_t cardNo);
     ScreenText cardNumberCaption() const;
+    // A line of the deck or of the user file, to be decoded as that file is.
+    ScreenText deckText(std::string_view before, const core::Text& line,
+                        std::string_view after = {}) const;
+    ScreenText userFileText(const core::Text& line) const;
     // TitleText and PromptText as the screen shows them: the user file's bytes, or the program's
     // own words when the built-in texts stand in for them.
     ScreenText titleOnScreen() const;

@@ -43,7 +43,7 @@ void Drill::YomikomiClick() {
     state_.Pos = 0;
     setCardNo(0);
     view_.windowCaption = captionNamingFile();
-    view_.panel4 = ScreenText::deck("", lines.get(0));
+    view_.panel4 = deckText("", lines.get(0));
     RefreshCard();
 
     view_.susumeruEnabled = true;

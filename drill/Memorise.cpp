@@ -49,8 +49,7 @@ void Drill::SakujoClick() {
     if (!unlearnedCardOnShow())
         return;
 
-    const ScreenText question =
-        ScreenText::deck("", deck().get(state_.Pos), " を末尾に移動します。");
+    const ScreenText question = deckText("", deck().get(state_.Pos), " を末尾に移動します。");
     int answer;
     {
         // Ticks are held while the question is open, so the card moved on Yes is the one named.

@@ -39,9 +39,8 @@ std::optional<std::filesystem::path> runFileDialog(QWidget& owner, Purpose purpo
 
 } // namespace
 
-QtDrillDialogs::QtDrillDialogs(QWidget& owner, std::function<const drill::CardView&()> view)
-    : owner_(owner)
-    , view_(std::move(view)) {}
+QtDrillDialogs::QtDrillDialogs(QWidget& owner)
+    : owner_(owner) {}
 
 std::optional<std::filesystem::path>
 QtDrillDialogs::runOpenDialog(const std::filesystem::path& preset) {
@@ -55,7 +54,7 @@ QtDrillDialogs::runSaveDialog(const std::filesystem::path& preset) {
 
 int QtDrillDialogs::messageBox(const drill::ScreenText& text, std::string_view caption,
                                unsigned type) {
-    return MessageBoxA(&owner_, screenString(text, view_()),
+    return MessageBoxA(&owner_, screenString(text),
                        QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())),
                        type);
 }

@@ -1,9 +1,6 @@
 #pragma once
 
-#include "drill/CardView.h"
 #include "drill/DrillDialogs.h"
-
-#include <functional>
 
 class QWidget;
 
@@ -13,8 +10,7 @@ namespace ui {
 // owned by the main window. What the answers mean is left to the drill.
 class QtDrillDialogs final : public drill::DrillDialogs {
 public:
-    // The view tells how to decode the file texts that a message carries.
-    QtDrillDialogs(QWidget& owner, std::function<const drill::CardView&()> view);
+    explicit QtDrillDialogs(QWidget& owner);
 
     std::optional<std::filesystem::path>
     runOpenDialog(const std::filesystem::path& preset) override;
@@ -24,7 +20,6 @@ public:
 
 private:
     QWidget& owner_;
-    std::function<const drill::CardView&()> view_;
 };
 
 } // namespace ui

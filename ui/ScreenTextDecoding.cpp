@@ -4,11 +4,9 @@
 
 namespace ui {
 
-QString screenString(const drill::ScreenText& text, const drill::CardView& view) {
-    const core::TextEncoding encoding =
-        text.source == drill::TextSource::UserFile ? view.userFileEncoding : view.deckEncoding;
+QString screenString(const drill::ScreenText& text) {
     std::string utf8 = text.before;
-    utf8 += core::decodeToUtf8(text.bytes.view(), encoding);
+    utf8 += core::decodeToUtf8(text.bytes.view(), text.encoding);
     utf8 += text.after;
     return QString::fromStdString(utf8);
 }

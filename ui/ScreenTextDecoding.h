@@ -1,6 +1,5 @@
 #pragma once
 
-#include "drill/CardView.h"
 #include "drill/ScreenText.h"
 
 #include <QString>
@@ -9,6 +8,6 @@ namespace ui {
 
 // A drill text as the screen shows it: the program's own words around the file's bytes, which
 // are decoded by the encoding of the file they came from.
-QString screenString(const drill::ScreenText& text, const drill::CardView& view);
+QString screenString(const drill::ScreenText& text);
 
 } // namespace ui

@@ -24,7 +24,7 @@ std::int64_t calendarSeconds() {
 }
 
 QString windowCaptionText(const drill::CardView& view) {
-    QString caption = screenString(view.windowCaption.title, view);
+    QString caption = screenString(view.windowCaption.title);
     if (view.windowCaption.file)
         caption += QStringLiteral(" - ") + QFile::decodeName(view.windowCaption.file->c_str());
     // Qt reads "[*]" in a title as the unsaved-changes mark; a doubled one shows as written.
@@ -49,10 +49,7 @@ void setPointSize(QLabel& label, int points) {
 
 TForm1::TForm1(ErrorBox& errorBox, Form1Seams seams)
     : errorBox_(errorBox)
-    , ownDialogs_(seams.dialogs != nullptr
-                      ? nullptr
-                      : std::make_unique<QtDrillDialogs>(
-                            *this, [this]() -> const drill::CardView& { return drill_.view(); }))
+    , ownDialogs_(seams.dialogs != nullptr ? nullptr : std::make_unique<QtDrillDialogs>(*this))
     , drill_(seams.dialogs != nullptr ? *seams.dialogs : *ownDialogs_, random_,
              seams.clock ? std::move(seams.clock) : drill::Drill::Clock(calendarSeconds))
     , fontDialogFont_(QString::fromUtf8(kPGothic), 9) {
@@ -196,9 +193,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
 
 void TForm1::render() {
     const drill::CardView& view = drill_.view();
-    const auto text = [&view](const drill::ScreenText& screenText) {
-        return screenString(screenText, view);
-    };
+    const auto text = [](const drill::ScreenText& screenText) { return screenString(screenText); };
 
     setWindowTitle(windowCaptionText(view));
     setSelfSizingText(*Label4, text(view.label4));

@@ -150,6 +150,18 @@ TEST_F(LoadSaveTest, FileOfFewerThanThreeLinesFailsOnTheFontSizeLine) {
     EXPECT_EQ(shown(view().label6), shown(before.label6));
 }
 
+TEST_F(LoadSaveTest, TextsOnShowKeepTheirEncodingWhenAShortFileOfAnotherFails) {
+    load(Lines{"題名", "1", "12", "質問", "答え", ""});
+    dialogs.openAnswers = {folder.write("short.dat", "\x95\x5C\r\n")};
+    EXPECT_THROW(drill.YomikomiClick(), core::EStringListError);
+
+    // The new file's lines will be read as Shift-JIS, but the deck still on show is UTF-8.
+    EXPECT_EQ(view().deckEncoding, core::TextEncoding::ShiftJis);
+    EXPECT_EQ(view().label6.encoding, core::TextEncoding::Utf8);
+    EXPECT_EQ(view().panel4.encoding, core::TextEncoding::Utf8);
+    EXPECT_EQ(shown(view().panel4), "題名");
+}
+
 TEST_F(LoadSaveTest, EmptyFileBeforeAnyLoadEnablesNothing) {
     dialogs.openAnswers = {folder.write("empty.dat", "")};
     EXPECT_THROW(drill.YomikomiClick(), core::EStringListError);

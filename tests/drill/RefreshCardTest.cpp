@@ -31,7 +31,7 @@ TEST_F(RefreshCardTest, WorkedExampleShowsCardOneOfTwoUnlearned) {
     EXPECT_EQ(shown(view().label9), "c1 a");
     EXPECT_EQ(shown(view().label1), "c1 e");
     // The boxes carry the deck's bytes for the screen to decode, the counter its own words too.
-    EXPECT_EQ(view().label6.source, TextSource::Deck);
+    EXPECT_EQ(view().label6.encoding, view().deckEncoding);
     EXPECT_EQ(view().nmon.before, "未修 ");
 }
 

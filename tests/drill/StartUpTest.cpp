@@ -99,12 +99,12 @@ TEST_F(StartUpTest, BuiltInTextsAreTheProgramsOwnWords) {
 TEST_F(StartUpTest, UserFileTextsCarryTheFilesEncoding) {
     startWith(std::string("題名\r\n5103\r\n始めましょう\r\n"));
     EXPECT_EQ(drill.view().userFileEncoding, core::TextEncoding::Utf8);
-    EXPECT_EQ(drill.view().label6.source, TextSource::UserFile);
+    EXPECT_EQ(drill.view().label6.encoding, core::TextEncoding::Utf8);
 
     drill.state().Deck->assign(fileBytes(deckOf("1", 1)));
     dialogs.saveAnswers = {folder.path() / "x.dat"};
     drill.HozonClick();
-    EXPECT_EQ(drill.view().windowCaption.title.source, TextSource::UserFile);
+    EXPECT_EQ(drill.view().windowCaption.title.encoding, core::TextEncoding::Utf8);
     EXPECT_EQ(shown(drill.view().windowCaption.title), "題名");
 }
 
