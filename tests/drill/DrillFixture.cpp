@@ -1,29 +1,6 @@
 #include "DrillFixture.h"
 
-#include <atomic>
-#include <fstream>
-#include <unistd.h>
-
 namespace drill::test {
-
-TemporaryFolder::TemporaryFolder() {
-    static std::atomic<int> serial{0};
-    path_ = std::filesystem::temp_directory_path() /
-            ("drill-test-" + std::to_string(::getpid()) + "-" + std::to_string(serial++));
-    std::filesystem::create_directories(path_);
-}
-
-TemporaryFolder::~TemporaryFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-}
-
-std::filesystem::path TemporaryFolder::write(std::string_view name, std::string_view bytes) const {
-    const std::filesystem::path file = path_ / name;
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return file;
-}
 
 CurrentFolder::CurrentFolder(const std::filesystem::path& folder)
     : previous_(std::filesystem::current_path()) {

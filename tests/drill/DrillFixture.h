@@ -2,6 +2,7 @@
 
 #include "FakeDialogs.h"
 #include "ScriptedRandom.h"
+#include "TemporaryFolder.h"
 #include "drill/Drill.h"
 
 #include <filesystem>
@@ -15,20 +16,7 @@ namespace drill::test {
 
 using Lines = std::vector<std::string>;
 
-// A folder of the test's own under the system's temporary folder, removed at the end.
-class TemporaryFolder {
-public:
-    TemporaryFolder();
-    ~TemporaryFolder();
-    TemporaryFolder(const TemporaryFolder&) = delete;
-    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
-    std::filesystem::path write(std::string_view name, std::string_view bytes) const;
-
-private:
-    std::filesystem::path path_;
-};
+using testing_support::TemporaryFolder;
 
 // Makes a folder the current one for as long as it lives.
 class CurrentFolder {

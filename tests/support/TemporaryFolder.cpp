@@ -9,7 +9,7 @@
 namespace testing_support {
 
 TemporaryFolder::TemporaryFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "pelnaro-core-XXXXXX").string();
+    std::string pattern = (std::filesystem::temp_directory_path() / "pelnaro-test-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr)
         throw std::runtime_error("cannot create a temporary folder");
     path_ = pattern;
