@@ -1,6 +1,9 @@
 #include "DrillFixture.h"
 #include "core/Errors.h"
 
+#include <functional>
+#include <utility>
+
 namespace drill::test {
 namespace {
 
@@ -144,6 +147,36 @@ TEST_F(RefreshCardTest, IncompleteTripleFillsBoxesUpToTheMissingLine) {
     EXPECT_EQ(shown(view().label9), "構文");
     EXPECT_TRUE(view().susumeruEnabled);
     EXPECT_FALSE(view().label9Visible);
+}
+
+TEST_F(RefreshCardTest, CommandsThatDoNotRedrawLeaveTheViewAlone) {
+    load(deckOf("2", 3));
+    drill.SusumeruClick();
+    drill.MiruClick();
+    // A redraw would hide the revealed answer again and show the count line's new text.
+    state().Deck->put(1, core::Text("2x"));
+    const std::pair<const char*, std::function<void()>> commands[] = {
+        {"reveal explanation", [this] { drill.Button2Click(); }},
+        {"auto-advance start", [this] { drill.N2Click(); }},
+        {"tick short of the period", [this] { drill.Timer1Timer("5"); }},
+        {"auto-advance stop", [this] { drill.N3Click(); }},
+        {"auto-advance toggle", [this] { drill.BitBtn2Click(); }},
+        {"save",
+         [this] {
+             dialogs.saveAnswers = {folder.path() / "saved.dat"};
+             drill.HozonClick();
+         }},
+        {"random order on", [this] { drill.N4Click(); }},
+        {"random order off", [this] { drill.N4Click(); }},
+    };
+    for (const auto& [name, command] : commands) {
+        SCOPED_TRACE(name);
+        command();
+        EXPECT_TRUE(view().label9Visible);
+        EXPECT_EQ(shown(view().nmon), "未修 2");
+        EXPECT_EQ(shown(view().label4), "第 1 問");
+        EXPECT_EQ(shown(view().label6), "c1 q");
+    }
 }
 
 TEST_F(RefreshCardTest, HugeCountLineWrapsLikeThirtyTwoBitArithmetic) {
