@@ -44,18 +44,46 @@ void TURLLabel::setPushedColor(const QColor& colour) {
     update();
 }
 
+// Qt holds back enter and leave while a button is held and catches up after the release; the
+// label has then already followed the pointer by its moves, so a notice that repeats the side the
+// pointer is on is passed over.
 void TURLLabel::enterEvent(QEnterEvent* event) {
     QLabel::enterEvent(event);
+    if (!pointerInside_)
+        mouseEntered();
+}
+
+void TURLLabel::leaveEvent(QEvent* event) {
+    QLabel::leaveEvent(event);
+    if (pointerInside_)
+        mouseLeft();
+}
+
+void TURLLabel::mouseEntered() {
+    pointerInside_ = true;
     if (hotTrack_) {
         SavedColor = fontColour(*this);
         setFontColour(*this, hotColor_);
     }
 }
 
-void TURLLabel::leaveEvent(QEvent* event) {
-    QLabel::leaveEvent(event);
+void TURLLabel::mouseLeft() {
+    pointerInside_ = false;
     if (hotTrack_)
         setFontColour(*this, SavedColor);
+}
+
+// The pressed colour ends as soon as the pointer leaves the label, even with the button still
+// down, and the hot colour comes back when it returns.
+void TURLLabel::mouseMoveEvent(QMouseEvent* event) {
+    QLabel::mouseMoveEvent(event);
+    if (event->buttons() == Qt::NoButton)
+        return;
+    const bool inside = rect().contains(event->position().toPoint());
+    if (inside && !pointerInside_)
+        mouseEntered();
+    else if (!inside && pointerInside_)
+        mouseLeft();
 }
 
 // Every button and each half of a double click lands here: Qt delivers the second press of a

@@ -43,9 +43,13 @@ protected:
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    void mouseEntered();
+    void mouseLeft();
+
     ShellExecuteFunction shell_;
     int cursorNumber_ = 0;
     bool executable_ = false;
@@ -53,6 +57,7 @@ private:
     QColor hotColor_;
     QColor pushedColor_;
     QColor SavedColor{0, 0, 0};
+    bool pointerInside_ = false;
 };
 
 } // namespace ui

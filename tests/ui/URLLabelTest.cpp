@@ -56,6 +56,7 @@ private slots:
     void showsTheHandPointer();
     void colourFollowsTheMouse();
     void releaseAfterDraggingOffShowsTheSavedColour();
+    void draggingOffWhilePressedEndsThePushedColour();
     void opensOnEveryPress_data();
     void opensOnEveryPress();
 };
@@ -97,6 +98,30 @@ void URLLabelTest::releaseAfterDraggingOffShowsTheSavedColour() {
     QCursor::setPos(fixture.window.mapToGlobal(fixture.outsideOnWindow()));
     QTest::mouseRelease(fixture.label, Qt::LeftButton, {},
                         fixture.label->mapFromGlobal(QCursor::pos()));
+    QCOMPARE(fixture.colour(), ui::colours::maroon);
+}
+
+void URLLabelTest::draggingOffWhilePressedEndsThePushedColour() {
+    LabelOnWindow fixture;
+    QVERIFY(QTest::qWaitForWindowExposed(&fixture.window));
+    // Through the window, so the events take the way the window system's would, with the label
+    // holding the mouse from the press on.
+    QWindow* window = fixture.window.windowHandle();
+    const QPoint inside = fixture.label->mapTo(&fixture.window, fixture.inside());
+
+    QTest::mouseMove(window, inside);
+    QTRY_COMPARE(fixture.colour(), ui::colours::aqua);
+    QTest::mousePress(window, Qt::LeftButton, {}, inside);
+    QCOMPARE(fixture.colour(), ui::colours::red);
+    QTest::mouseMove(window, fixture.outsideOnWindow());
+    QCOMPARE(fixture.colour(), ui::colours::maroon);
+    QTest::mouseMove(window, inside);
+    QCOMPARE(fixture.colour(), ui::colours::aqua);
+    // The release asks the screen where the pointer is.
+    QCursor::setPos(window->mapToGlobal(inside));
+    QTest::mouseRelease(window, Qt::LeftButton, {}, inside);
+    QCOMPARE(fixture.colour(), ui::colours::aqua);
+    QTest::mouseMove(window, fixture.outsideOnWindow());
     QCOMPARE(fixture.colour(), ui::colours::maroon);
 }
 
