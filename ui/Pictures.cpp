@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QImageReader>
+#include <QPixmapCache>
 
 static void loadPictureResources() {
     // The pictures live in a static library, whose resources are only registered when asked.
@@ -16,11 +17,19 @@ namespace ui {
 namespace {
 
 QPixmap picture(const char* name) {
+    const QString path = QStringLiteral(":/pictures/") + QLatin1String(name);
+    // The program's icon is shown by the application, the main window and the about box; it is
+    // decoded once for all three.
+    QPixmap decoded;
+    if (QPixmapCache::find(path, &decoded))
+        return decoded;
     loadPictureResources();
     // The format is known: left to guess it, Qt would load every image plugin at start-up.
-    QImageReader reader(QStringLiteral(":/pictures/") + QLatin1String(name), "xpm");
+    QImageReader reader(path, "xpm");
     reader.setAutoDetectImageFormat(false);
-    return QPixmap::fromImage(reader.read());
+    decoded = QPixmap::fromImage(reader.read());
+    QPixmapCache::insert(path, decoded);
+    return decoded;
 }
 
 const char* resourceName(ButtonPicture which) {
