@@ -107,6 +107,8 @@ private slots:
     void retryAfterAFileThatCannotBeOpened();
     void enterAtStartOpensTheLoadDialog();
     void buttonsAndShortcutsReachTheirCommands();
+    void everyTriggerReachesItsCommand_data();
+    void everyTriggerReachesItsCommand();
     void menuShortcutsWinInThePeriodBox();
     void keysWithoutACommandChangeNothing();
     void memorisedQuestionAnsweredYesAndNo();
@@ -212,6 +214,71 @@ void MainWindowCommandsTest::buttonsAndShortcutsReachTheirCommands() {
     QVERIFY(started.find<QLabel>("Label1").isVisible());
     started.key(Qt::Key_W);
     QCOMPARE(started.text("Label6"), "私は学生です。");
+}
+
+using Step = std::function<void(StartedProgram&)>;
+
+void MainWindowCommandsTest::everyTriggerReachesItsCommand_data() {
+    QTest::addColumn<Step>("trigger");
+    QTest::addColumn<std::function<bool(StartedProgram&)>>("reached");
+
+    // Each runs on card 3 of the test deck, in the mode the load leaves.
+    const auto viewModeCycled = [](StartedProgram& started) {
+        return started.find<QLabel>("Label1").isVisible() &&
+               !started.find<QPushButton>("Button2").isEnabled();
+    };
+    const auto swapped = [](StartedProgram& started) { return started.text("Label6") == "A3"; };
+    const auto onCard = [](const char* caption) {
+        return std::function<bool(StartedProgram&)>(
+            [caption](StartedProgram& started) { return started.text("Label4") == caption; });
+    };
+    const auto click = [](const char* button) {
+        return Step([button](StartedProgram& started) { started.click(button); });
+    };
+    const auto choose = [](const char* item) {
+        return Step([item](StartedProgram& started) { started.choose(item); });
+    };
+    using Check = std::function<bool(StartedProgram&)>;
+
+    QTest::newRow("Button1") << click("Button1") << Check(viewModeCycled);
+    QTest::newRow("K8 runs Button1Click") << choose("K8") << Check(viewModeCycled);
+    QTest::newRow("Button2") << click("Button2") << Check([](StartedProgram& started) {
+        return started.find<QLabel>("Label1").isVisible() &&
+               started.find<QPushButton>("Button2").isEnabled();
+    });
+    QTest::newRow("Miru") << click("Miru") << Check([](StartedProgram& started) {
+        return started.find<QLabel>("Label9").isVisible();
+    });
+    QTest::newRow("Button6") << click("Button6") << Check(swapped);
+    QTest::newRow("K4") << choose("K4") << Check(swapped);
+    QTest::newRow("Modoru") << choose("Modoru") << onCard("第 2 問");
+    QTest::newRow("K5") << choose("K5") << onCard("第 1 問");
+    QTest::newRow("N4") << choose("N4") << Check([](StartedProgram& started) {
+        return started.find<QAction>("N4").isChecked();
+    });
+    QTest::newRow("N2") << choose("N2") << Check([](StartedProgram& started) {
+        return started.form().drill().state().TimerOn == 1;
+    });
+    QTest::newRow("N3") << Step([](StartedProgram& started) {
+        started.click("BitBtn2");
+        started.choose("N3");
+    }) << Check([](StartedProgram& started) {
+        return started.form().drill().state().TimerOn == 0;
+    });
+}
+
+void MainWindowCommandsTest::everyTriggerReachesItsCommand() {
+    QFETCH(Step, trigger);
+    QFETCH(std::function<bool(StartedProgram&)>, reached);
+
+    StartedProgram started;
+    QVERIFY(started.load(started.deckPath));
+    for (int card = 1; card <= 3; ++card)
+        started.click("Susumeru");
+    QCOMPARE(started.text("Label4"), "第 3 問");
+
+    trigger(started);
+    QVERIFY(reached(started));
 }
 
 void MainWindowCommandsTest::menuShortcutsWinInThePeriodBox() {
