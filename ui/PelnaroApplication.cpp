@@ -1,5 +1,6 @@
 #include "PelnaroApplication.h"
 
+#include "ExtensionIconStyle.h"
 #include "Fonts.h"
 #include "Pictures.h"
 
@@ -14,6 +15,8 @@ PelnaroApplication::PelnaroApplication(int& argc, char** argv)
     // The menu bar stays in the window, as designed, even where the desktop offers a global
     // menu; asking the desktop about one would also cost a bus round trip at start-up.
     setAttribute(Qt::AA_DontUseNativeMenuBar);
+    // Set before any widget is built, so that the menu bar already asks it for its pictures.
+    setStyle(new ExtensionIconStyle);
     setWindowIcon(programIcon());
     installFontSubstitutions();
     // Menus, message boxes and dialogs speak Japanese; they use the design's face like the
