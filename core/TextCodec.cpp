@@ -105,6 +105,14 @@ private:
     iconv_t handle_;
 };
 
+bool isAscii(std::string_view bytes) noexcept {
+    for (const char byte : bytes) {
+        if (static_cast<unsigned char>(byte) >= 0x80)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 TextEncoding detectEncoding(std::string_view bytes) noexcept {
@@ -130,6 +138,10 @@ TextEncoding detectEncoding(std::string_view bytes) noexcept {
 }
 
 std::string decodeToUtf8(std::string_view bytes, TextEncoding encoding) {
+    // ASCII reads the same in both encodings; the code page's tables, loaded on first use, cost
+    // start-up time that a plain-English file never needs.
+    if (isAscii(bytes))
+        return std::string(bytes);
     if (encoding == TextEncoding::Utf8)
         return decodeUtf8(bytes);
     static Cp932Decoder decoder;

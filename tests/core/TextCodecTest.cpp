@@ -37,6 +37,21 @@ TEST(TextCodec, DecodesShiftJisAsCodePage932) {
     }
 }
 
+// Pure ASCII is decoded without the code page's tables; it must read exactly as it does beside a
+// character that needs them.
+TEST(TextCodec, DecodesEveryAsciiByteAloneAsTheCodePageDoes) {
+    for (const core::TextEncoding encoding :
+         {core::TextEncoding::ShiftJis, core::TextEncoding::Utf8}) {
+        const std::string kana = encoding == core::TextEncoding::ShiftJis ? "\x82\xA0" : "あ";
+        for (int byte = 0; byte < 0x80; ++byte) {
+            SCOPED_TRACE(byte);
+            const std::string ascii(1, static_cast<char>(byte));
+            EXPECT_EQ(core::decodeToUtf8(ascii, encoding) + "あ",
+                      core::decodeToUtf8(ascii + kana, encoding));
+        }
+    }
+}
+
 TEST(TextCodec, DecodesUtf8ShowingEveryBadByteAsReplacement) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"表示 ①～", "表示 ①～"},
