@@ -39,16 +39,22 @@ TAboutBox::TAboutBox(ErrorBox& errorBox, QWidget& mainWindow, ShellExecuteFuncti
     : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowCloseButtonHint)
     , errorBox_(errorBox)
-    , mainWindow_(mainWindow) {
+    , mainWindow_(mainWindow)
+    , shell_(std::move(shell)) {
     setObjectName(QStringLiteral("AboutBox"));
     setWindowTitle(QString::fromUtf8("ﾊﾞｰｼﾞｮﾝ情報"));
     setFixedSize(311, 213);
     setFont(designFont(kPGothic, 12));
     setFontColour(*this, windowTextColour());
-    createWidgets(std::move(shell));
 }
 
-void TAboutBox::createWidgets(ShellExecuteFunction shell) {
+void TAboutBox::setVisible(bool visible) {
+    if (visible && Memo1 == nullptr)
+        createWidgets();
+    QDialog::setVisible(visible);
+}
+
+void TAboutBox::createWidgets() {
     Panel1 = new QFrame(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setGeometry(8, 8, 297, 175);
@@ -69,7 +75,7 @@ void TAboutBox::createWidgets(ShellExecuteFunction shell) {
         selfSizingLabel(Panel1, "Copyright", kRightsLine, {56, 39},
                         designFont(kPGothic, 13, Weight::Regular, Slant::Italic), colours::black);
 
-    URLLabel1 = new TURLLabel(Panel1, std::move(shell));
+    URLLabel1 = new TURLLabel(Panel1, std::move(shell_));
     URLLabel1->setObjectName(QStringLiteral("URLLabel1"));
     URLLabel1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     URLLabel1->setFont(designFont(kPGothic, 12));
@@ -86,7 +92,8 @@ void TAboutBox::createWidgets(ShellExecuteFunction shell) {
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     Memo1->setTabChangesFocus(true);
-    Memo1->setPlainText(QStringLiteral("Memo1"));
+    Memo1->setPlainText(pendingMemoText_);
+    pendingMemoText_.clear();
 
     OKButton = new QPushButton(QStringLiteral("OK"), this);
     OKButton->setObjectName(QStringLiteral("OKButton"));
@@ -100,10 +107,14 @@ void TAboutBox::createWidgets(ShellExecuteFunction shell) {
 
 void TAboutBox::FormCreate() {
     try {
-        Memo1->setPlainText(memoText(std::filesystem::path(core::kUserFileName)));
+        pendingMemoText_ = ui::memoText(std::filesystem::path(core::kUserFileName));
     } catch (...) {
         errorBox_.report(std::current_exception());
     }
+}
+
+QString TAboutBox::memoText() const {
+    return Memo1 != nullptr ? Memo1->toPlainText() : pendingMemoText_;
 }
 
 void TAboutBox::showBox() {

@@ -25,33 +25,43 @@ public:
     // Loads the user file into the memo, once, at start-up.
     void FormCreate();
 
+    // The memo's text, also before the box is first shown.
+    QString memoText() const;
+
     // Shows the box and brings it to the front; the first time in the middle of the screen,
     // afterwards where it was last.
     void showBox();
 
     void OKButtonClick();
 
+    // Builds the controls the first time the box is shown.
+    void setVisible(bool visible) override;
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
-    void createWidgets(ShellExecuteFunction shell);
+    void createWidgets();
     void centreOnScreen();
 
     ErrorBox& errorBox_;
     QWidget& mainWindow_;
+    ShellExecuteFunction shell_;
+    // Until the box is first shown it has no controls: no one sees them, and building them
+    // would cost start-up time. The memo's text waits here.
+    QString pendingMemoText_ = QStringLiteral("Memo1");
     bool placed_ = false;
     bool labelsSized_ = false;
 
-    QFrame* Panel1;
-    QLabel* ProgramIcon;
-    QLabel* ProductName;
-    QLabel* Version;
-    QLabel* Copyright;
-    TURLLabel* URLLabel1;
-    QPlainTextEdit* Memo1;
-    QPushButton* OKButton;
+    QFrame* Panel1 = nullptr;
+    QLabel* ProgramIcon = nullptr;
+    QLabel* ProductName = nullptr;
+    QLabel* Version = nullptr;
+    QLabel* Copyright = nullptr;
+    TURLLabel* URLLabel1 = nullptr;
+    QPlainTextEdit* Memo1 = nullptr;
+    QPushButton* OKButton = nullptr;
 };
 
 } // namespace ui

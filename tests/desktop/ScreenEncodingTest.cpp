@@ -4,7 +4,6 @@
 #include "ui/TAboutBox.h"
 
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QTest>
 #include <initializer_list>
 
@@ -116,7 +115,7 @@ void ScreenEncodingTest::userFileShowsInItsOwnEncoding() {
     ui::ErrorBox errorBox(QStringLiteral("Pelnaro"));
     ui::TAboutBox aboutBox(errorBox, fixture.form());
     aboutBox.FormCreate();
-    QCOMPARE(aboutBox.findChild<QPlainTextEdit*>("Memo1")->toPlainText(), memo);
+    QCOMPARE(aboutBox.memoText(), memo);
     QCOMPARE(fixture.unexpectedBoxes(), QStringList());
 }
 

@@ -51,6 +51,8 @@ private slots:
 void AboutBoxTest::showsTheDesignedContent() {
     StartedProgram started;
     ui::TAboutBox& box = started.aboutBox();
+    QCOMPARE(box.memoText(), "Title\n5103\nPrompt\nmore\n");
+    started.chooseVersionInfo();
     QCOMPARE(box.windowTitle(), "ﾊﾞｰｼﾞｮﾝ情報");
     QCOMPARE(box.size(), QSize(311, 213));
     QCOMPARE(box.minimumSize(), box.maximumSize());

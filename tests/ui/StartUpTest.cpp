@@ -8,7 +8,6 @@
 #include "ui/Program.h"
 
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QWindow>
 #include <QtTest>
@@ -99,7 +98,7 @@ void StartUpTest::startsWithTheUserFile() {
     QCOMPARE(program.form1().windowHandle()->title(), caption);
     QCOMPARE(program.form1().findChild<QLabel*>("Label6")->text(), box1);
     QCOMPARE(program.form1().findChild<QPushButton*>("BitBtn2")->isEnabled(), timerButtonEnabled);
-    QCOMPARE(program.aboutBox().findChild<QPlainTextEdit*>("Memo1")->toPlainText(), memo);
+    QCOMPARE(program.aboutBox().memoText(), memo);
     QVERIFY(!program.aboutBox().isVisible());
 }
 
