@@ -1,55 +1,50 @@
 #include "Pictures.h"
 
 #include <QGuiApplication>
-#include <QImageReader>
 #include <QPixmapCache>
 
-static void loadPictureResources() {
-    // The pictures live in a static library, whose resources are only registered when asked.
-    static const bool loaded = [] {
-        Q_INIT_RESOURCE(pictures);
-        return true;
-    }();
-    (void)loaded;
-}
+// The drawings are compiled in: read from the C arrays they are written as, they need no
+// resource lookup and no search for image plugins.
+#include "pictures/door.xpm"
+#include "pictures/handpoint.xpm"
+#include "pictures/hozon.xpm"
+#include "pictures/program.xpm"
+#include "pictures/sakujo.xpm"
+#include "pictures/yomikomi.xpm"
 
 namespace ui {
 namespace {
 
-QPixmap picture(const char* name) {
-    const QString path = QStringLiteral(":/pictures/") + QLatin1String(name);
+QPixmap picture(const char* name, const char* const* drawing) {
     // The program's icon is shown by the application, the main window and the about box; it is
     // decoded once for all three.
+    const QString key = QStringLiteral("pictures/") + QLatin1String(name);
     QPixmap decoded;
-    if (QPixmapCache::find(path, &decoded))
+    if (QPixmapCache::find(key, &decoded))
         return decoded;
-    loadPictureResources();
-    // The format is known: left to guess it, Qt would load every image plugin at start-up.
-    QImageReader reader(path, "xpm");
-    reader.setAutoDetectImageFormat(false);
-    decoded = QPixmap::fromImage(reader.read());
-    QPixmapCache::insert(path, decoded);
+    decoded = QPixmap(drawing);
+    QPixmapCache::insert(key, decoded);
     return decoded;
 }
 
-const char* resourceName(ButtonPicture which) {
+QPixmap buttonDrawing(ButtonPicture which) {
     switch (which) {
     case ButtonPicture::Hozon:
-        return "hozon.xpm";
+        return picture("hozon", hozon);
     case ButtonPicture::Yomikomi:
-        return "yomikomi.xpm";
+        return picture("yomikomi", yomikomi);
     case ButtonPicture::Sakujo:
-        return "sakujo.xpm";
+        return picture("sakujo", sakujo);
     case ButtonPicture::Close:
-        return "door.xpm";
+        return picture("door", door);
     }
-    return "";
+    return {};
 }
 
 } // namespace
 
 QPixmap programIcon() {
-    return picture("program.xpm");
+    return picture("program", program);
 }
 
 QSize buttonIconSize(ButtonPicture which) {
@@ -57,7 +52,7 @@ QSize buttonIconSize(ButtonPicture which) {
 }
 
 QIcon buttonIcon(ButtonPicture which) {
-    const QPixmap pair = picture(resourceName(which));
+    const QPixmap pair = buttonDrawing(which);
     const int width = pair.width() / 2;
     QIcon icon;
     icon.addPixmap(pair.copy(0, 0, width, pair.height()), QIcon::Normal);
@@ -66,7 +61,7 @@ QIcon buttonIcon(ButtonPicture which) {
 }
 
 QCursor handPointCursor() {
-    QPixmap hand = picture("handpoint.xpm");
+    QPixmap hand = picture("handpoint", handpoint);
     // The system draws a cursor in device pixels: on a scaled screen the drawing is enlarged to
     // match, pixel for pixel so its outline stays crisp, or it would shrink beside the text.
     // The hot spot is taken in the drawing's own pixels, so it moves with them.
