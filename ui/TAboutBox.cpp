@@ -1,5 +1,6 @@
 #include "TAboutBox.h"
 
+#include "DesignLabel.h"
 #include "ErrorBox.h"
 #include "Fonts.h"
 #include "MemoText.h"
@@ -22,13 +23,7 @@ constexpr char kHomePage[] = "https://pelnaro.example.org/";
 
 QLabel* selfSizingLabel(QWidget* parent, const char* name, const char* caption, QPoint place,
                         const QFont& font, const QColor& colour) {
-    auto* label = new QLabel(parent);
-    label->setObjectName(QString::fromUtf8(name));
-    label->setTextFormat(Qt::PlainText);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    label->setFont(font);
-    setFontColour(*label, colour);
-    label->setText(QString::fromUtf8(caption));
+    QLabel* label = designLabel(parent, name, caption, font, colour);
     label->move(place);
     return label;
 }

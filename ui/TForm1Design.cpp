@@ -1,5 +1,6 @@
 // The main window as designed: every control under its design name, at its place and size,
 // with its caption, font, hint and first state.
+#include "DesignLabel.h"
 #include "Fonts.h"
 #include "MenuShortcutsFirst.h"
 #include "Pictures.h"
@@ -26,14 +27,7 @@ enum class Sizing { SizesItself, FixedWordWrap };
 
 QLabel* makeLabel(QWidget* parent, const char* name, const char* caption, QRect place,
                   Sizing sizing, const QFont& font, const QColor& colour) {
-    auto* label = new QLabel(parent);
-    label->setObjectName(QString::fromUtf8(name));
-    // Deck lines show as they stand: markup in them is text, never a picture or a link.
-    label->setTextFormat(Qt::PlainText);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    label->setFont(font);
-    setFontColour(*label, colour);
-    label->setText(QString::fromUtf8(caption));
+    QLabel* label = designLabel(parent, name, caption, font, colour);
     label->setGeometry(place);
     if (sizing == Sizing::SizesItself)
         label->adjustSize();
