@@ -1,5 +1,6 @@
 // The about box: shown from the menu without being modal, hidden by OK or its close box, and
 // keeping its text and place in between.
+#include "StartedProgram.h"
 #include "TestRegistry.h"
 #include "WorkingFolder.h"
 #include "ui/PelnaroApplication.h"
@@ -16,26 +17,13 @@ using ui::Program;
 
 namespace {
 
-ui::ErrorBox& errorBox() {
-    return static_cast<ui::PelnaroApplication*>(qApp)->errorBox();
+void chooseVersionInfo(StartedProgram& started) {
+    started.form1().findChild<QAction*>("K7")->trigger();
 }
 
-// A started program with a valid user file, its main window shown.
-struct StartedProgram {
-    WorkingFolder folder;
-    std::unique_ptr<Program> program;
-
-    StartedProgram() {
-        folder.write("user103.txt", "Title\r\n5103\r\nPrompt\r\nmore\r\n");
-        program = std::make_unique<Program>(errorBox());
-        program->showMainWindow();
-    }
-
-    ui::TForm1& form1() { return program->form1(); }
-    ui::TAboutBox& aboutBox() { return program->aboutBox(); }
-    void chooseVersionInfo() { form1().findChild<QAction*>("K7")->trigger(); }
-    QPlainTextEdit& memo() { return *aboutBox().findChild<QPlainTextEdit*>("Memo1"); }
-};
+QPlainTextEdit& memo(StartedProgram& started) {
+    return *started.aboutBox().findChild<QPlainTextEdit*>("Memo1");
+}
 
 } // namespace
 
@@ -52,7 +40,7 @@ void AboutBoxTest::showsTheDesignedContent() {
     StartedProgram started;
     ui::TAboutBox& box = started.aboutBox();
     QCOMPARE(box.memoText(), "Title\n5103\nPrompt\nmore\n");
-    started.chooseVersionInfo();
+    chooseVersionInfo(started);
     QCOMPARE(box.windowTitle(), "ﾊﾞｰｼﾞｮﾝ情報");
     QCOMPARE(box.size(), QSize(311, 213));
     QCOMPARE(box.minimumSize(), box.maximumSize());
@@ -62,15 +50,15 @@ void AboutBoxTest::showsTheDesignedContent() {
     QVERIFY(!box.findChild<QLabel*>("Copyright")->text().isEmpty());
     QCOMPARE(box.findChild<QLabel*>("URLLabel1")->text(), "https://pelnaro.example.org/");
     QVERIFY(box.findChild<QPushButton*>("OKButton")->isDefault());
-    QCOMPARE(started.memo().toPlainText(), "Title\n5103\nPrompt\nmore\n");
+    QCOMPARE(memo(started).toPlainText(), "Title\n5103\nPrompt\nmore\n");
 }
 
 void AboutBoxTest::showsWithoutBlockingTheMainWindow() {
     StartedProgram started;
     QVERIFY(QTest::qWaitForWindowExposed(&started.form1()));
-    started.chooseVersionInfo();
+    chooseVersionInfo(started);
     QVERIFY(QTest::qWaitForWindowExposed(&started.aboutBox()));
-    started.chooseVersionInfo();
+    chooseVersionInfo(started);
 
     QVERIFY(started.aboutBox().isVisible());
     QVERIFY(!started.aboutBox().isModal());
@@ -86,7 +74,7 @@ void AboutBoxTest::showsWithoutBlockingTheMainWindow() {
 
 void AboutBoxTest::okHidesItAndBringsTheMainWindowForward() {
     StartedProgram started;
-    started.chooseVersionInfo();
+    chooseVersionInfo(started);
     QVERIFY(QTest::qWaitForWindowActive(&started.aboutBox()));
 
     QTest::mouseClick(started.aboutBox().findChild<QPushButton*>("OKButton"), Qt::LeftButton);
@@ -98,15 +86,15 @@ void AboutBoxTest::okHidesItAndBringsTheMainWindowForward() {
 void AboutBoxTest::closeBoxAndEscapeKeepTextAndPlace() {
     StartedProgram started;
     QSignalSpy mainWindowClosed(&started.form1(), &ui::TForm1::closed);
-    started.chooseVersionInfo();
+    chooseVersionInfo(started);
     QVERIFY(QTest::qWaitForWindowActive(&started.aboutBox()));
-    QCOMPARE(QApplication::focusWidget(), &started.memo());
+    QCOMPARE(QApplication::focusWidget(), &memo(started));
 
     QTest::keyClick(&started.aboutBox(), Qt::Key_Escape);
     QVERIFY(started.aboutBox().isVisible());
 
-    started.memo().moveCursor(QTextCursor::End);
-    QTest::keyClicks(&started.memo(), "edited");
+    memo(started).moveCursor(QTextCursor::End);
+    QTest::keyClicks(&memo(started), "edited");
     started.aboutBox().move(100, 120);
     const QPoint place = started.aboutBox().pos();
     QVERIFY(started.aboutBox().close());
@@ -114,9 +102,9 @@ void AboutBoxTest::closeBoxAndEscapeKeepTextAndPlace() {
     QVERIFY(started.form1().isVisible());
     QCOMPARE(mainWindowClosed.count(), 0);
 
-    started.chooseVersionInfo();
+    chooseVersionInfo(started);
     QVERIFY(QTest::qWaitForWindowExposed(&started.aboutBox()));
-    QCOMPARE(started.memo().toPlainText(), "Title\n5103\nPrompt\nmore\nedited");
+    QCOMPARE(memo(started).toPlainText(), "Title\n5103\nPrompt\nmore\nedited");
     QCOMPARE(started.aboutBox().pos(), place);
 }
 

@@ -1,5 +1,6 @@
 // The main window's commands through its real buttons, menus, keys and dialogs.
 #include "ModalScript.h"
+#include "StartedProgram.h"
 #include "TestRegistry.h"
 #include "WorkingFolder.h"
 #include "ui/Fonts.h"
@@ -31,10 +32,6 @@ void chooseFile(QFileDialog& dialog, const QString& path) {
     static_cast<QDialog&>(dialog).accept();
 }
 
-ui::ErrorBox& errorBox() {
-    return static_cast<ui::PelnaroApplication*>(qApp)->errorBox();
-}
-
 QByteArray cardDeck() {
     return shiftJisLines({"構文テスト", "3", "12",                               // header
                           "I am a student.", "私は学生です。", "be動詞",         // card 1
@@ -42,27 +39,17 @@ QByteArray cardDeck() {
                           "Q3", "A3", "E3"});                                    // card 3
 }
 
-// A program started in a folder with a valid user file and a deck, its main window shown and
-// active.
-class StartedProgram {
+// A started program with a deck in its folder, its main window active.
+class ProgramWithDeck : public StartedProgram {
 public:
-    explicit StartedProgram(bool withUserFile = true) {
-        if (withUserFile)
-            folder.write("user103.txt", "Title\r\n5103\r\nPrompt\r\n");
+    explicit ProgramWithDeck(bool withUserFile = true)
+        : StartedProgram(withUserFile ? std::optional<QByteArray>("Title\r\n5103\r\nPrompt\r\n")
+                                      : std::nullopt) {
         deckPath = folder.write("cards.dat", cardDeck());
-        program = std::make_unique<Program>(errorBox());
-        program->showMainWindow();
         form().activateWindow();
     }
 
-    ui::TForm1& form() { return program->form1(); }
-
-    template <typename Widget> Widget& find(const char* name) {
-        auto* widget = form().findChild<Widget*>(QString::fromLatin1(name));
-        if (widget == nullptr)
-            throw std::runtime_error(name);
-        return *widget;
-    }
+    ui::TForm1& form() { return form1(); }
     QString text(const char* label) { return find<QLabel>(label).text(); }
     void click(const char* button) { find<QPushButton>(button).click(); }
     void choose(const char* item) { find<QAction>(item).trigger(); }
@@ -93,9 +80,7 @@ public:
         return state;
     }
 
-    WorkingFolder folder;
     QString deckPath;
-    std::unique_ptr<Program> program;
 };
 
 } // namespace
@@ -122,7 +107,7 @@ private slots:
 };
 
 void MainWindowCommandsTest::loadsThroughTheOpenDialog() {
-    StartedProgram started;
+    ProgramWithDeck started;
     ModalScript script;
     script.then<QFileDialog>([&](QFileDialog& dialog) {
         QCOMPARE(dialog.objectName(), "OpenDialog1");
@@ -151,7 +136,7 @@ void MainWindowCommandsTest::loadsThroughTheOpenDialog() {
 }
 
 void MainWindowCommandsTest::retryAfterAFileThatCannotBeOpened() {
-    StartedProgram started;
+    ProgramWithDeck started;
     const QString missing = started.folder.path("missing.dat");
     ModalScript script;
     script.then<QFileDialog>([&](QFileDialog& dialog) { chooseFile(dialog, missing); });
@@ -176,7 +161,7 @@ void MainWindowCommandsTest::retryAfterAFileThatCannotBeOpened() {
 }
 
 void MainWindowCommandsTest::enterAtStartOpensTheLoadDialog() {
-    StartedProgram started;
+    ProgramWithDeck started;
     QVERIFY(QTest::qWaitForWindowActive(&started.form()));
     QCOMPARE(QApplication::focusWidget(), &started.find<QPushButton>("Yomikomi"));
     ModalScript script;
@@ -190,7 +175,7 @@ void MainWindowCommandsTest::enterAtStartOpensTheLoadDialog() {
 }
 
 void MainWindowCommandsTest::buttonsAndShortcutsReachTheirCommands() {
-    StartedProgram started;
+    ProgramWithDeck started;
     QVERIFY(QTest::qWaitForWindowActive(&started.form()));
     QVERIFY(started.load(started.deckPath));
 
@@ -216,62 +201,62 @@ void MainWindowCommandsTest::buttonsAndShortcutsReachTheirCommands() {
     QCOMPARE(started.text("Label6"), "私は学生です。");
 }
 
-using Step = std::function<void(StartedProgram&)>;
+using Step = std::function<void(ProgramWithDeck&)>;
 
 void MainWindowCommandsTest::everyTriggerReachesItsCommand_data() {
     QTest::addColumn<Step>("trigger");
-    QTest::addColumn<std::function<bool(StartedProgram&)>>("reached");
+    QTest::addColumn<std::function<bool(ProgramWithDeck&)>>("reached");
 
     // Each runs on card 3 of the test deck, in the mode the load leaves.
-    const auto viewModeCycled = [](StartedProgram& started) {
+    const auto viewModeCycled = [](ProgramWithDeck& started) {
         return started.find<QLabel>("Label1").isVisible() &&
                !started.find<QPushButton>("Button2").isEnabled();
     };
-    const auto swapped = [](StartedProgram& started) { return started.text("Label6") == "A3"; };
+    const auto swapped = [](ProgramWithDeck& started) { return started.text("Label6") == "A3"; };
     const auto onCard = [](const char* caption) {
-        return std::function<bool(StartedProgram&)>(
-            [caption](StartedProgram& started) { return started.text("Label4") == caption; });
+        return std::function<bool(ProgramWithDeck&)>(
+            [caption](ProgramWithDeck& started) { return started.text("Label4") == caption; });
     };
     const auto click = [](const char* button) {
-        return Step([button](StartedProgram& started) { started.click(button); });
+        return Step([button](ProgramWithDeck& started) { started.click(button); });
     };
     const auto choose = [](const char* item) {
-        return Step([item](StartedProgram& started) { started.choose(item); });
+        return Step([item](ProgramWithDeck& started) { started.choose(item); });
     };
-    using Check = std::function<bool(StartedProgram&)>;
+    using Check = std::function<bool(ProgramWithDeck&)>;
 
     QTest::newRow("Button1") << click("Button1") << Check(viewModeCycled);
     QTest::newRow("K8 runs Button1Click") << choose("K8") << Check(viewModeCycled);
-    QTest::newRow("Button2") << click("Button2") << Check([](StartedProgram& started) {
+    QTest::newRow("Button2") << click("Button2") << Check([](ProgramWithDeck& started) {
         return started.find<QLabel>("Label1").isVisible() &&
                started.find<QPushButton>("Button2").isEnabled();
     });
-    QTest::newRow("Miru") << click("Miru") << Check([](StartedProgram& started) {
+    QTest::newRow("Miru") << click("Miru") << Check([](ProgramWithDeck& started) {
         return started.find<QLabel>("Label9").isVisible();
     });
     QTest::newRow("Button6") << click("Button6") << Check(swapped);
     QTest::newRow("K4") << choose("K4") << Check(swapped);
     QTest::newRow("Modoru") << choose("Modoru") << onCard("第 2 問");
     QTest::newRow("K5") << choose("K5") << onCard("第 1 問");
-    QTest::newRow("N4") << choose("N4") << Check([](StartedProgram& started) {
+    QTest::newRow("N4") << choose("N4") << Check([](ProgramWithDeck& started) {
         return started.find<QAction>("N4").isChecked();
     });
-    QTest::newRow("N2") << choose("N2") << Check([](StartedProgram& started) {
+    QTest::newRow("N2") << choose("N2") << Check([](ProgramWithDeck& started) {
         return started.form().drill().state().TimerOn == 1;
     });
-    QTest::newRow("N3") << Step([](StartedProgram& started) {
+    QTest::newRow("N3") << Step([](ProgramWithDeck& started) {
         started.click("BitBtn2");
         started.choose("N3");
-    }) << Check([](StartedProgram& started) {
+    }) << Check([](ProgramWithDeck& started) {
         return started.form().drill().state().TimerOn == 0;
     });
 }
 
 void MainWindowCommandsTest::everyTriggerReachesItsCommand() {
     QFETCH(Step, trigger);
-    QFETCH(std::function<bool(StartedProgram&)>, reached);
+    QFETCH(std::function<bool(ProgramWithDeck&)>, reached);
 
-    StartedProgram started;
+    ProgramWithDeck started;
     QVERIFY(started.load(started.deckPath));
     for (int card = 1; card <= 3; ++card)
         started.click("Susumeru");
@@ -282,7 +267,7 @@ void MainWindowCommandsTest::everyTriggerReachesItsCommand() {
 }
 
 void MainWindowCommandsTest::menuShortcutsWinInThePeriodBox() {
-    StartedProgram started;
+    ProgramWithDeck started;
     QVERIFY(QTest::qWaitForWindowActive(&started.form()));
     QVERIFY(started.load(started.deckPath));
     QComboBox& period = started.find<QComboBox>("ComboBox1");
@@ -307,7 +292,7 @@ void MainWindowCommandsTest::menuShortcutsWinInThePeriodBox() {
 }
 
 void MainWindowCommandsTest::keysWithoutACommandChangeNothing() {
-    StartedProgram started;
+    ProgramWithDeck started;
     QVERIFY(QTest::qWaitForWindowActive(&started.form()));
     QVERIFY(started.load(started.deckPath));
     started.click("Susumeru");
@@ -323,7 +308,7 @@ void MainWindowCommandsTest::keysWithoutACommandChangeNothing() {
 }
 
 void MainWindowCommandsTest::memorisedQuestionAnsweredYesAndNo() {
-    StartedProgram started;
+    ProgramWithDeck started;
     QVERIFY(started.load(started.deckPath));
     started.click("Susumeru");
 
@@ -347,7 +332,7 @@ void MainWindowCommandsTest::memorisedQuestionAnsweredYesAndNo() {
 }
 
 void MainWindowCommandsTest::deckMarkupShowsAsText() {
-    StartedProgram started;
+    ProgramWithDeck started;
     QVERIFY(started.load(started.deckPath));
     started.click("Susumeru");
     started.click("Susumeru");
@@ -372,7 +357,7 @@ void MainWindowCommandsTest::deckMarkupShowsAsText() {
 }
 
 void MainWindowCommandsTest::timerButtonCaptionFollowsTheToggle() {
-    StartedProgram started;
+    ProgramWithDeck started;
     QVERIFY(started.load(started.deckPath));
     started.click("BitBtn2");
     QCOMPARE(started.find<QPushButton>("BitBtn2").text(), "TimerStop");
@@ -381,7 +366,7 @@ void MainWindowCommandsTest::timerButtonCaptionFollowsTheToggle() {
 }
 
 void MainWindowCommandsTest::fontDialogCancelAndConfirm() {
-    StartedProgram started;
+    ProgramWithDeck started;
     const QFont box1Font = started.find<QLabel>("Label6").font();
     QFont chosen(QStringLiteral("IPAGothic"), 20);
     chosen.setUnderline(true);
@@ -426,10 +411,10 @@ void MainWindowCommandsTest::fontDialogCancelAndConfirm() {
 }
 
 void MainWindowCommandsTest::failingAutoAdvanceShowsOneBoxAtATime() {
-    std::unique_ptr<StartedProgram> started;
+    std::unique_ptr<ProgramWithDeck> started;
     {
         ErrorBoxRecorder startUpErrors; // no user file: two boxes, and the timer button stays on
-        started = std::make_unique<StartedProgram>(false);
+        started = std::make_unique<ProgramWithDeck>(false);
         QCOMPARE(startUpErrors.texts.size(), 2);
     }
     QComboBox& period = started->find<QComboBox>("ComboBox1");
@@ -452,7 +437,7 @@ void MainWindowCommandsTest::failingAutoAdvanceShowsOneBoxAtATime() {
 }
 
 void MainWindowCommandsTest::noTickRunsWhileAnErrorBoxIsOpen() {
-    StartedProgram started;
+    ProgramWithDeck started;
     const QString shortDeck = started.folder.write("short.dat", "title\r\n1\r\n");
     QVERIFY(started.load(started.deckPath));
     QComboBox& period = started.find<QComboBox>("ComboBox1");
@@ -476,21 +461,21 @@ void MainWindowCommandsTest::noTickRunsWhileAnErrorBoxIsOpen() {
 }
 
 void MainWindowCommandsTest::everyWayOutEndsWithoutAQuestion_data() {
-    QTest::addColumn<std::function<void(StartedProgram&)>>("leave");
-    QTest::newRow("Exit1 by Ctrl+X") << std::function<void(StartedProgram&)>(
-        [](StartedProgram& started) { started.key(Qt::Key_X); });
-    QTest::newRow("BitBtn1") << std::function<void(StartedProgram&)>(
-        [](StartedProgram& started) { started.click("BitBtn1"); });
-    QTest::newRow("Alt+C") << std::function<void(StartedProgram&)>(
-        [](StartedProgram& started) { started.key(Qt::Key_C, Qt::AltModifier); });
-    QTest::newRow("close box") << std::function<void(StartedProgram&)>(
-        [](StartedProgram& started) { started.form().close(); });
+    QTest::addColumn<std::function<void(ProgramWithDeck&)>>("leave");
+    QTest::newRow("Exit1 by Ctrl+X") << std::function<void(ProgramWithDeck&)>(
+        [](ProgramWithDeck& started) { started.key(Qt::Key_X); });
+    QTest::newRow("BitBtn1") << std::function<void(ProgramWithDeck&)>(
+        [](ProgramWithDeck& started) { started.click("BitBtn1"); });
+    QTest::newRow("Alt+C") << std::function<void(ProgramWithDeck&)>(
+        [](ProgramWithDeck& started) { started.key(Qt::Key_C, Qt::AltModifier); });
+    QTest::newRow("close box") << std::function<void(ProgramWithDeck&)>(
+        [](ProgramWithDeck& started) { started.form().close(); });
 }
 
 void MainWindowCommandsTest::everyWayOutEndsWithoutAQuestion() {
-    QFETCH(std::function<void(StartedProgram&)>, leave);
+    QFETCH(std::function<void(ProgramWithDeck&)>, leave);
 
-    StartedProgram started;
+    ProgramWithDeck started;
     QVERIFY(QTest::qWaitForWindowActive(&started.form()));
     QVERIFY(started.load(started.deckPath));
     started.choose("K7"); // the about box open does not keep the program going

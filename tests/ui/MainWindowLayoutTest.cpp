@@ -1,4 +1,5 @@
 // The main window as designed: controls, menus, keyboard order, pictures.
+#include "StartedProgram.h"
 #include "TestRegistry.h"
 #include "WorkingFolder.h"
 #include "ui/Fonts.h"
@@ -17,27 +18,6 @@
 using ui::Program;
 
 namespace {
-
-ui::ErrorBox& errorBox() {
-    return static_cast<ui::PelnaroApplication*>(qApp)->errorBox();
-}
-
-struct StartedProgram {
-    WorkingFolder folder;
-    std::unique_ptr<Program> program;
-
-    StartedProgram() {
-        folder.write("user103.txt", "Title\r\n5103\r\nPrompt\r\n");
-        program = std::make_unique<Program>(errorBox());
-        program->showMainWindow();
-    }
-    template <typename Widget> Widget& find(const char* name) {
-        auto* widget = program->form1().findChild<Widget*>(QString::fromLatin1(name));
-        if (widget == nullptr)
-            throw std::runtime_error(name);
-        return *widget;
-    }
-};
 
 QString describeFont(const QFont& font) {
     return QStringLiteral("%1 %2px%3%4")

@@ -1,6 +1,7 @@
 // The program's start-up with the user files it may meet, through the real windows and error
 // boxes.
 #include "ModalScript.h"
+#include "StartedProgram.h"
 #include "TestRegistry.h"
 #include "WorkingFolder.h"
 #include "ui/MemoText.h"
@@ -15,10 +16,6 @@
 using ui::Program;
 
 namespace {
-
-ui::ErrorBox& errorBox() {
-    return static_cast<ui::PelnaroApplication*>(qApp)->errorBox();
-}
 
 QByteArray oversizedUserFile() {
     QByteArray bytes = "title\r\n0000\r\nprompt\r\n";
@@ -87,7 +84,7 @@ void StartUpTest::startsWithTheUserFile() {
         folder.write("user103.txt", userFile);
 
     ErrorBoxRecorder recorder;
-    Program program(errorBox());
+    Program program(applicationErrorBox());
     program.showMainWindow();
     QVERIFY(QTest::qWaitForWindowExposed(&program.form1()));
 

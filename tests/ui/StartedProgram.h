@@ -1,0 +1,34 @@
+#pragma once
+
+#include "WorkingFolder.h"
+#include "ui/ErrorBox.h"
+#include "ui/Program.h"
+
+#include <QByteArray>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+
+// The error box of the application object the tests run in.
+ui::ErrorBox& applicationErrorBox();
+
+// A program started in a folder of its own, by default with a valid user file, its main window
+// shown.
+struct StartedProgram {
+    WorkingFolder folder;
+    std::unique_ptr<ui::Program> program;
+
+    explicit StartedProgram(
+        const std::optional<QByteArray>& userFile = "Title\r\n5103\r\nPrompt\r\nmore\r\n");
+
+    ui::TForm1& form1() { return program->form1(); }
+    ui::TAboutBox& aboutBox() { return program->aboutBox(); }
+
+    // A control of the main window by its name; a missing one fails the test loudly.
+    template <typename Widget> Widget& find(const char* name) {
+        auto* widget = form1().findChild<Widget*>(QString::fromLatin1(name));
+        if (widget == nullptr)
+            throw std::runtime_error(name);
+        return *widget;
+    }
+};
