@@ -81,14 +81,17 @@ Scratch& scratch() {
     return instance;
 }
 
-// Baseline: the whole file into one fresh buffer with one read.
-void readWithOneRead(benchmark::State& state) {
+enum class Pages { Ordinary, Huge };
+
+void readDeckWithOneRead(benchmark::State& state, Pages pages) {
     const std::filesystem::path path = scratch().deck();
     for (auto _ : state) {
         const int fd = ::open(path.c_str(), O_RDONLY);
         const auto size = static_cast<std::size_t>(::lseek(fd, 0, SEEK_END));
         ::lseek(fd, 0, SEEK_SET);
         std::unique_ptr<char[]> buffer(new char[size]);
+        if (pages == Pages::Huge)
+            core::adviseHugePages(buffer.get(), size);
         if (::read(fd, buffer.get(), size) != static_cast<ssize_t>(size))
             state.SkipWithError("short read");
         ::close(fd);
@@ -96,21 +99,15 @@ void readWithOneRead(benchmark::State& state) {
     }
 }
 
+// Baseline: the whole file into one fresh buffer with one read.
+void readWithOneRead(benchmark::State& state) {
+    readDeckWithOneRead(state, Pages::Ordinary);
+}
+
 // For information: the same read into a buffer that asks for huge pages, as a load's buffer
 // does, so the cost of finding the lines shows on its own.
 void readWithOneReadIntoHugePages(benchmark::State& state) {
-    const std::filesystem::path path = scratch().deck();
-    for (auto _ : state) {
-        const int fd = ::open(path.c_str(), O_RDONLY);
-        const auto size = static_cast<std::size_t>(::lseek(fd, 0, SEEK_END));
-        ::lseek(fd, 0, SEEK_SET);
-        std::unique_ptr<char[]> buffer(new char[size]);
-        core::adviseHugePages(buffer.get(), size);
-        if (::read(fd, buffer.get(), size) != static_cast<ssize_t>(size))
-            state.SkipWithError("short read");
-        ::close(fd);
-        benchmark::DoNotOptimize(buffer.get());
-    }
+    readDeckWithOneRead(state, Pages::Huge);
 }
 
 void lineListLoad(benchmark::State& state) {
@@ -343,6 +340,31 @@ void printConstantTime(const RatioReporter& figures, const char* operation,
     std::printf("\n");
 }
 
+void printSummary(const RatioReporter& figures, const std::vector<std::int64_t>& sizes) {
+    std::printf("\nRatios (fastest of %d runs each):\n", kRepetitions);
+    printRatio("load / one read of the file into one buffer",
+               figures.nanoseconds("load") / figures.nanoseconds("readWithOneRead"), 2.0);
+    std::printf("  %-58s %6.2f  (for information)\n", "load / one read into a buffer of huge pages",
+                figures.nanoseconds("load") / figures.nanoseconds("readWithOneReadIntoHugePages"));
+    printRatio("save (no flush) / one write of the same bytes",
+               figures.nanoseconds("saveWithoutFlush") / figures.nanoseconds("writeWithOneWrite"),
+               1.5);
+    std::printf("  %-58s %6.1f ms\n", "flush to disk added by the safe save",
+                (figures.nanoseconds("saveWithFlush") - figures.nanoseconds("saveWithoutFlush")) /
+                    1e6);
+    std::printf(
+        "  %-58s %6.2f  (for information)\n", "save with every card swapped (no flush) / one write",
+        figures.nanoseconds("saveWithEveryCardSwapped") / figures.nanoseconds("writeWithOneWrite"));
+    printRatio("memory held by the loaded list / file size",
+               figures.counter("memory", "heldPerFileByte"), 1.5);
+    printRatio("delete near the front / memmove of the entries once",
+               figures.nanoseconds("removeNearTheFront") / figures.nanoseconds("memmoveTheEntries"),
+               2.0);
+    std::printf("\nConstant time (the same sixteen spread indices at every size):\n");
+    for (const char* operation : {"get", "put", "append"})
+        printConstantTime(figures, operation, sizes);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -385,28 +407,11 @@ int main(int argc, char** argv) {
                                                   : benchmark::ConsoleReporter::OO_Tabular);
     benchmark::RunSpecifiedBenchmarks(&figures);
     benchmark::Shutdown();
-
-    std::printf("\nRatios (fastest of %d runs each):\n", kRepetitions);
-    printRatio("load / one read of the file into one buffer",
-               figures.nanoseconds("load") / figures.nanoseconds("readWithOneRead"), 2.0);
-    std::printf("  %-58s %6.2f  (for information)\n", "load / one read into a buffer of huge pages",
-                figures.nanoseconds("load") / figures.nanoseconds("readWithOneReadIntoHugePages"));
-    printRatio("save (no flush) / one write of the same bytes",
-               figures.nanoseconds("saveWithoutFlush") / figures.nanoseconds("writeWithOneWrite"),
-               1.5);
-    std::printf("  %-58s %6.1f ms\n", "flush to disk added by the safe save",
-                (figures.nanoseconds("saveWithFlush") - figures.nanoseconds("saveWithoutFlush")) /
-                    1e6);
-    std::printf(
-        "  %-58s %6.2f  (for information)\n", "save with every card swapped (no flush) / one write",
-        figures.nanoseconds("saveWithEveryCardSwapped") / figures.nanoseconds("writeWithOneWrite"));
-    printRatio("memory held by the loaded list / file size",
-               figures.counter("memory", "heldPerFileByte"), 1.5);
-    printRatio("delete near the front / memmove of the entries once",
-               figures.nanoseconds("removeNearTheFront") / figures.nanoseconds("memmoveTheEntries"),
-               2.0);
-    std::printf("\nConstant time (the same sixteen spread indices at every size):\n");
-    for (const char* operation : {"get", "put", "append"})
-        printConstantTime(figures, operation, sizes);
+    try {
+        printSummary(figures, sizes);
+    } catch (const std::out_of_range&) {
+        // A run narrowed with --benchmark_filter lacks the figures the ratios compare.
+        std::printf("\nRatios are printed only when every benchmark ran.\n");
+    }
     return 0;
 }
