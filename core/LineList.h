@@ -42,6 +42,9 @@ public:
     void load(const std::filesystem::path& path);
     // Replaces every line with the lines of the bytes given, by the same splitting rule.
     void assign(std::string bytes);
+    // The bytes the lines were last read from, up to the first NUL, as the file held them; lines
+    // put or appended since are not in it. One look at the whole text, without a walk over lines.
+    std::string_view readText() const noexcept { return {buffer_.get(), textLength_}; }
 
     enum class Flush { ToDisk, No };
     // Writes every line followed by CR LF. The file is replaced only when the whole text is

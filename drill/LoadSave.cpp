@@ -1,7 +1,7 @@
-#include "DeckEncoding.h"
 #include "Drill.h"
 #include "core/Decimal.h"
 #include "core/Errors.h"
+#include "core/TextCodec.h"
 
 namespace drill {
 namespace {
@@ -32,7 +32,7 @@ void Drill::YomikomiClick() {
         break;
     }
     core::LineList& lines = deck();
-    view_.deckEncoding = encodingOfLines(lines);
+    view_.deckEncoding = core::detectEncoding(lines.readText());
 
     state_.FontSize = core::parseDecimal(lines.peek(2));
     if (state_.FontSize >= kSmallestFontPoints && state_.FontSize <= kLargestFontPoints) {

@@ -1,5 +1,5 @@
-#include "DeckEncoding.h"
 #include "Drill.h"
+#include "core/TextCodec.h"
 #include "core/UserFile.h"
 
 namespace drill {
@@ -12,7 +12,7 @@ void Drill::FormCreate() {
     // the choice ends, after the screen has learnt how to read the texts taken from them.
     const auto releaseUserLines = [this] {
         if (state_.UserLines->count() > 0)
-            view_.userFileEncoding = encodingOfLines(*state_.UserLines);
+            view_.userFileEncoding = core::detectEncoding(state_.UserLines->readText());
         state_.UserLines.reset();
     };
     core::UserTexts source;

@@ -67,6 +67,19 @@ TEST(LineListFile, ALoadThroughALinkReadsTheFileItNames) {
     EXPECT_EQ(list.text(), kDeck);
 }
 
+TEST(LineListFile, TheReadTextIsTheFileUpToItsFirstNulAndStaysAsRead) {
+    testing_support::TemporaryFolder folder;
+    folder.write("deck.dat", std::string("Deck\r\n1\n12\0ignored", 18));
+    core::LineList list;
+    list.load(folder.file("deck.dat"));
+    EXPECT_EQ(list.readText(), "Deck\r\n1\n12");
+    list.put(0, "Renamed");
+    list.append("more");
+    EXPECT_EQ(list.readText(), "Deck\r\n1\n12");
+    list.clear();
+    EXPECT_EQ(list.readText(), "");
+}
+
 TEST(LineListFile, ASaveThatCannotCreateTheFileRaisesTheCreateErrorAndWritesNothing) {
     testing_support::TemporaryFolder folder;
     core::LineList list;
