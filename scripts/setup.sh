@@ -10,7 +10,11 @@ clang libclang-rt-14-dev llvm
 fonts-ipafont-gothic
 desktop-file-utils
 xvfb xauth xdotool imagemagick
-libc-bin file"
+libc-bin file
+qt6-translations-l10n
+qt6-speech-dev qt6-speech-flite-plugin qt6-speech-speechd-plugin
+acl attr
+lintian appstream"
 
 missing=""
 for p in $packages; do
