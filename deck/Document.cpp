@@ -86,6 +86,11 @@ Document Document::fromLines(core::LineList lines, std::filesystem::path path,
     document.sourceEncoding_ = encoding;
     const std::int32_t counted = core::parseDecimal(document.lines_.peek(kCountLine));
     document.unlearned_ = std::clamp(counted, 0, document.cardCount());
+    // The count line is the editor's to keep: one that is no plain count of the cards (the
+    // deck check names it) is written as the count the editor shows.
+    const std::string count = core::formatDecimal(document.unlearned_);
+    if (document.lines_.peek(kCountLine) != count)
+        document.lines_.put(kCountLine, core::Text(count));
     return document;
 }
 

@@ -74,6 +74,9 @@ public:
     // The encoding a save keeps unless told otherwise: the one the deck was read in or last
     // saved in.
     core::TextEncoding encoding() const noexcept { return encoding_; }
+    // The encoding the lines are held in: the one the deck was read in. A save to another
+    // encoding converts the lines it writes, not the ones held.
+    core::TextEncoding heldEncoding() const noexcept { return sourceEncoding_; }
 
     std::int32_t cardCount() const noexcept;
     std::int32_t unlearnedCount() const noexcept { return unlearned_; }
