@@ -57,7 +57,7 @@ std::vector<core::Text> emptyCard() {
 } // namespace
 
 Document::Document() {
-    const std::vector<core::Text> header{core::Text(std::string(kNewTitle)), core::Text("0"),
+    const std::vector<core::Text> header{storedLine(kNewTitle, sourceEncoding_), core::Text("0"),
                                          core::Text(core::formatDecimal(kNewFontSize))};
     lines_.insert(0, header);
 }

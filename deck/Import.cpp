@@ -85,13 +85,24 @@ Headers readHeaders(std::string_view& text, core::TextEncoding encoding) {
     return headers;
 }
 
-// A tab on the first row means tab-separated text, else a comma means comma-separated.
+// A tab on the first row (outside quotes) means tab-separated text, else a comma means
+// comma-separated.
 char detectSeparator(std::string_view text) {
-    const std::string_view firstLine = text.substr(0, text.find_first_of("\r\n"));
-    if (firstLine.find('\t') == std::string_view::npos &&
-        firstLine.find(',') != std::string_view::npos)
-        return ',';
-    return '\t';
+    bool quoted = false;
+    bool comma = false;
+    for (const char byte : text) {
+        if (byte == '"')
+            quoted = !quoted;
+        else if (quoted)
+            continue;
+        else if (byte == '\t')
+            return '\t';
+        else if (byte == ',')
+            comma = true;
+        else if (byte == '\n' || byte == '\r')
+            break;
+    }
+    return comma ? ',' : '\t';
 }
 
 void refuseNonText(std::string_view bytes) {
