@@ -209,8 +209,9 @@ void readTheTsv(benchmark::State& state) {
 void importTheTsv(benchmark::State& state) {
     for (auto _ : state) {
         const core::FileBytes file = core::readWholeFile(scratch().tsv());
-        const auto preview = deck::ImportPreview::parse({file.data.get(), file.size});
-        benchmark::DoNotOptimize(deck::Document::fromImport(preview, "cards").cardCount());
+        auto preview = deck::ImportPreview::parse({file.data.get(), file.size});
+        benchmark::DoNotOptimize(
+            deck::Document::fromImport(std::move(preview), "cards").cardCount());
     }
 }
 

@@ -94,13 +94,12 @@ Document Document::fromLines(core::LineList lines, std::filesystem::path path,
     return document;
 }
 
-Document Document::fromImport(const ImportPreview& preview, std::string_view titleUtf8) {
-    core::LineList lines = preview.lines();
-    std::vector<core::Text> header{
-        storedLine(replaceLineBreaks(titleUtf8).text, preview.encoding()),
-        core::Text(core::formatDecimal(preview.cardCount())),
-        core::Text(core::formatDecimal(kNewFontSize))};
-    lines.insert(0, header);
+Document Document::fromImport(ImportPreview preview, std::string_view titleUtf8) {
+    const std::int32_t cards = preview.cardCount();
+    core::LineList lines = preview.takeLines();
+    lines.put(0, storedLine(replaceLineBreaks(titleUtf8).text, preview.encoding()));
+    lines.put(kCountLine, core::Text(core::formatDecimal(cards)));
+    lines.put(kFontSizeLine, core::Text(core::formatDecimal(kNewFontSize)));
     return fromLines(std::move(lines), {}, preview.encoding());
 }
 
@@ -292,8 +291,8 @@ void Document::appendCards(const ImportPreview& preview) {
         return;
     const core::LineList& source = preview.lines();
     std::vector<core::Text> cards;
-    cards.reserve(static_cast<std::size_t>(source.count()));
-    for (std::int32_t i = 0; i < source.count(); ++i) {
+    cards.reserve(static_cast<std::size_t>(source.count() - kHeaderLines));
+    for (std::int32_t i = kHeaderLines; i < source.count(); ++i) {
         if (preview.encoding() == sourceEncoding_)
             cards.push_back(source.get(i));
         else

@@ -66,8 +66,9 @@ public:
     // read in. The lines are shared, not copied.
     static Document fromLines(core::LineList lines, std::filesystem::path path,
                               core::TextEncoding encoding);
-    // The cards of an import, all unlearned, as a new deck with the given title.
-    static Document fromImport(const ImportPreview& preview, std::string_view titleUtf8);
+    // The cards of an import, all unlearned, as a new deck in the import's encoding with the
+    // given title. A preview handed over with std::move gives its lines without a copy.
+    static Document fromImport(ImportPreview preview, std::string_view titleUtf8);
 
     // The file the deck was read from or last saved to; empty for a new deck.
     const std::filesystem::path& path() const noexcept { return path_; }

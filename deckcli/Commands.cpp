@@ -58,7 +58,7 @@ int importDeck(const Options& options, std::ostream& report) {
     const std::filesystem::path& source = options.files[0];
     const std::filesystem::path& target = options.files[1];
     refuseToReplace(options, target);
-    const auto preview = deck::ImportPreview::parse(bytesOf(source), options.separator);
+    auto preview = deck::ImportPreview::parse(bytesOf(source), options.separator);
     for (const deck::ImportNote& note : preview.notes()) {
         report << core::displayPath(source) << ':' << note.line << ": "
                << (note.kind == deck::ImportNote::Kind::Skipped ? "飛ばしました: " : "直しました: ")
@@ -67,10 +67,12 @@ int importDeck(const Options& options, std::ostream& report) {
     std::string title = options.title.value_or(preview.deckName());
     if (title.empty())
         title = core::displayPath(source.stem());
-    deck::Document document = deck::Document::fromImport(preview, title);
-    saveDocument(document, target, options.encoding.value_or(preview.encoding()));
-    report << preview.cardCount() << " 枚のカードを " << core::displayPath(target)
-           << " に書きました (" << deck::encodingName(document.encoding()) << ")\n";
+    const std::int32_t cards = preview.cardCount();
+    const core::TextEncoding encoding = options.encoding.value_or(preview.encoding());
+    deck::Document document = deck::Document::fromImport(std::move(preview), title);
+    saveDocument(document, target, encoding);
+    report << cards << " 枚のカードを " << core::displayPath(target) << " に書きました ("
+           << deck::encodingName(document.encoding()) << ")\n";
     return 0;
 }
 

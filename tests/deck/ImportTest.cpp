@@ -73,7 +73,7 @@ TEST(Import, ReadsSeparatedTextAsCards) {
 TEST(Import, KeepsTheSourcesEncodingAndItsDeckName) {
     const ImportPreview sjis = ImportPreview::parse("\x94\x4C\tneko\n");
     EXPECT_EQ(sjis.encoding(), core::TextEncoding::ShiftJis);
-    EXPECT_EQ(sjis.lines().get(0), "\x94\x4C");
+    EXPECT_EQ(sjis.lines().get(3), "\x94\x4C");
     const ImportPreview utf8 = ImportPreview::parse("#deck:動物\n猫\tneko\n");
     EXPECT_EQ(utf8.encoding(), core::TextEncoding::Utf8);
     EXPECT_EQ(utf8.deckName(), "動物");
