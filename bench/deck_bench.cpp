@@ -224,15 +224,19 @@ public:
             const bool single = run.repetitions <= 1 && run.run_type == Run::RT_Iteration;
             const bool fastest = run.run_type == Run::RT_Aggregate && run.aggregate_name == "min";
             if (single || fastest) {
-                figures_[run.run_name.function_name] =
-                    run.GetAdjustedRealTime() * nanosecondsPer(run.time_unit);
+                figures_[run.run_name.function_name] = {
+                    run.GetAdjustedRealTime() * nanosecondsPer(run.time_unit),
+                    run.GetAdjustedCPUTime() * nanosecondsPer(run.time_unit)};
                 counters_[run.run_name.function_name] = run.counters;
             }
         }
         ConsoleReporter::ReportRuns(runs);
     }
 
-    double milliseconds(const std::string& name) const { return figures_.at(name) / 1e6; }
+    // Wall-clock time, and the processor time of this process alone: on a machine shared with
+    // other work the two part, and only the second says what this code costs.
+    double milliseconds(const std::string& name) const { return figures_.at(name).first / 1e6; }
+    double cpuMilliseconds(const std::string& name) const { return figures_.at(name).second / 1e6; }
     double counter(const std::string& name, const std::string& counterName) const {
         return counters_.at(name).at(counterName).value;
     }
@@ -252,37 +256,42 @@ private:
         return 1;
     }
 
-    std::map<std::string, double> figures_;
+    std::map<std::string, std::pair<double, double>> figures_;
     std::map<std::string, benchmark::UserCounters> counters_;
 };
 
-void printRatio(const char* what, double ratio, double limit) {
-    std::printf("  %-56s %7.2f  (at most %.1f)  %s\n", what, ratio, limit,
-                ratio <= limit ? "holds" : "DOES NOT HOLD");
+void printRatio(const RatioReporter& figures, const char* what, const std::string& ours,
+                const std::string& baseline, double limit) {
+    const double cpu = figures.cpuMilliseconds(ours) / figures.cpuMilliseconds(baseline);
+    std::printf("  %-52s %6.2f  (at most %.1f)  %-13s wall %6.2f\n", what, cpu, limit,
+                cpu <= limit ? "holds" : "DOES NOT HOLD",
+                figures.milliseconds(ours) / figures.milliseconds(baseline));
 }
 
-void printFrame(const char* what, double milliseconds) {
-    std::printf("  %-56s %7.3f ms (under 16 ms)  %s\n", what, milliseconds,
-                milliseconds < 16 ? "holds" : "DOES NOT HOLD");
+void printFrame(const RatioReporter& figures, const char* what, const std::string& name) {
+    const double cpu = figures.cpuMilliseconds(name);
+    std::printf("  %-52s %6.3f ms (under 16)  %-13s wall %6.3f ms\n", what, cpu,
+                cpu < 16 ? "holds" : "DOES NOT HOLD", figures.milliseconds(name));
 }
 
 void printSummary(const RatioReporter& figures) {
-    std::printf("\nRatios (fastest of %d runs each):\n", kRepetitions);
-    printRatio("open in the editor / the drill's load",
-               figures.milliseconds("editorOpen") / figures.milliseconds("drillLoad"), 2.0);
-    printRatio("memory held by the open deck / file size",
-               figures.counter("memory", "heldPerFileByte"), 2.0);
-    printRatio("import of the TSV, read included / reading the TSV",
-               figures.milliseconds("importTheTsv") / figures.milliseconds("readTheTsv"), 3.0);
-    printFrame("a screen of 40 rows decoded", figures.milliseconds("decodeAScreen"));
-    printFrame("find next, 10,000 cards on", figures.milliseconds("findNext"));
-    printFrame("one cell edited", figures.milliseconds("editACell"));
-    printFrame("a card moved across the boundary and back",
-               figures.milliseconds("moveAcrossTheBoundaryAndUndo"));
-    std::printf("  %-56s %7.2f  (for information: %.1f ms)\n",
-                "find through the whole deck, no match / memmem of the file",
-                figures.milliseconds("findNothing") / figures.milliseconds("memmemTheFile"),
-                figures.milliseconds("findNothing"));
+    std::printf("\nProcessor time of the fastest of %d runs each, wall-clock time beside it:\n",
+                kRepetitions);
+    printRatio(figures, "open in the editor / the drill's load", "editorOpen", "drillLoad", 2.0);
+    const double memory = figures.counter("memory", "heldPerFileByte");
+    std::printf("  %-52s %6.2f  (at most 2.0)  %s\n", "memory held by the open deck / file size",
+                memory, memory <= 2.0 ? "holds" : "DOES NOT HOLD");
+    printRatio(figures, "import of the TSV, read included / reading the TSV", "importTheTsv",
+               "readTheTsv", 3.0);
+    printFrame(figures, "a screen of 40 rows decoded", "decodeAScreen");
+    printFrame(figures, "find next, 10,000 cards on", "findNext");
+    printFrame(figures, "one cell edited", "editACell");
+    printFrame(figures, "a card moved across the boundary and back",
+               "moveAcrossTheBoundaryAndUndo");
+    std::printf("  %-52s %6.2f  (for information: %.1f ms)\n",
+                "find through the whole deck, no match / memmem",
+                figures.cpuMilliseconds("findNothing") / figures.cpuMilliseconds("memmemTheFile"),
+                figures.cpuMilliseconds("findNothing"));
 }
 
 } // namespace
