@@ -33,6 +33,13 @@ CsvReader::CsvReader(std::string_view text, char separator, std::int64_t firstLi
 }
 
 void CsvReader::startField(CsvRow& row) {
+    ++row.totalFieldCount;
+    if (row.fieldCount == CsvRow::kKeptFields) {
+        // The last slot is read again for each field beyond it.
+        row.droppedText = row.droppedText || !row.fields[row.fieldCount - 1].empty() ||
+                          !row.mended[row.fieldCount - 1].empty();
+        --row.fieldCount;
+    }
     if (row.fieldCount == row.fields.size()) {
         row.fields.emplace_back();
         row.mended.emplace_back();
@@ -51,6 +58,8 @@ bool CsvReader::next(CsvRow& row) {
         return false;
     row.line = line_;
     row.fieldCount = 0;
+    row.totalFieldCount = 0;
+    row.droppedText = false;
     row.lineBreaksReplaced = false;
     row.strayCarriageReturn = false;
     row.textAfterClosingQuote = false;

@@ -17,7 +17,12 @@ struct CsvRow {
     std::vector<std::string_view> fields;
     std::vector<std::string> mended;
     std::vector<bool> isMended;
+    // At most kKeptFields are kept; a row of millions of fields must not take memory for each.
+    static constexpr std::size_t kKeptFields = 64;
     std::size_t fieldCount = 0;
+    // Every field of the row, kept or not, and whether one not kept held text.
+    std::size_t totalFieldCount = 0;
+    bool droppedText = false;
     // Whether each field has a '<' or '&' that may begin markup.
     std::vector<bool> mayHoldMarkup;
     bool lineBreaksReplaced = false;

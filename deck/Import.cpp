@@ -191,12 +191,13 @@ ImportPreview ImportPreview::parse(std::string_view bytes, Separator separator) 
             continue;
         }
         std::vector<std::string> mended;
-        if (kept.size() > 3) {
-            const bool extraText = std::any_of(kept.begin() + 3, kept.end(), [&](std::size_t c) {
-                return !row.fields[c].empty();
-            });
+        if (kept.size() > 3 || row.droppedText) {
+            const bool extraText =
+                row.droppedText || std::any_of(kept.begin() + 3, kept.end(), [&](std::size_t c) {
+                    return !row.fields[c].empty();
+                });
             if (extraText)
-                mended.push_back(std::to_string(kept.size()) +
+                mended.push_back(std::to_string(row.totalFieldCount) +
                                  " 列のうち 4 列目から後を捨てました");
             kept.resize(3);
         }
