@@ -5,10 +5,11 @@
 #include "StoredLine.h"
 #include "core/Decimal.h"
 #include "core/Errors.h"
-#include "core/SafeFile.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <stdexcept>
+#include <system_error>
 
 namespace deck {
 
@@ -69,8 +70,14 @@ Document& Document::operator=(Document&&) noexcept = default;
 Document Document::open(const std::filesystem::path& path) {
     core::LineList lines;
     lines.load(path);
+    const std::size_t textLength = lines.readText().size();
     const core::TextEncoding encoding = core::detectEncoding(lines.readText());
-    return fromLines(std::move(lines), path, encoding);
+    Document document = fromLines(std::move(lines), path, encoding);
+    // The load reads up to the first NUL; a file longer than that holds one.
+    std::error_code error;
+    const std::uintmax_t fileSize = std::filesystem::file_size(path, error);
+    document.nulIgnored_ = !error && fileSize > textLength;
+    return document;
 }
 
 Document Document::fromLines(core::LineList lines, std::filesystem::path path,
