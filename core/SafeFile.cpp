@@ -116,6 +116,11 @@ void replaceFileContents(const std::filesystem::path& path, const ContentsSize& 
         if (!S_ISREG(existing.st_mode) || readOnly)
             throw EFCreateError(path);
     }
+    std::filesystem::path folder = target.parent_path();
+    if (folder.empty())
+        folder = ".";
+    removeLeftoverTemporaries(folder, target);
+
     const auto inPlace = [&] {
         writeInPlace(path, target, existing, contentsSize, writeContents, flush);
     };
@@ -123,12 +128,9 @@ void replaceFileContents(const std::filesystem::path& path, const ContentsSize& 
     if (exists && existing.st_nlink > 1)
         return inPlace();
 
-    std::filesystem::path folder = target.parent_path();
-    if (folder.empty())
-        folder = ".";
-    removeLeftoverTemporaries(folder, target);
     NewFile file = createNewFile(folder, target);
     if (file.fd.get() < 0) {
+        // A folder that takes no new file still lets a deck the user may write be saved.
         if (exists)
             return inPlace();
         throw EFCreateError(path);
@@ -153,6 +155,8 @@ void replaceFileContents(const std::filesystem::path& path, const ContentsSize& 
         discardNewFile(file);
         throw EFCreateError(path);
     }
+    // Closed before it takes the old file's place, so that a write error reported only now
+    // still leaves the old deck.
     if (::close(file.fd.release()) != 0) {
         discardNewFile(file);
         throw EWriteError();
