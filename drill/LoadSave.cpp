@@ -31,6 +31,17 @@ void Drill::YomikomiClick() {
         }
         break;
     }
+    showLoadedDeck();
+}
+
+void Drill::loadFile(const std::filesystem::path& file) {
+    state_.FileName = file;
+    deck().load(state_.FileName);
+    showLoadedDeck();
+}
+
+void Drill::showLoadedDeck() {
+    ++deckRevision_;
     core::LineList& lines = deck();
     view_.deckEncoding = core::detectEncoding(lines.readText());
 
