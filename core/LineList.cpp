@@ -5,6 +5,7 @@
 #include "LineIndex.h"
 #include "SafeFile.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace core {
@@ -118,6 +119,50 @@ void LineList::remove(std::int32_t index) {
     const auto at = entries_.begin() + index;
     releaseEntry(*at);
     entries_.erase(at);
+}
+
+void LineList::checkRange(std::int32_t index, std::int32_t count) const {
+    if (index < 0 || index > this->count())
+        throw EStringListError(index);
+    if (count < 0 || count > this->count() - index)
+        throw EStringListError(count < 0 ? index : this->count());
+}
+
+void LineList::insert(std::int32_t index, std::span<const Text> lines) {
+    checkRange(index, 0);
+    if (lines.size() > static_cast<std::size_t>(maxCount_ - count()))
+        throw ELineLimitError(maxCount_);
+    std::vector<Entry> inserted;
+    inserted.reserve(lines.size());
+    try {
+        for (const Text& line : lines)
+            inserted.push_back(entryFor(line));
+        entries_.insert(entries_.begin() + index, inserted.begin(), inserted.end());
+    } catch (...) {
+        for (const Entry entry : inserted)
+            releaseEntry(entry);
+        throw;
+    }
+}
+
+void LineList::remove(std::int32_t index, std::int32_t count) {
+    checkRange(index, count);
+    const auto first = entries_.begin() + index;
+    const auto last = first + count;
+    for (auto at = first; at != last; ++at)
+        releaseEntry(*at);
+    entries_.erase(first, last);
+}
+
+void LineList::move(std::int32_t index, std::int32_t count, std::int32_t destination) {
+    checkRange(index, count);
+    checkRange(destination, count);
+    const auto block = entries_.begin() + index;
+    const auto target = entries_.begin() + destination;
+    if (destination < index)
+        std::rotate(target, block, block + count);
+    else
+        std::rotate(block, block + count, target + count);
 }
 
 void LineList::clear() noexcept {

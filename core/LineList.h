@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <limits>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +36,13 @@ public:
     void put(std::int32_t index, const Text& line);
     std::int32_t append(const Text& line);
     void remove(std::int32_t index);
+    // Puts the lines before index (count() appends them), in their order.
+    void insert(std::int32_t index, std::span<const Text> lines);
+    // Removes count lines from index on.
+    void remove(std::int32_t index, std::int32_t count);
+    // Moves the count lines from index on so that the first of them stands at destination
+    // afterwards; the lines between shift to make room. No line is copied.
+    void move(std::int32_t index, std::int32_t count, std::int32_t destination);
     void clear() noexcept;
 
     // Replaces every line with the file's lines. The file must be a regular file (or a link to
@@ -60,6 +68,7 @@ private:
     Entry entryFor(const Text& line);
     void releaseEntry(Entry entry) noexcept;
     void checkIndex(std::int32_t index) const;
+    void checkRange(std::int32_t index, std::int32_t count) const;
 
     std::int32_t maxCount_;
     std::shared_ptr<const char[]> buffer_;

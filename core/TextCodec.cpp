@@ -105,12 +105,82 @@ private:
     iconv_t handle_;
 };
 
+// The reverse table. iconv stops at the first character without a code; Cp932Decoder then tells
+// whether a code found stands for the same character.
+class Cp932Encoder {
+public:
+    Cp932Encoder()
+        : handle_(::iconv_open("CP932", "UTF-8")) {
+        if (handle_ == reinterpret_cast<iconv_t>(-1))
+            throw std::runtime_error("iconv has no CP932 table");
+    }
+    ~Cp932Encoder() { ::iconv_close(handle_); }
+    Cp932Encoder(const Cp932Encoder&) = delete;
+    Cp932Encoder& operator=(const Cp932Encoder&) = delete;
+
+    // The bytes, and how much of the text went in before a character without a code.
+    std::pair<std::string, std::size_t> encode(std::string_view utf8) {
+        std::string out;
+        out.resize(utf8.size() + 4);
+        char* in = const_cast<char*>(utf8.data());
+        std::size_t inLeft = utf8.size();
+        char* outPtr = out.data();
+        std::size_t outLeft = out.size();
+        ::iconv(handle_, nullptr, nullptr, nullptr, nullptr);
+        // No character is longer in code page 932 than in UTF-8, so the output never runs out.
+        ::iconv(handle_, &in, &inLeft, &outPtr, &outLeft);
+        out.resize(static_cast<std::size_t>(outPtr - out.data()));
+        return {std::move(out), utf8.size() - inLeft};
+    }
+
+private:
+    iconv_t handle_;
+};
+
 bool isAscii(std::string_view bytes) noexcept {
     for (const char byte : bytes) {
         if (static_cast<unsigned char>(byte) >= 0x80)
             return false;
     }
     return true;
+}
+
+Cp932Decoder& cp932Decoder() {
+    static Cp932Decoder decoder;
+    return decoder;
+}
+
+// The first character of valid UTF-8 text that has no code of its own in code page 932.
+std::string_view firstUnencodable(std::string_view utf8, Cp932Encoder& encoder) {
+    while (!utf8.empty()) {
+        const std::size_t length = utf8SequenceLength(utf8);
+        const std::string_view character = utf8.substr(0, length);
+        if (length > 1) {
+            auto [bytes, taken] = encoder.encode(character);
+            if (taken != length || cp932Decoder().decode(bytes) != character)
+                return character;
+        }
+        utf8.remove_prefix(length);
+    }
+    return {};
+}
+
+Encoded encodeCp932(std::string_view utf8) {
+    static Cp932Encoder encoder;
+    // The whole text at once, checked by decoding it back; a character at a time only to find
+    // the one that failed.
+    for (std::size_t i = 0; i < utf8.size();) {
+        const std::size_t length = utf8SequenceLength(utf8.substr(i));
+        if (length == 0) {
+            const std::string_view bad = firstUnencodable(utf8.substr(0, i), encoder);
+            return {{}, bad.empty() ? utf8.substr(i, 1) : bad};
+        }
+        i += length;
+    }
+    auto [bytes, taken] = encoder.encode(utf8);
+    if (taken == utf8.size() && cp932Decoder().decode(bytes) == utf8)
+        return {std::move(bytes), {}};
+    return {{}, firstUnencodable(utf8, encoder)};
 }
 
 } // namespace
@@ -137,6 +207,20 @@ TextEncoding detectEncoding(std::string_view bytes) noexcept {
     return nonAscii ? TextEncoding::Utf8 : TextEncoding::ShiftJis;
 }
 
+Encoded encodeFromUtf8(std::string_view utf8, TextEncoding encoding) {
+    if (isAscii(utf8))
+        return {std::string(utf8), {}};
+    if (encoding == TextEncoding::ShiftJis)
+        return encodeCp932(utf8);
+    for (std::size_t i = 0; i < utf8.size();) {
+        const std::size_t length = utf8SequenceLength(utf8.substr(i));
+        if (length == 0)
+            return {{}, utf8.substr(i, 1)};
+        i += length;
+    }
+    return {std::string(utf8), {}};
+}
+
 std::string decodeToUtf8(std::string_view bytes, TextEncoding encoding) {
     // ASCII reads the same in both encodings; the code page's tables, loaded on first use, cost
     // start-up time that a plain-English file never needs.
@@ -144,8 +228,7 @@ std::string decodeToUtf8(std::string_view bytes, TextEncoding encoding) {
         return std::string(bytes);
     if (encoding == TextEncoding::Utf8)
         return decodeUtf8(bytes);
-    static Cp932Decoder decoder;
-    return decoder.decode(bytes);
+    return cp932Decoder().decode(bytes);
 }
 
 } // namespace core

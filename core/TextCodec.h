@@ -15,4 +15,17 @@ TextEncoding detectEncoding(std::string_view bytes) noexcept;
 // Decodes for the screen. A byte sequence that is not valid in the encoding shows as U+FFFD.
 std::string decodeToUtf8(std::string_view bytes, TextEncoding encoding);
 
+// The bytes of a UTF-8 text in an encoding, or where that failed.
+struct Encoded {
+    // Empty when a character failed.
+    std::string bytes;
+    // The first character the encoding cannot hold (or, in text that is not valid UTF-8, the
+    // first byte that begins no character), as it stands in the text; empty when all went in.
+    std::string_view unencodable;
+};
+
+// Encodes for a file. A Shift-JIS code counts only when it decodes back to the same character,
+// so a character is never written as a look-alike (U+00A5 YEN SIGN is not 0x5C).
+Encoded encodeFromUtf8(std::string_view utf8, TextEncoding encoding);
+
 } // namespace core

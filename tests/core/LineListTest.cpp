@@ -203,3 +203,43 @@ TEST(LineList, AHugeLineIsKeptWholeBesideOrdinaryOnes) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(LineList, BlocksAreInsertedRemovedAndMovedInPlace) {
+    core::LineList list;
+    list.assign("a\r\nb\r\nc\r\nd\r\ne\r\n");
+    const std::vector<core::Text> inserted{core::Text("x"), list.get(4)};
+    list.insert(1, inserted);
+    EXPECT_EQ(linesOf(list), (Lines{"a", "x", "e", "b", "c", "d", "e"}));
+    list.move(2, 2, 5); // e b -> behind d e
+    EXPECT_EQ(linesOf(list), (Lines{"a", "x", "c", "d", "e", "e", "b"}));
+    list.move(5, 2, 0);
+    EXPECT_EQ(linesOf(list), (Lines{"e", "b", "a", "x", "c", "d", "e"}));
+    list.remove(1, 3);
+    EXPECT_EQ(linesOf(list), (Lines{"e", "c", "d", "e"}));
+    list.insert(4, std::vector<core::Text>{core::Text("end")});
+    EXPECT_EQ(linesOf(list), (Lines{"e", "c", "d", "e", "end"}));
+    // The lines that were moved or put back still point into the buffer: a save writes them.
+    EXPECT_EQ(list.text(), "e\r\nc\r\nd\r\ne\r\nend\r\n");
+}
+
+TEST(LineList, ABlockOutsideTheListIsReportedAndChangesNothing) {
+    core::LineList list = listOf({"a", "b", "c"});
+    const std::vector<core::Text> one{core::Text("x")};
+    EXPECT_THROW(list.insert(4, one), core::EStringListError);
+    EXPECT_THROW(list.insert(-1, one), core::EStringListError);
+    EXPECT_THROW(list.remove(2, 2), core::EStringListError);
+    EXPECT_THROW(list.remove(0, -1), core::EStringListError);
+    EXPECT_THROW(list.move(0, 2, 2), core::EStringListError);
+    EXPECT_THROW(list.move(2, 2, 0), core::EStringListError);
+    EXPECT_EQ(linesOf(list), (Lines{"a", "b", "c"}));
+
+    core::LineList limited(3);
+    limited.append(core::Text("a"));
+    const std::vector<core::Text> three(3, core::Text("x"));
+    EXPECT_THROW(limited.insert(0, three), core::ELineLimitError);
+    EXPECT_EQ(linesOf(limited), (Lines{"a"}));
+}
+
+} // namespace

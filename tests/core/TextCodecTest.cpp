@@ -85,3 +85,38 @@ TEST(TextCodec, TakesUtf8OnlyForValidUtf8ThatHoldsNonAscii) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(TextCodec, EncodesWhatDecodesBackAndNamesTheFirstCharacterThatCannot) {
+    using core::TextEncoding;
+    struct Case {
+        std::string text;
+        TextEncoding encoding;
+        std::string bytes;
+        std::string unencodable;
+    };
+    const std::vector<Case> cases = {
+        {"ABC \\~", TextEncoding::ShiftJis, "ABC \\~", ""},
+        {"表示ソフト①㈱纊ｱ～", TextEncoding::ShiftJis,
+         "\x95\x5C\x8E\xA6\x83\x5C\x83\x74\x83\x67\x87\x40\x87\x8A\xFA\x5C\xB1\x81\x60", ""},
+        {"a😀b♥", TextEncoding::ShiftJis, "", "😀"},
+        {"円\u00A5", TextEncoding::ShiftJis, "", "\u00A5"}, // no look-alike 0x5C
+        {"é", TextEncoding::ShiftJis, "", "é"},
+        {"あ\xFF", TextEncoding::ShiftJis, "", "\xFF"},
+        {"😀é", TextEncoding::Utf8, "😀é", ""},
+        {"a\xE8\xA1", TextEncoding::Utf8, "", "\xE8"},
+        {"", TextEncoding::Utf8, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const core::Encoded encoded = core::encodeFromUtf8(c.text, c.encoding);
+        EXPECT_EQ(encoded.bytes, c.bytes);
+        EXPECT_EQ(encoded.unencodable, c.unencodable);
+        if (c.unencodable.empty()) {
+            EXPECT_EQ(core::decodeToUtf8(encoded.bytes, c.encoding), c.text);
+        }
+    }
+}
+
+} // namespace

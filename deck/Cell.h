@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+
+namespace deck {
+
+// The three lines of a card, in the order the deck file gives them.
+enum class Column { Question = 0, Answer = 1, Explanation = 2 };
+
+inline constexpr int kColumnCount = 3;
+
+// One cell of the card table: a card (row, from 0) and one of its lines.
+struct Cell {
+    std::int32_t row = 0;
+    Column column = Column::Question;
+
+    friend bool operator==(const Cell&, const Cell&) = default;
+};
+
+} // namespace deck

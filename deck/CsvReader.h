@@ -1,0 +1,55 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace deck {
+
+// One row of separated text, with what the reader had to mend in it.
+struct CsvRow {
+    // The line the row starts on, counted from 1.
+    std::int64_t line = 0;
+    std::vector<std::string> fields;
+    // Fields [0, fieldCount) are this row's; the strings behind them are kept for the next row.
+    std::size_t fieldCount = 0;
+    // Whether each field has a '<' or '&' that may begin markup.
+    std::vector<bool> mayHoldMarkup;
+    bool lineBreaksReplaced = false;
+    bool strayCarriageReturn = false;
+    bool textAfterClosingQuote = false;
+};
+
+// Reads rows of tab- or comma-separated text the RFC 4180 way: a field that starts with a quote
+// runs to the matching quote, holding separators, doubled quotes (one quote each) and line
+// breaks (a space each, since a deck line cannot hold one). Rows end at LF or CR LF; in a text
+// without any LF, a CR ends a row, as old Mac files have it; elsewhere a lone CR is a space.
+// The bytes are UTF-8 or Shift-JIS: quotes, separators and line ends are ASCII, which no byte of
+// a Shift-JIS character is.
+class CsvReader {
+public:
+    CsvReader(std::string_view text, char separator, std::int64_t firstLine);
+
+    // False at the end of the text. A quote left open raises ImportError naming its row.
+    bool next(CsvRow& row);
+
+private:
+    enum ByteClass : std::uint8_t { Plain, Ends, Markup };
+
+    std::string& startField(CsvRow& row);
+    void readQuoted(CsvRow& row, std::string& field);
+    void readPlain(CsvRow& row, std::string& field);
+    // At a row end or separator: true when the row goes on with another field.
+    bool endField();
+
+    std::string_view text_;
+    std::size_t at_ = 0;
+    std::int64_t line_;
+    char separator_;
+    bool carriageReturnEndsRow_;
+    std::array<ByteClass, 256> classes_{};
+};
+
+} // namespace deck

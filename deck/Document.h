@@ -1,0 +1,175 @@
+#pragma once
+
+#include "Cell.h"
+#include "core/Errors.h"
+#include "core/LineList.h"
+#include "core/TextCodec.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace deck {
+
+class Edit;
+class ImportPreview;
+
+// What an edit of a text did to it beyond taking it.
+struct TextChange {
+    // A line break (CR, LF or CR LF) became a space: a deck line cannot hold one.
+    bool lineBreaksReplaced = false;
+};
+
+// A character the target encoding cannot hold, where it stands.
+struct UnencodableCharacter {
+    // The card, or nullopt for the header (the title).
+    std::optional<Cell> cell;
+    // The character itself, as UTF-8.
+    std::string character;
+};
+
+// A deck as the editor sees it: a header (title, unlearned count, font size) and the cards,
+// with the unlearned ones (rows [0, unlearnedCount())) above the boundary. The lines stay the
+// bytes they were read as, in one core::LineList, so a deck costs little more than its file and
+// untouched cards are written back byte for byte; only cellText() decodes, one cell at a time.
+//
+// Every change goes through an edit that can be undone and redone. The count line is the
+// document's own: no edit types it, every edit that moves the boundary rewrites it.
+//
+// Texts come in and go out as UTF-8. A text typed into a Shift-JIS deck is stored in Shift-JIS
+// when every character of it has a code there; otherwise it is kept as typed until a save,
+// which lists such characters (unencodable()) before writing anything.
+class Document {
+public:
+    static constexpr std::int32_t kMinFontSize = 9;
+    static constexpr std::int32_t kMaxFontSize = 28;
+    static constexpr std::int32_t kNewFontSize = 12;
+    // The title of a new deck.
+    static constexpr std::string_view kNewTitle = "新しいデッキ";
+
+    // An empty Shift-JIS deck without a file.
+    Document();
+    ~Document();
+    Document(Document&&) noexcept;
+    Document& operator=(Document&&) noexcept;
+
+    // Reads a deck file as the drill loads it; raises core's errors (EFOpenError, EReadError,
+    // ELineLimitError) with their messages. A file of fewer than three lines, or one whose last
+    // card is cut short, is filled up with empty lines; the deck check names such faults.
+    static Document open(const std::filesystem::path& path);
+    // A deck held in memory (the drill's), with the file it came from and the encoding it was
+    // read in. The lines are shared, not copied.
+    static Document fromLines(core::LineList lines, std::filesystem::path path,
+                              core::TextEncoding encoding);
+    // The cards of an import, all unlearned, as a new deck with the given title.
+    static Document fromImport(const ImportPreview& preview, std::string_view titleUtf8);
+
+    // The file the deck was read from or last saved to; empty for a new deck.
+    const std::filesystem::path& path() const noexcept { return path_; }
+    // The encoding a save keeps unless told otherwise: the one the deck was read in or last
+    // saved in.
+    core::TextEncoding encoding() const noexcept { return encoding_; }
+    // The encoding the lines are held in: the one the deck was read in. A save to another
+    // encoding converts the lines it writes, not the ones held.
+    core::TextEncoding heldEncoding() const noexcept { return sourceEncoding_; }
+
+    std::int32_t cardCount() const noexcept;
+    std::int32_t unlearnedCount() const noexcept { return unlearned_; }
+    std::string title() const;
+    // The font-size line as the drill reads it; it may lie outside 9 to 28 in a deck read from
+    // a file, and the check names that.
+    std::int32_t fontSize() const;
+    // One cell as UTF-8 for the screen. Bytes that do not decode show as U+FFFD.
+    std::string cellText(Cell cell) const;
+
+    // True when the deck differs from what was opened or last saved (undo back to that point
+    // makes it false again).
+    bool isModified() const noexcept;
+
+    // Edits. Each is recorded for undo with a short Japanese description. A row or cell outside
+    // the deck raises core::EStringListError and changes nothing.
+    TextChange setCell(Cell cell, std::string_view textUtf8);
+    TextChange setTitle(std::string_view textUtf8);
+    // Raises std::out_of_range outside 9 to 28.
+    void setFontSize(std::int32_t size);
+    // An empty card at the end of the unlearned rows; returns its row.
+    std::int32_t addCard();
+    // An empty card before row (row == cardCount() appends); it joins the side of the boundary
+    // that the card it is put before is on (the learned side at the end of the deck).
+    void insertCard(std::int32_t row);
+    // Deletes the given rows (any order, duplicates ignored) as one edit.
+    void deleteRows(std::vector<std::int32_t> rows);
+    // Up swaps a row with the one above it, down with the one below. The boundary counts as a
+    // step of its own: the last unlearned row moved down becomes the first learned row, and the
+    // first learned row moved up the last unlearned one, without passing another card. Returns
+    // the row the card stands in afterwards (unchanged at either end of the deck).
+    std::int32_t moveRowUp(std::int32_t row);
+    std::int32_t moveRowDown(std::int32_t row);
+    // The unlearned ones among the rows move behind the learned cards, in their order, as the
+    // drill's memorised command moves a card.
+    void moveToLearned(std::vector<std::int32_t> rows);
+    // The learned ones among the rows move to the end of the unlearned rows, in their order.
+    void moveToUnlearned(std::vector<std::int32_t> rows);
+    // The preview's cards, appended behind the unlearned rows as unlearned cards, as one edit.
+    void appendCards(const ImportPreview& preview);
+
+    bool canUndo() const noexcept;
+    bool canRedo() const noexcept;
+    // The description of the edit an undo or redo would take back or do again ("" if none).
+    std::string undoText() const;
+    std::string redoText() const;
+    void undo();
+    void redo();
+
+    // Every character of the deck that target cannot hold, in deck order, found before a save
+    // writes anything.
+    std::vector<UnencodableCharacter> unencodable(core::TextEncoding target) const;
+    // Writes the deck to path in target through the program's safe save, so a failure leaves the
+    // file as it was. Unencodable characters raise EncodingError and nothing is written. On
+    // success the deck belongs to path and target and is no longer modified; on failure
+    // nothing about the document changes.
+    void save(const std::filesystem::path& path, core::TextEncoding target);
+    // The bytes a save to target would write.
+    std::string text(core::TextEncoding target) const;
+
+    // The lines as the deck file holds them, for the drill and the check: header, then three
+    // lines a card. Lines typed with characters the encoding lacks are not valid file bytes;
+    // use text() or save() for a file.
+    const core::LineList& lines() const noexcept { return lines_; }
+
+private:
+    friend class Edit;
+
+    void checkRow(std::int32_t row) const;
+    // Builds one edit by running its steps; an edit that fails midway is taken back whole.
+    template <typename Build> void change(std::string description, Build build);
+    TextChange putText(std::int32_t line, std::string_view textUtf8, std::string description);
+
+    core::LineList lines_;
+    std::filesystem::path path_;
+    core::TextEncoding encoding_ = core::TextEncoding::ShiftJis;
+    // The encoding of the lines as they are held; see StoredLine.h.
+    core::TextEncoding sourceEncoding_ = core::TextEncoding::ShiftJis;
+    std::int32_t unlearned_ = 0;
+    std::vector<std::unique_ptr<Edit>> edits_;
+    // Edits [0, done_) are in effect; the rest can be redone.
+    std::size_t done_ = 0;
+    // The value done_ had at the last open or save; nullopt once that state cannot come back.
+    std::optional<std::size_t> saved_ = 0;
+};
+
+// A save refused because a character has no code in the target encoding.
+class EncodingError : public core::Exception {
+public:
+    EncodingError(const UnencodableCharacter& first, core::TextEncoding target);
+};
+
+// "Shift-JIS" or "UTF-8", for messages.
+std::string_view encodingName(core::TextEncoding encoding);
+
+} // namespace deck

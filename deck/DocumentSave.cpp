@@ -1,0 +1,103 @@
+#include "Document.h"
+#include "StoredLine.h"
+#include "core/SafeFile.h"
+
+namespace deck {
+
+namespace {
+
+constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
+
+// A held line in the target encoding, or the first character that stops it.
+core::Encoded convertLine(std::string_view stored, core::TextEncoding source,
+                          core::TextEncoding target) {
+    if (isMarkedUtf8(stored))
+        return core::encodeFromUtf8(stored.substr(1), target);
+    if (source == target)
+        return {std::string(stored), {}};
+    const std::string utf8 = core::decodeToUtf8(stored, source);
+    // Shift-JIS has no U+FFFD of its own: it stands for bytes that do not decode, which a
+    // conversion would lose.
+    if (source == core::TextEncoding::ShiftJis &&
+        utf8.find(kReplacementCharacter) != std::string::npos)
+        return {{}, kReplacementCharacter};
+    core::Encoded encoded = core::encodeFromUtf8(utf8, target);
+    if (!encoded.unencodable.empty())
+        return {{}, kReplacementCharacter};
+    return encoded;
+}
+
+std::optional<Cell> cellOfLine(std::int32_t line) {
+    if (line < 3)
+        return std::nullopt;
+    return Cell{line / 3 - 1, static_cast<Column>(line % 3)};
+}
+
+std::string printable(std::string_view character) {
+    const bool oneStrayByte =
+        character.size() == 1 && static_cast<unsigned char>(character[0]) >= 0x80;
+    return oneStrayByte ? std::string(kReplacementCharacter) : std::string(character);
+}
+
+} // namespace
+
+std::string_view encodingName(core::TextEncoding encoding) {
+    return encoding == core::TextEncoding::ShiftJis ? "Shift-JIS" : "UTF-8";
+}
+
+EncodingError::EncodingError(const UnencodableCharacter& first, core::TextEncoding target)
+    : core::Exception([&] {
+        static constexpr const char* kColumnNames[] = {"問題", "答え", "解説"};
+        std::string where = "タイトル";
+        if (first.cell)
+            where = "カード " + std::to_string(first.cell->row + 1) + " の" +
+                    kColumnNames[static_cast<int>(first.cell->column)];
+        return "「" + first.character + "」(" + where + ") は " +
+               std::string(encodingName(target)) + " で書けません";
+    }()) {}
+
+std::vector<UnencodableCharacter> Document::unencodable(core::TextEncoding target) const {
+    std::vector<UnencodableCharacter> found;
+    for (std::int32_t line = 0; line < lines_.count(); ++line) {
+        const std::string_view stored = lines_.peek(line);
+        if (!isMarkedUtf8(stored) && sourceEncoding_ == target)
+            continue;
+        const core::Encoded converted = convertLine(stored, sourceEncoding_, target);
+        if (!converted.unencodable.empty())
+            found.push_back({cellOfLine(line), printable(converted.unencodable)});
+    }
+    return found;
+}
+
+std::string Document::text(core::TextEncoding target) const {
+    std::string out;
+    out.reserve(lines_.readText().size() + 2 * static_cast<std::size_t>(lines_.count()));
+    for (std::int32_t line = 0; line < lines_.count(); ++line) {
+        const core::Encoded converted = convertLine(lines_.peek(line), sourceEncoding_, target);
+        if (!converted.unencodable.empty())
+            throw EncodingError({cellOfLine(line), printable(converted.unencodable)}, target);
+        out += converted.bytes;
+        out += "\r\n";
+    }
+    return out;
+}
+
+void Document::save(const std::filesystem::path& path, core::TextEncoding target) {
+    const std::vector<UnencodableCharacter> unheld = unencodable(target);
+    if (!unheld.empty())
+        throw EncodingError(unheld.front(), target);
+    bool marked = false;
+    for (std::int32_t line = 0; line < lines_.count() && !marked; ++line)
+        marked = isMarkedUtf8(lines_.peek(line));
+    if (target == sourceEncoding_ && !marked) {
+        lines_.save(path);
+    } else {
+        const std::string bytes = text(target);
+        core::replaceFileContents(path, bytes.data(), bytes.size(), core::FlushToDisk::Yes);
+    }
+    path_ = path;
+    encoding_ = target;
+    saved_ = done_;
+}
+
+} // namespace deck

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "core/Text.h"
+
+#include <cstdint>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace deck {
+
+class Document;
+
+// One undoable change of a document, made of steps on its lines and its boundary. Each step has
+// an exact inverse, so undo runs the inverses backwards and redo the steps again; a step that
+// fails takes back the ones before it, so an edit happens whole or not at all.
+class Edit {
+public:
+    struct Put {
+        std::int32_t line;
+        core::Text before;
+        core::Text after;
+    };
+    struct Insert {
+        std::int32_t line;
+        std::vector<core::Text> lines;
+    };
+    struct Remove {
+        std::int32_t line;
+        std::vector<core::Text> lines;
+    };
+    struct Move {
+        std::int32_t line;
+        std::int32_t count;
+        std::int32_t destination;
+    };
+    // The unlearned count, with the count line's text before and after.
+    struct Boundary {
+        std::int32_t before;
+        std::int32_t after;
+        core::Text lineBefore;
+        core::Text lineAfter;
+    };
+    using Step = std::variant<Put, Insert, Remove, Move, Boundary>;
+
+    explicit Edit(std::string description)
+        : description_(std::move(description)) {}
+
+    const std::string& description() const noexcept { return description_; }
+    // Runs the step at once on the document and keeps it for undo and redo.
+    void run(Document& document, Step step);
+
+    void undo(Document& document) const;
+    void redo(Document& document) const;
+
+private:
+    static void apply(Document& document, const Step& step);
+    static Step inverse(const Step& step);
+
+    std::string description_;
+    std::vector<Step> steps_;
+};
+
+} // namespace deck

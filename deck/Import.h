@@ -1,0 +1,61 @@
+#pragma once
+
+#include "Cell.h"
+#include "core/Errors.h"
+#include "core/LineList.h"
+#include "core/TextCodec.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace deck {
+
+enum class Separator { Detect, Tab, Comma };
+
+// What happened to one row of the source on its way to a card.
+struct ImportNote {
+    // The source's line where the row starts, counted from 1.
+    std::int64_t line = 0;
+    enum class Kind { Changed, Skipped } kind = Kind::Changed;
+    // Why, in Japanese.
+    std::string message;
+};
+
+// The cards a text file would give, before they become a deck: tab- or comma-separated text
+// (RFC 4180 quoting) in UTF-8 (with or without BOM) or Shift-JIS, two or three columns
+// (question, answer, explanation), optional leading "#key:value" lines, fields of simple HTML.
+// The cards stay bytes in the source's encoding; cellText() decodes one for the screen.
+class ImportPreview {
+public:
+    // Raises ImportError for a source that gives no deck at all (empty, binary, UTF-16, an
+    // unterminated quote), naming the row or the cause.
+    static ImportPreview parse(std::string_view bytes, Separator separator = Separator::Detect);
+
+    std::int32_t cardCount() const noexcept { return lines_.count() / kColumnCount; }
+    std::string cellText(Cell cell) const;
+    const std::vector<ImportNote>& notes() const noexcept { return notes_; }
+    core::TextEncoding encoding() const noexcept { return encoding_; }
+    // The separator the rows were split at.
+    Separator separator() const noexcept { return separator_; }
+    // The "#deck:" header's value as UTF-8, or "".
+    const std::string& deckName() const noexcept { return deckName_; }
+    // Three lines a card, in encoding().
+    const core::LineList& lines() const noexcept { return lines_; }
+
+private:
+    core::LineList lines_;
+    std::vector<ImportNote> notes_;
+    core::TextEncoding encoding_ = core::TextEncoding::Utf8;
+    Separator separator_ = Separator::Tab;
+    std::string deckName_;
+};
+
+// A source that gives no cards at all.
+class ImportError : public core::Exception {
+public:
+    using core::Exception::Exception;
+};
+
+} // namespace deck
