@@ -54,6 +54,8 @@ public:
     // Rises with every command that changes Deck's lines (load, memorised, swap), so a window
     // holding a copy of the deck can tell whether the drill's deck moved on since it took it.
     std::uint64_t deckRevision() const noexcept { return deckRevision_; }
+    // True when Deck holds changes (memorised, swap) that no load or save has matched since.
+    bool deckChangedSinceFile() const noexcept { return deckRevision_ != fileRevision_; }
 
     const DrillState& state() const noexcept { return state_; }
     DrillState& state() noexcept { return state_; }
@@ -94,6 +96,7 @@ private:
     bool questionOpen_ = false;
     bool builtInTexts_ = false;
     std::uint64_t deckRevision_ = 0;
+    std::uint64_t fileRevision_ = 0;
 };
 
 } // namespace drill

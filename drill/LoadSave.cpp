@@ -41,7 +41,7 @@ void Drill::loadFile(const std::filesystem::path& file) {
 }
 
 void Drill::showLoadedDeck() {
-    ++deckRevision_;
+    fileRevision_ = ++deckRevision_;
     core::LineList& lines = deck();
     view_.deckEncoding = core::detectEncoding(lines.readText());
 
@@ -75,6 +75,7 @@ void Drill::HozonClick() {
     state_.FileName = *chosen;
     view_.windowCaption = captionNamingFile();
     deck().save(state_.FileName);
+    fileRevision_ = deckRevision_;
 }
 
 } // namespace drill

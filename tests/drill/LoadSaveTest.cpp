@@ -263,22 +263,30 @@ TEST_F(LoadSaveTest, DeckRevisionRisesOnlyWithCommandsThatChangeTheLines) {
     load(deckOf("2", 3));
     const std::uint64_t loaded = drill.deckRevision();
     EXPECT_GT(loaded, atStart);
+    EXPECT_FALSE(drill.deckChangedSinceFile());
     drill.SusumeruClick();
     drill.MiruClick();
-    dialogs.saveAnswers = {folder.path() / "copy.dat"};
-    drill.HozonClick();
-    EXPECT_EQ(drill.deckRevision(), loaded);
-
     dialogs.messageAnswers = {IDNO};
     drill.SakujoClick();
     EXPECT_EQ(drill.deckRevision(), loaded);
+
     dialogs.messageAnswers = {IDYES};
     drill.SakujoClick();
     ASSERT_EQ(dialogs.messages.size(), 2u);
     const std::uint64_t memorised = drill.deckRevision();
     EXPECT_GT(memorised, loaded);
+    EXPECT_TRUE(drill.deckChangedSinceFile());
+    dialogs.saveAnswers = {folder.path() / "copy.dat"};
+    drill.HozonClick();
+    EXPECT_EQ(drill.deckRevision(), memorised);
+    EXPECT_FALSE(drill.deckChangedSinceFile());
+
     drill.Button6Click();
     EXPECT_GT(drill.deckRevision(), memorised);
+    EXPECT_TRUE(drill.deckChangedSinceFile());
+    dialogs.saveAnswers = {folder.path() / "missing" / "copy.dat"};
+    EXPECT_ANY_THROW(drill.HozonClick());
+    EXPECT_TRUE(drill.deckChangedSinceFile());
 }
 
 struct EncodingCase {
