@@ -25,6 +25,7 @@ void DeckBoundaryDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
 QWidget* DeckBoundaryDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                                             const QModelIndex& index) const {
     QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+    openEditor_ = editor;
     if (auto* line = qobject_cast<QLineEdit*>(editor)) {
         connect(line, &QLineEdit::textEdited, this, [this, line](const QString& text) {
             static const QRegularExpression lineBreaks(QStringLiteral("\r\n|\r|\n"));
@@ -39,6 +40,15 @@ QWidget* DeckBoundaryDelegate::createEditor(QWidget* parent, const QStyleOptionV
         });
     }
     return editor;
+}
+
+void DeckBoundaryDelegate::commitOpenEditor() {
+    if (openEditor_.isNull() || !openEditor_->isVisible())
+        return;
+    QWidget* editor = openEditor_;
+    openEditor_.clear();
+    emit commitData(editor);
+    emit closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
 
 } // namespace ui

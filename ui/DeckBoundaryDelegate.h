@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QStyledItemDelegate>
 
 namespace ui {
@@ -17,8 +18,15 @@ public:
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override;
 
+    // Hands the text of a cell editor still open to the model and closes it, as leaving the
+    // cell would; for a command (save, undo) that must see what was typed.
+    void commitOpenEditor();
+
 signals:
     void lineBreaksReplaced() const;
+
+private:
+    mutable QPointer<QWidget> openEditor_;
 };
 
 } // namespace ui

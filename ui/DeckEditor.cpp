@@ -10,7 +10,6 @@
 #include "deck/Import.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
 #include <QItemSelectionModel>
@@ -128,6 +127,7 @@ void DeckEditor::showNewDocument(deck::Document document) {
     model_->setDocument(nullptr);
     document_ = std::move(document);
     drillRevisionHeld_.reset();
+    openedFromFile_ = false;
     model_->setDocument(&document_);
     problemsList_->clear();
     problemsPanel_->hide();
@@ -229,12 +229,7 @@ void DeckEditor::selectRows(const std::vector<std::int32_t>& rows) {
 }
 
 void DeckEditor::commitPendingInput() {
-    QWidget* focus = QApplication::focusWidget();
-    // Leaving a cell editor hands its text to the model, as leaving it with the mouse does.
-    if (focus != nullptr && focus != table_ && table_->isAncestorOf(focus)) {
-        focus->clearFocus();
-        table_->setFocus();
-    }
+    delegate_->commitOpenEditor();
     if (titleField_->text() != fromUtf8(document_.title()))
         takeTitle();
 }
@@ -306,6 +301,7 @@ void DeckEditor::openDeck() {
             return;
         try {
             showNewDocument(deck::Document::open(*path));
+            openedFromFile_ = true;
         } catch (const core::Exception& error) {
             dialogs_.showFailure(QString::fromUtf8("デッキを開けませんでした。\n%1")
                                      .arg(QString::fromUtf8(error.what())));
@@ -344,6 +340,7 @@ bool DeckEditor::saveTo(const std::filesystem::path& path) {
     }
     try {
         document_.save(path, target);
+        openedFromFile_ = true;
     } catch (const core::Exception& error) {
         dialogs_.showFailure(
             QString::fromUtf8("保存できませんでした。ファイルも編集中のデッキも元のままです。\n%1")
@@ -596,7 +593,7 @@ void DeckEditor::checkDeck() {
     runCommand([this] {
         commitPendingInput();
         problemsList_->clear();
-        const std::vector<deck::Problem> problems = deck::checkDocument(document_);
+        const std::vector<deck::Problem> problems = currentProblems();
         for (const deck::Problem& problem : problems) {
             auto* item = new QListWidgetItem(
                 QString::fromUtf8("%1 行目: %2").arg(problem.line).arg(fromUtf8(problem.message)),
@@ -608,6 +605,16 @@ void DeckEditor::checkDeck() {
             problemsList_->addItem(QString::fromUtf8("問題は見つかりませんでした。"));
         problemsPanel_->show();
     });
+}
+
+std::vector<deck::Problem> DeckEditor::currentProblems() const {
+    // While the deck is the file as opened, the file's own bytes say the most: a count line the
+    // document had to correct, a cut-short card it filled up, a NUL byte.
+    if (openedFromFile_ && !document_.isModified()) {
+        const core::FileBytes bytes = core::readWholeFile(document_.path());
+        return deck::checkDeckBytes({bytes.data.get(), bytes.size});
+    }
+    return deck::checkDocument(document_);
 }
 
 void DeckEditor::goToProblem(QListWidgetItem* item) {

@@ -3,6 +3,7 @@
 #include "DeckEditorDialogs.h"
 #include "DrillLink.h"
 #include "deck/Cell.h"
+#include "deck/Check.h"
 #include "deck/Document.h"
 #include "deck/Find.h"
 
@@ -100,6 +101,7 @@ private:
     void takeTitle();
     void takeFontSize(int size);
     void find(deck::FindDirection direction);
+    std::vector<deck::Problem> currentProblems() const;
     void goToProblem(QListWidgetItem* item);
     std::vector<std::int32_t> selectedRows() const;
     void selectRows(const std::vector<std::int32_t>& rows);
@@ -116,6 +118,8 @@ private:
     // The drill's revision that the deck in the editor started from, or last gave the drill;
     // nothing while the editor's deck has no such tie to the drill's.
     std::optional<std::uint64_t> drillRevisionHeld_;
+    // The document is the file at its path, as opened or saved, until it is edited.
+    bool openedFromFile_ = false;
 
     QLineEdit* titleField_ = nullptr;
     QSpinBox* fontSizeField_ = nullptr;

@@ -92,6 +92,9 @@ Qt::ItemFlags DeckTableModel::flags(const QModelIndex& index) const {
 bool DeckTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
     if (role != Qt::EditRole || !index.isValid())
         return false;
+    // An editor left as it was opened makes no edit to undo.
+    if (value.toString() == data(index, Qt::EditRole).toString())
+        return true;
     emit cellTextEntered(index.row(), index.column(), value.toString());
     return true;
 }

@@ -16,11 +16,15 @@ Program::Program(ErrorBox& errorBox, ProgramSeams seams)
                      &TAboutBox::showBox);
     QObject::connect(form1_.get(), &TForm1::deckEditorRequested, form1_.get(),
                      [this] { openDeckEditor(); });
-    QObject::connect(form1_.get(), &TForm1::closed, form1_.get(), [this] {
-        if (deckEditor_ && deckEditor_->isVisible())
-            deckEditor_->close();
-        finishIfDone();
-    });
+    // Queued: a window that reports its closing is still shown until its close event ends.
+    QObject::connect(
+        form1_.get(), &TForm1::closed, form1_.get(),
+        [this] {
+            if (deckEditor_ && deckEditor_->isVisible())
+                deckEditor_->close();
+            finishIfDone();
+        },
+        Qt::QueuedConnection);
 }
 
 // Each window goes before the windows it refers to.
@@ -39,8 +43,9 @@ void Program::openDeckEditor() {
     if (!deckEditor_) {
         // Made on first use, so the start-up pays nothing for it.
         deckEditor_ = std::make_unique<DeckEditor>(errorBox_, deckEditorDialogs_, drillLink_.get());
-        QObject::connect(deckEditor_.get(), &DeckEditor::closed, form1_.get(),
-                         [this] { finishIfDone(); });
+        QObject::connect(
+            deckEditor_.get(), &DeckEditor::closed, form1_.get(), [this] { finishIfDone(); },
+            Qt::QueuedConnection);
     }
     if (!deckEditor_->isVisible())
         deckEditor_->startFromDrill();
