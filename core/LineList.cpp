@@ -198,6 +198,12 @@ void LineList::load(const std::filesystem::path& path) {
     adopt(std::move(file.data), index);
 }
 
+void LineList::assign(std::shared_ptr<const char[]> buffer, std::size_t size) {
+    LineIndex index(static_cast<std::size_t>(maxCount_));
+    index.feed({buffer.get(), size});
+    adopt(std::move(buffer), index);
+}
+
 void LineList::assign(std::string bytes) {
     std::shared_ptr<char[]> buffer(new char[bytes.size() == 0 ? 1 : bytes.size()]);
     std::memcpy(buffer.get(), bytes.data(), bytes.size());

@@ -50,6 +50,9 @@ public:
     void load(const std::filesystem::path& path);
     // Replaces every line with the lines of the bytes given, by the same splitting rule.
     void assign(std::string bytes);
+    // The same, keeping the size bytes of buffer as the list's own buffer without a copy; nothing
+    // may change them afterwards.
+    void assign(std::shared_ptr<const char[]> buffer, std::size_t size);
     // The bytes the lines were last read from, up to the first NUL, as the file held them; lines
     // put or appended since are not in it. One look at the whole text, without a walk over lines.
     std::string_view readText() const noexcept { return {buffer_.get(), textLength_}; }

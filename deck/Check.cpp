@@ -164,6 +164,10 @@ std::vector<Problem> checkDocument(const Document& document) {
     const core::LineList& lines = document.lines();
     const LineAt lineAt = [&](std::int32_t line) { return lines.peek(line); };
     checkLines(report, lines.count(), lineAt, document.heldEncoding(), lines.count());
+    if (document.nulIgnored())
+        report.add(Report::Header, std::max(lines.count(), 1), std::nullopt,
+                   "ファイルに NUL バイトがあり、そこから後は読み込まれていません。"
+                   "上書きして保存すると消えます");
     return report.take(lines.count());
 }
 

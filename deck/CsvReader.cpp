@@ -2,7 +2,23 @@
 
 #include "Import.h"
 
+#include <cstring>
+
 namespace deck {
+
+namespace {
+
+constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
+
+// A word with a high bit set in every byte that equals value (and, rarely, in a byte above one
+// that does; the caller looks at the bytes themselves after a hit).
+constexpr std::uint64_t bytesEqual(std::uint64_t word, unsigned char value) {
+    const std::uint64_t x = word ^ (kOnes * value);
+    return (x - kOnes) & ~x & kHighBits;
+}
+
+} // namespace
 
 CsvReader::CsvReader(std::string_view text, char separator, std::int64_t firstLine)
     : text_(text)
@@ -16,16 +32,25 @@ CsvReader::CsvReader(std::string_view text, char separator, std::int64_t firstLi
     classes_['&'] = Markup;
 }
 
-std::string& CsvReader::startField(CsvRow& row) {
+void CsvReader::startField(CsvRow& row) {
+    ++row.totalFieldCount;
+    if (row.fieldCount == CsvRow::kKeptFields) {
+        // The last slot is read again for each field beyond it.
+        row.droppedText = row.droppedText || !row.fields[row.fieldCount - 1].empty() ||
+                          !row.mended[row.fieldCount - 1].empty();
+        --row.fieldCount;
+    }
     if (row.fieldCount == row.fields.size()) {
         row.fields.emplace_back();
+        row.mended.emplace_back();
+        row.isMended.push_back(false);
         row.mayHoldMarkup.push_back(false);
     }
-    std::string& field = row.fields[row.fieldCount];
-    field.clear();
+    row.fields[row.fieldCount] = {};
+    row.mended[row.fieldCount].clear();
+    row.isMended[row.fieldCount] = false;
     row.mayHoldMarkup[row.fieldCount] = false;
     ++row.fieldCount;
-    return field;
 }
 
 bool CsvReader::next(CsvRow& row) {
@@ -33,19 +58,27 @@ bool CsvReader::next(CsvRow& row) {
         return false;
     row.line = line_;
     row.fieldCount = 0;
+    row.totalFieldCount = 0;
+    row.droppedText = false;
     row.lineBreaksReplaced = false;
     row.strayCarriageReturn = false;
     row.textAfterClosingQuote = false;
     do {
-        std::string& field = startField(row);
+        startField(row);
         if (at_ < text_.size() && text_[at_] == '"')
-            readQuoted(row, field);
-        readPlain(row, field);
+            readQuoted(row);
+        readPlain(row);
     } while (endField());
+    // Only now: a string of mended may have moved while the row grew.
+    for (std::size_t field = 0; field < row.fieldCount; ++field) {
+        if (row.isMended[field])
+            row.fields[field] = row.mended[field];
+    }
     return true;
 }
 
-void CsvReader::readQuoted(CsvRow& row, std::string& field) {
+void CsvReader::readQuoted(CsvRow& row) {
+    std::string& field = row.mended[row.fieldCount - 1];
     const std::int64_t startLine = line_;
     ++at_;
     for (;;) {
@@ -70,36 +103,60 @@ void CsvReader::readQuoted(CsvRow& row, std::string& field) {
         at_ += byte == '\r' && at_ + 1 < text_.size() && text_[at_ + 1] == '\n' ? 2 : 1;
         ++line_;
     }
+    row.isMended[row.fieldCount - 1] = true;
     row.mayHoldMarkup[row.fieldCount - 1] = field.find_first_of("<&") != std::string::npos;
     // Text between the closing quote and the separator is kept as it stands.
     if (at_ < text_.size() && classes_[static_cast<unsigned char>(text_[at_])] != Ends)
         row.textAfterClosingQuote = true;
 }
 
-void CsvReader::readPlain(CsvRow& row, std::string& field) {
-    bool markup = false;
-    for (;;) {
-        const std::size_t start = at_;
-        // The bulk of a file: plain bytes up to the separator or the line end.
-        while (at_ < text_.size()) {
-            const ByteClass kind = classes_[static_cast<unsigned char>(text_[at_])];
-            if (kind == Ends)
-                break;
-            markup = markup || kind == Markup;
-            ++at_;
-        }
-        field.append(text_.substr(start, at_ - start));
-        const bool strayCarriageReturn = at_ < text_.size() && text_[at_] == '\r' &&
-                                         !carriageReturnEndsRow_ &&
-                                         (at_ + 1 >= text_.size() || text_[at_ + 1] != '\n');
-        if (!strayCarriageReturn)
+std::size_t CsvReader::plainRunEnd(bool& markup) const {
+    // Eight bytes at a time while none of them ends the run or may begin markup: that is most
+    // of a file, and it halves the time of a byte-by-byte walk.
+    std::size_t at = at_;
+    const auto separator = static_cast<unsigned char>(separator_);
+    while (at + 8 <= text_.size()) {
+        std::uint64_t word;
+        std::memcpy(&word, text_.data() + at, 8);
+        if ((bytesEqual(word, separator) | bytesEqual(word, '\n') | bytesEqual(word, '\r') |
+             bytesEqual(word, '<') | bytesEqual(word, '&')) != 0)
             break;
+        at += 8;
+    }
+    for (; at < text_.size(); ++at) {
+        const ByteClass kind = classes_[static_cast<unsigned char>(text_[at])];
+        if (kind == Ends)
+            break;
+        markup = markup || kind == Markup;
+    }
+    return at;
+}
+
+void CsvReader::readPlain(CsvRow& row) {
+    const std::size_t index = row.fieldCount - 1;
+    bool markup = row.mayHoldMarkup[index];
+    const std::size_t start = at_;
+    at_ = plainRunEnd(markup);
+    const auto strayCarriageReturn = [&] {
+        return at_ < text_.size() && text_[at_] == '\r' && !carriageReturnEndsRow_ &&
+               (at_ + 1 >= text_.size() || text_[at_ + 1] != '\n');
+    };
+    if (!row.isMended[index] && !strayCarriageReturn()) {
+        row.fields[index] = text_.substr(start, at_ - start);
+        row.mayHoldMarkup[index] = markup;
+        return;
+    }
+    std::string& field = row.mended[index];
+    field.append(text_.substr(start, at_ - start));
+    while (strayCarriageReturn()) {
         field += ' ';
         row.strayCarriageReturn = true;
-        ++at_;
+        const std::size_t next = ++at_;
+        at_ = plainRunEnd(markup);
+        field.append(text_.substr(next, at_ - next));
     }
-    if (markup)
-        row.mayHoldMarkup[row.fieldCount - 1] = true;
+    row.isMended[index] = true;
+    row.mayHoldMarkup[index] = markup;
 }
 
 bool CsvReader::endField() {

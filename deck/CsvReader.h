@@ -12,9 +12,17 @@ namespace deck {
 struct CsvRow {
     // The line the row starts on, counted from 1.
     std::int64_t line = 0;
-    std::vector<std::string> fields;
-    // Fields [0, fieldCount) are this row's; the strings behind them are kept for the next row.
+    // Fields [0, fieldCount) are this row's. A field taken as it stands in the text is a view of
+    // it; a mended one (quoted, or with a stray CR) views its string in mended.
+    std::vector<std::string_view> fields;
+    std::vector<std::string> mended;
+    std::vector<bool> isMended;
+    // At most kKeptFields are kept; a row of millions of fields must not take memory for each.
+    static constexpr std::size_t kKeptFields = 64;
     std::size_t fieldCount = 0;
+    // Every field of the row, kept or not, and whether one not kept held text.
+    std::size_t totalFieldCount = 0;
+    bool droppedText = false;
     // Whether each field has a '<' or '&' that may begin markup.
     std::vector<bool> mayHoldMarkup;
     bool lineBreaksReplaced = false;
@@ -38,9 +46,11 @@ public:
 private:
     enum ByteClass : std::uint8_t { Plain, Ends, Markup };
 
-    std::string& startField(CsvRow& row);
-    void readQuoted(CsvRow& row, std::string& field);
-    void readPlain(CsvRow& row, std::string& field);
+    void startField(CsvRow& row);
+    void readQuoted(CsvRow& row);
+    void readPlain(CsvRow& row);
+    // The end of the run of plain bytes from at_ on; whether it held a '<' or '&'.
+    std::size_t plainRunEnd(bool& markup) const;
     // At a row end or separator: true when the row goes on with another field.
     bool endField();
 

@@ -5,10 +5,11 @@
 #include "StoredLine.h"
 #include "core/Decimal.h"
 #include "core/Errors.h"
-#include "core/SafeFile.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <stdexcept>
+#include <system_error>
 
 namespace deck {
 
@@ -69,8 +70,14 @@ Document& Document::operator=(Document&&) noexcept = default;
 Document Document::open(const std::filesystem::path& path) {
     core::LineList lines;
     lines.load(path);
+    const std::size_t textLength = lines.readText().size();
     const core::TextEncoding encoding = core::detectEncoding(lines.readText());
-    return fromLines(std::move(lines), path, encoding);
+    Document document = fromLines(std::move(lines), path, encoding);
+    // The load reads up to the first NUL; a file longer than that holds one.
+    std::error_code error;
+    const std::uintmax_t fileSize = std::filesystem::file_size(path, error);
+    document.nulIgnored_ = !error && fileSize > textLength;
+    return document;
 }
 
 Document Document::fromLines(core::LineList lines, std::filesystem::path path,
@@ -94,13 +101,12 @@ Document Document::fromLines(core::LineList lines, std::filesystem::path path,
     return document;
 }
 
-Document Document::fromImport(const ImportPreview& preview, std::string_view titleUtf8) {
-    core::LineList lines = preview.lines();
-    std::vector<core::Text> header{
-        storedLine(replaceLineBreaks(titleUtf8).text, preview.encoding()),
-        core::Text(core::formatDecimal(preview.cardCount())),
-        core::Text(core::formatDecimal(kNewFontSize))};
-    lines.insert(0, header);
+Document Document::fromImport(ImportPreview preview, std::string_view titleUtf8) {
+    const std::int32_t cards = preview.cardCount();
+    core::LineList lines = preview.takeLines();
+    lines.put(0, storedLine(replaceLineBreaks(titleUtf8).text, preview.encoding()));
+    lines.put(kCountLine, core::Text(core::formatDecimal(cards)));
+    lines.put(kFontSizeLine, core::Text(core::formatDecimal(kNewFontSize)));
     return fromLines(std::move(lines), {}, preview.encoding());
 }
 
@@ -292,8 +298,8 @@ void Document::appendCards(const ImportPreview& preview) {
         return;
     const core::LineList& source = preview.lines();
     std::vector<core::Text> cards;
-    cards.reserve(static_cast<std::size_t>(source.count()));
-    for (std::int32_t i = 0; i < source.count(); ++i) {
+    cards.reserve(static_cast<std::size_t>(source.count() - kHeaderLines));
+    for (std::int32_t i = kHeaderLines; i < source.count(); ++i) {
         if (preview.encoding() == sourceEncoding_)
             cards.push_back(source.get(i));
         else

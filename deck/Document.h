@@ -60,14 +60,17 @@ public:
 
     // Reads a deck file as the drill loads it; raises core's errors (EFOpenError, EReadError,
     // ELineLimitError) with their messages. A file of fewer than three lines, or one whose last
-    // card is cut short, is filled up with empty lines; the deck check names such faults.
+    // card is cut short, is filled up with empty lines, and a count line that is no plain count
+    // of the cards becomes one; as in the drill, nothing from a NUL byte on is read
+    // (nulIgnored()). The deck check names all of these.
     static Document open(const std::filesystem::path& path);
     // A deck held in memory (the drill's), with the file it came from and the encoding it was
-    // read in. The lines are shared, not copied.
+    // read in. The lines' bytes are shared with the list handed in, not copied.
     static Document fromLines(core::LineList lines, std::filesystem::path path,
                               core::TextEncoding encoding);
-    // The cards of an import, all unlearned, as a new deck with the given title.
-    static Document fromImport(const ImportPreview& preview, std::string_view titleUtf8);
+    // The cards of an import, all unlearned, as a new deck in the import's encoding with the
+    // given title. A preview handed over with std::move gives its lines without a copy.
+    static Document fromImport(ImportPreview preview, std::string_view titleUtf8);
 
     // The file the deck was read from or last saved to; empty for a new deck.
     const std::filesystem::path& path() const noexcept { return path_; }
@@ -86,6 +89,10 @@ public:
     std::int32_t fontSize() const;
     // One cell as UTF-8 for the screen. Bytes that do not decode show as U+FFFD.
     std::string cellText(Cell cell) const;
+
+    // True when the file opened held a NUL byte: what stood from it on is not in the deck, and
+    // a save over the file would drop it.
+    bool nulIgnored() const noexcept { return nulIgnored_; }
 
     // True when the deck differs from what was opened or last saved (undo back to that point
     // makes it false again).
@@ -155,6 +162,7 @@ private:
     core::TextEncoding encoding_ = core::TextEncoding::ShiftJis;
     // The encoding of the lines as they are held; see StoredLine.h.
     core::TextEncoding sourceEncoding_ = core::TextEncoding::ShiftJis;
+    bool nulIgnored_ = false;
     std::int32_t unlearned_ = 0;
     std::vector<std::unique_ptr<Edit>> edits_;
     // Edits [0, done_) are in effect; the rest can be redone.

@@ -8,11 +8,27 @@ namespace {
 
 constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
 
+struct Converted {
+    std::string bytes;
+    // The first character that stops the conversion, printable as UTF-8; empty if none did.
+    std::string unencodable;
+};
+
+std::string printable(std::string_view character) {
+    const bool oneStrayByte =
+        character.size() == 1 && static_cast<unsigned char>(character[0]) >= 0x80;
+    return oneStrayByte ? std::string(kReplacementCharacter) : std::string(character);
+}
+
+Converted converted(core::Encoded encoded) {
+    return {std::move(encoded.bytes), printable(encoded.unencodable)};
+}
+
 // A held line in the target encoding, or the first character that stops it.
-core::Encoded convertLine(std::string_view stored, core::TextEncoding source,
-                          core::TextEncoding target) {
+Converted convertLine(std::string_view stored, core::TextEncoding source,
+                      core::TextEncoding target) {
     if (isMarkedUtf8(stored))
-        return core::encodeFromUtf8(stored.substr(1), target);
+        return converted(core::encodeFromUtf8(stored.substr(1), target));
     if (source == target)
         return {std::string(stored), {}};
     const std::string utf8 = core::decodeToUtf8(stored, source);
@@ -20,23 +36,14 @@ core::Encoded convertLine(std::string_view stored, core::TextEncoding source,
     // conversion would lose.
     if (source == core::TextEncoding::ShiftJis &&
         utf8.find(kReplacementCharacter) != std::string::npos)
-        return {{}, kReplacementCharacter};
-    core::Encoded encoded = core::encodeFromUtf8(utf8, target);
-    if (!encoded.unencodable.empty())
-        return {{}, kReplacementCharacter};
-    return encoded;
+        return {{}, std::string(kReplacementCharacter)};
+    return converted(core::encodeFromUtf8(utf8, target));
 }
 
 std::optional<Cell> cellOfLine(std::int32_t line) {
     if (line < 3)
         return std::nullopt;
     return Cell{line / 3 - 1, static_cast<Column>(line % 3)};
-}
-
-std::string printable(std::string_view character) {
-    const bool oneStrayByte =
-        character.size() == 1 && static_cast<unsigned char>(character[0]) >= 0x80;
-    return oneStrayByte ? std::string(kReplacementCharacter) : std::string(character);
 }
 
 } // namespace
@@ -62,9 +69,9 @@ std::vector<UnencodableCharacter> Document::unencodable(core::TextEncoding targe
         const std::string_view stored = lines_.peek(line);
         if (!isMarkedUtf8(stored) && sourceEncoding_ == target)
             continue;
-        const core::Encoded converted = convertLine(stored, sourceEncoding_, target);
-        if (!converted.unencodable.empty())
-            found.push_back({cellOfLine(line), printable(converted.unencodable)});
+        Converted lineBytes = convertLine(stored, sourceEncoding_, target);
+        if (!lineBytes.unencodable.empty())
+            found.push_back({cellOfLine(line), std::move(lineBytes.unencodable)});
     }
     return found;
 }
@@ -73,10 +80,10 @@ std::string Document::text(core::TextEncoding target) const {
     std::string out;
     out.reserve(lines_.readText().size() + 2 * static_cast<std::size_t>(lines_.count()));
     for (std::int32_t line = 0; line < lines_.count(); ++line) {
-        const core::Encoded converted = convertLine(lines_.peek(line), sourceEncoding_, target);
-        if (!converted.unencodable.empty())
-            throw EncodingError({cellOfLine(line), printable(converted.unencodable)}, target);
-        out += converted.bytes;
+        const Converted lineBytes = convertLine(lines_.peek(line), sourceEncoding_, target);
+        if (!lineBytes.unencodable.empty())
+            throw EncodingError({cellOfLine(line), lineBytes.unencodable}, target);
+        out += lineBytes.bytes;
         out += "\r\n";
     }
     return out;

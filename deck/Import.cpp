@@ -1,5 +1,6 @@
 #include "Import.h"
 
+#include "CardText.h"
 #include "CsvReader.h"
 #include "Html.h"
 #include "StoredLine.h"
@@ -161,8 +162,12 @@ ImportPreview ImportPreview::parse(std::string_view bytes, Separator separator) 
     preview.separator_ = separatorByte == '\t' ? Separator::Tab : Separator::Comma;
     preview.deckName_ = headers.deckName;
 
-    std::string out;
-    out.reserve(text.size() + text.size() / 8 + 16);
+    // Each row gives its fields and three CR LF for its separators and line end: a few bytes
+    // more than it had, on rows of ordinary length.
+    CardText out(text.size() + text.size() / 8 + 16);
+    // The header the document fills in, so that the lines become a deck without moving a card.
+    for (int line = 0; line < 3; ++line)
+        out.endLine();
     Notes notes;
     CsvReader reader(text, separatorByte, headers.lineCount + 1);
     CsvRow row;
@@ -186,12 +191,13 @@ ImportPreview ImportPreview::parse(std::string_view bytes, Separator separator) 
             continue;
         }
         std::vector<std::string> mended;
-        if (kept.size() > 3) {
-            const bool extraText = std::any_of(kept.begin() + 3, kept.end(), [&](std::size_t c) {
-                return !row.fields[c].empty();
-            });
+        if (kept.size() > 3 || row.droppedText) {
+            const bool extraText =
+                row.droppedText || std::any_of(kept.begin() + 3, kept.end(), [&](std::size_t c) {
+                    return !row.fields[c].empty();
+                });
             if (extraText)
-                mended.push_back(std::to_string(kept.size()) +
+                mended.push_back(std::to_string(row.totalFieldCount) +
                                  " 列のうち 4 列目から後を捨てました");
             kept.resize(3);
         }
@@ -203,34 +209,37 @@ ImportPreview ImportPreview::parse(std::string_view bytes, Separator separator) 
             mended.push_back("閉じた引用符の後ろの文字をそのまま取り込みました");
         bool htmlChanged = false;
         for (const std::size_t column : kept) {
-            std::string& field = row.fields[column];
-            const bool html =
-                headers.html == HtmlMode::On || (headers.html == HtmlMode::Detect &&
-                                                 row.mayHoldMarkup[column] && looksLikeHtml(field));
-            if (html && row.mayHoldMarkup[column]) {
-                std::string plain = htmlToText(field, preview.encoding_);
+            const std::string_view field = row.fields[column];
+            // Only a field with a '<' or '&' can hold markup; the others are taken as they stand.
+            const bool html = row.mayHoldMarkup[column] &&
+                              (headers.html == HtmlMode::On ||
+                               (headers.html == HtmlMode::Detect && looksLikeHtml(field)));
+            if (html) {
+                const std::string plain = htmlToText(field, preview.encoding_);
                 htmlChanged = htmlChanged || plain != field;
-                field = std::move(plain);
+                out.append(plain);
+            } else {
+                out.append(field);
             }
-            out += field;
-            out += "\r\n";
+            out.endLine();
         }
         if (htmlChanged)
             mended.push_back("HTML のタグと文字参照を文字にしました");
         if (kept.size() == 2)
-            out += "\r\n";
+            out.endLine();
         for (std::string& message : mended)
             notes.add(row.line, ImportNote::Kind::Changed, std::move(message));
     }
     preview.notes_ = notes.take(lastLine);
-    preview.lines_.assign(std::move(out));
+    const std::size_t size = out.size();
+    preview.lines_.assign(out.take(), size);
     return preview;
 }
 
 std::string ImportPreview::cellText(Cell cell) const {
     if (cell.row < 0 || cell.row >= cardCount())
         throw core::EStringListError(cell.row);
-    return screenText(lines_.peek(cell.row * kColumnCount + static_cast<int>(cell.column)),
+    return screenText(lines_.peek((cell.row + 1) * kColumnCount + static_cast<int>(cell.column)),
                       encoding_);
 }
 

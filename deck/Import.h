@@ -33,7 +33,7 @@ public:
     // unterminated quote), naming the row or the cause.
     static ImportPreview parse(std::string_view bytes, Separator separator = Separator::Detect);
 
-    std::int32_t cardCount() const noexcept { return lines_.count() / kColumnCount; }
+    std::int32_t cardCount() const noexcept { return lines_.count() / kColumnCount - 1; }
     std::string cellText(Cell cell) const;
     const std::vector<ImportNote>& notes() const noexcept { return notes_; }
     core::TextEncoding encoding() const noexcept { return encoding_; }
@@ -41,8 +41,10 @@ public:
     Separator separator() const noexcept { return separator_; }
     // The "#deck:" header's value as UTF-8, or "".
     const std::string& deckName() const noexcept { return deckName_; }
-    // Three lines a card, in encoding().
+    // As a deck holds them, in encoding(): three empty header lines, then three lines a card.
     const core::LineList& lines() const noexcept { return lines_; }
+    // The lines handed over without a copy; the preview has no cards after.
+    core::LineList takeLines() noexcept { return std::move(lines_); }
 
 private:
     core::LineList lines_;

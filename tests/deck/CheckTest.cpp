@@ -1,6 +1,7 @@
 #include "deck/Check.h"
 
 #include "DeckText.h"
+#include "TemporaryFolder.h"
 #include "deck/Document.h"
 
 #include <gtest/gtest.h>
@@ -69,6 +70,18 @@ TEST(Check, ADocumentIsCheckedForWhatAnEditCanLeave) {
     document.setCell({0, deck::Column::Answer}, "😀");
     EXPECT_EQ(described(deck::checkDocument(document)),
               "4:0 問題が空です\n5:0 「😀」は Shift-JIS で書けません\n");
+}
+
+TEST(Check, ADocumentReadUpToANulSaysThatASaveWouldDropTheRest) {
+    testing_support::TemporaryFolder folder;
+    const auto path = folder.write("deck.dat", deckBytes({"T", "1", "12", "Q", "A", "E"}) +
+                                                   std::string("\0tail", 5));
+    const deck::Document document = deck::Document::open(path);
+    EXPECT_TRUE(document.nulIgnored());
+    EXPECT_EQ(described(deck::checkDocument(document)),
+              "6:- ファイルに NUL バイトがあり、そこから後は読み込まれていません。"
+              "上書きして保存すると消えます\n");
+    EXPECT_FALSE(deck::Document::open(folder.write("sound.dat", "T\r\n0\r\n12\r\n")).nulIgnored());
 }
 
 } // namespace

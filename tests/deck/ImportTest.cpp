@@ -48,6 +48,16 @@ TEST(Import, ReadsSeparatedTextAsCards) {
         {"ragged rows", "a\nb\tc\td\te\tf\ng\th\t\t\t\n\n", "b|c|d\ng|h|\n",
          "1 skip 列が 1 つしかありません（問題と答えの 2 列が要ります）\n"
          "2 5 列のうち 4 列目から後を捨てました\n4 skip 空の行です\n"},
+        {"a row of many fields",
+         "a\tb" +
+             [] {
+                 std::string more;
+                 for (int field = 0; field < 98; ++field)
+                     more += "\tx";
+                 return more;
+             }() +
+             "\n",
+         "a|b|x\n", "1 100 列のうち 4 列目から後を捨てました\n"},
         {"text after a closing quote", "\"a\"x\tb\n", "ax|b|\n",
          "1 閉じた引用符の後ろの文字をそのまま取り込みました\n"},
         {"UTF-8 with BOM", "\xEF\xBB\xBF猫\tcat\n", "猫|cat|\n", ""},
@@ -73,7 +83,7 @@ TEST(Import, ReadsSeparatedTextAsCards) {
 TEST(Import, KeepsTheSourcesEncodingAndItsDeckName) {
     const ImportPreview sjis = ImportPreview::parse("\x94\x4C\tneko\n");
     EXPECT_EQ(sjis.encoding(), core::TextEncoding::ShiftJis);
-    EXPECT_EQ(sjis.lines().get(0), "\x94\x4C");
+    EXPECT_EQ(sjis.lines().get(3), "\x94\x4C");
     const ImportPreview utf8 = ImportPreview::parse("#deck:動物\n猫\tneko\n");
     EXPECT_EQ(utf8.encoding(), core::TextEncoding::Utf8);
     EXPECT_EQ(utf8.deckName(), "動物");

@@ -1,0 +1,337 @@
+// The deck editor's library on a synthetic deck of a million cards, against the plain work it is
+// held to: opening against the drill's load, finding against a plain search of the file's
+// bytes, import against reading the file. The ratios are printed at the end.
+#include "core/LineList.h"
+#include "core/SafeFile.h"
+#include "core/TextCodec.h"
+#include "deck/Document.h"
+#include "deck/Find.h"
+#include "deck/Import.h"
+
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <malloc.h>
+#include <map>
+#include <memory>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kCards = 1'000'000;
+constexpr int kRepetitions = 7;
+// One card in this many has the word the find benchmark looks for.
+constexpr int kFindSpacing = 10'000;
+constexpr std::string_view kFoundWord = "pelnaro";
+constexpr int kScreenRows = 40;
+
+// About 100 bytes a card, as the core benchmark's deck: a Shift-JIS question, an English answer
+// and a short explanation; every kFindSpacing-th answer ends in kFoundWord.
+std::string syntheticDeck() {
+    std::mt19937 random(1234);
+    std::string text;
+    text.reserve(static_cast<std::size_t>(kCards) * 104 + 64);
+    text += "\x89\x70\x8C\xEA\x8D\x5C\x95\xB6\r\n" + std::to_string(kCards) + "\r\n12\r\n";
+    const auto append = [&](std::size_t length, char first, char last) {
+        for (std::size_t i = 0; i < length; ++i)
+            text += static_cast<char>(first + static_cast<char>(random() % (last - first + 1)));
+    };
+    for (int card = 0; card < kCards; ++card) {
+        const std::size_t pairs = 10 + random() % 8;
+        for (std::size_t i = 0; i < pairs; ++i) {
+            text += '\x83';
+            text += static_cast<char>(0x40 + random() % 0x36);
+        }
+        text += "\r\n";
+        append(30 + random() % 20, 'a', 'z');
+        if (card % kFindSpacing == kFindSpacing - 1)
+            text += kFoundWord;
+        text += "\r\n";
+        append(14 + random() % 12, 'A', 'Z');
+        text += "\r\n";
+    }
+    return text;
+}
+
+// The same cards as a tab-separated file: question, answer, explanation a row.
+std::string tsvOf(const std::string& deck) {
+    std::string tsv;
+    tsv.reserve(deck.size());
+    const std::vector<core::LineSpan> lines = core::splitLines(deck);
+    for (std::size_t line = 3; line + 2 < lines.size(); line += 3) {
+        for (std::size_t column = 0; column < 3; ++column) {
+            tsv.append(deck, lines[line + column].offset, lines[line + column].length);
+            tsv += column == 2 ? '\n' : '\t';
+        }
+    }
+    return tsv;
+}
+
+class Scratch {
+public:
+    Scratch() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "pelnaro-deck-XXXXXX");
+        if (::mkdtemp(pattern.data()) == nullptr)
+            throw std::runtime_error("no temporary folder");
+        folder_ = pattern;
+        const std::string deck = syntheticDeck();
+        deckSize_ = deck.size();
+        write(this->deck(), deck);
+        write(tsv(), tsvOf(deck));
+    }
+    ~Scratch() { std::filesystem::remove_all(folder_); }
+
+    std::filesystem::path deck() const { return folder_ / "deck.dat"; }
+    std::filesystem::path tsv() const { return folder_ / "cards.tsv"; }
+    std::size_t deckSize() const { return deckSize_; }
+
+private:
+    static void write(const std::filesystem::path& path, const std::string& bytes) {
+        core::replaceFileContents(path, bytes.data(), bytes.size(), core::FlushToDisk::No);
+    }
+
+    std::filesystem::path folder_;
+    std::size_t deckSize_ = 0;
+};
+
+Scratch& scratch() {
+    static Scratch instance;
+    return instance;
+}
+
+deck::Document& openDeck() {
+    static deck::Document document = deck::Document::open(scratch().deck());
+    return document;
+}
+
+// Baseline for opening: the drill's load, the line list read and its encoding told.
+void drillLoad(benchmark::State& state) {
+    for (auto _ : state) {
+        core::LineList lines;
+        lines.load(scratch().deck());
+        benchmark::DoNotOptimize(core::detectEncoding(lines.readText()));
+    }
+}
+
+void editorOpen(benchmark::State& state) {
+    for (auto _ : state)
+        benchmark::DoNotOptimize(deck::Document::open(scratch().deck()).cardCount());
+}
+
+std::size_t heapInUse() {
+    const struct mallinfo2 info = ::mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+void memoryOfAnOpenDeck(benchmark::State& state) {
+    double ratio = 0;
+    for (auto _ : state) {
+        const std::size_t before = heapInUse();
+        const deck::Document document = deck::Document::open(scratch().deck());
+        ratio =
+            static_cast<double>(heapInUse() - before) / static_cast<double>(scratch().deckSize());
+    }
+    state.counters["heldPerFileByte"] = ratio;
+}
+
+// A screenful of rows, decoded as the table shows them, at spread places in the deck.
+void decodeAScreen(benchmark::State& state) {
+    const deck::Document& document = openDeck();
+    std::int32_t top = 0;
+    for (auto _ : state) {
+        top = (top + 99'991) % (document.cardCount() - kScreenRows);
+        for (std::int32_t row = top; row < top + kScreenRows; ++row) {
+            for (int column = 0; column < deck::kColumnCount; ++column)
+                benchmark::DoNotOptimize(
+                    document.cellText({row, static_cast<deck::Column>(column)}));
+        }
+    }
+}
+
+// From one match to the next: kFindSpacing cards apart.
+void findNext(benchmark::State& state) {
+    const deck::Document& document = openDeck();
+    deck::Cell from{0, deck::Column::Question};
+    for (auto _ : state) {
+        const auto found = deck::findCell(document, from, "PELNARO", deck::FindDirection::Forward);
+        from = *found;
+    }
+}
+
+// The whole deck without a match, the longest a find can take.
+void findNothing(benchmark::State& state) {
+    const deck::Document& document = openDeck();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(deck::findCell(document, {0, deck::Column::Question}, "QQQQQQQQQQ",
+                                                deck::FindDirection::Forward));
+}
+
+// Baseline for a find: memmem over the bytes the find above passes, the whole file.
+void memmemTheFile(benchmark::State& state) {
+    const std::string_view text = openDeck().lines().readText();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(::memmem(text.data(), text.size(), "QQQQQQQQQQ", 10));
+}
+
+void editACell(benchmark::State& state) {
+    deck::Document& document = openDeck();
+    std::int32_t row = 0;
+    for (auto _ : state) {
+        row = (row + 99'991) % document.cardCount();
+        document.setCell({row, deck::Column::Answer}, "an answer typed by the user");
+    }
+    while (document.canUndo())
+        document.undo();
+}
+
+// The least favourable move: a card near the front to the end of the deck, which moves every
+// card's entry behind it, and back by undo.
+void moveAcrossTheBoundaryAndUndo(benchmark::State& state) {
+    deck::Document& document = openDeck();
+    for (auto _ : state) {
+        document.moveToLearned({3});
+        document.undo();
+    }
+}
+
+// Baseline for import: the TSV file read whole.
+void readTheTsv(benchmark::State& state) {
+    for (auto _ : state)
+        benchmark::DoNotOptimize(core::readWholeFile(scratch().tsv()).size);
+}
+
+void importTheTsv(benchmark::State& state) {
+    for (auto _ : state) {
+        const core::FileBytes file = core::readWholeFile(scratch().tsv());
+        auto preview = deck::ImportPreview::parse({file.data.get(), file.size});
+        benchmark::DoNotOptimize(
+            deck::Document::fromImport(std::move(preview), "cards").cardCount());
+    }
+}
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    using ConsoleReporter::ConsoleReporter;
+
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            const bool single = run.repetitions <= 1 && run.run_type == Run::RT_Iteration;
+            const bool fastest = run.run_type == Run::RT_Aggregate && run.aggregate_name == "min";
+            if (single || fastest) {
+                figures_[run.run_name.function_name] = {
+                    run.GetAdjustedRealTime() * nanosecondsPer(run.time_unit),
+                    run.GetAdjustedCPUTime() * nanosecondsPer(run.time_unit)};
+                counters_[run.run_name.function_name] = run.counters;
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    // Wall-clock time, and the processor time of this process alone: on a machine shared with
+    // other work the two part, and only the second says what this code costs.
+    double milliseconds(const std::string& name) const { return figures_.at(name).first / 1e6; }
+    double cpuMilliseconds(const std::string& name) const { return figures_.at(name).second / 1e6; }
+    double counter(const std::string& name, const std::string& counterName) const {
+        return counters_.at(name).at(counterName).value;
+    }
+
+private:
+    static double nanosecondsPer(benchmark::TimeUnit unit) {
+        switch (unit) {
+        case benchmark::kNanosecond:
+            return 1;
+        case benchmark::kMicrosecond:
+            return 1e3;
+        case benchmark::kMillisecond:
+            return 1e6;
+        case benchmark::kSecond:
+            return 1e9;
+        }
+        return 1;
+    }
+
+    std::map<std::string, std::pair<double, double>> figures_;
+    std::map<std::string, benchmark::UserCounters> counters_;
+};
+
+void printRatio(const RatioReporter& figures, const char* what, const std::string& ours,
+                const std::string& baseline, double limit) {
+    const double cpu = figures.cpuMilliseconds(ours) / figures.cpuMilliseconds(baseline);
+    std::printf("  %-52s %6.2f  (at most %.1f)  %-13s wall %6.2f\n", what, cpu, limit,
+                cpu <= limit ? "holds" : "DOES NOT HOLD",
+                figures.milliseconds(ours) / figures.milliseconds(baseline));
+}
+
+void printFrame(const RatioReporter& figures, const char* what, const std::string& name) {
+    const double cpu = figures.cpuMilliseconds(name);
+    std::printf("  %-52s %6.3f ms (under 16)  %-13s wall %6.3f ms\n", what, cpu,
+                cpu < 16 ? "holds" : "DOES NOT HOLD", figures.milliseconds(name));
+}
+
+void printSummary(const RatioReporter& figures) {
+    std::printf("\nProcessor time of the fastest of %d runs each, wall-clock time beside it:\n",
+                kRepetitions);
+    printRatio(figures, "open in the editor / the drill's load", "editorOpen", "drillLoad", 2.0);
+    const double memory = figures.counter("memory", "heldPerFileByte");
+    std::printf("  %-52s %6.2f  (at most 2.0)  %s\n", "memory held by the open deck / file size",
+                memory, memory <= 2.0 ? "holds" : "DOES NOT HOLD");
+    printRatio(figures, "import of the TSV, read included / reading the TSV", "importTheTsv",
+               "readTheTsv", 3.0);
+    printFrame(figures, "a screen of 40 rows decoded", "decodeAScreen");
+    printFrame(figures, "find next, 10,000 cards on", "findNext");
+    printFrame(figures, "one cell edited", "editACell");
+    printFrame(figures, "a card moved across the boundary and back",
+               "moveAcrossTheBoundaryAndUndo");
+    std::printf("  %-52s %6.2f  (for information: %.1f ms)\n",
+                "find through the whole deck, no match / memmem",
+                figures.cpuMilliseconds("findNothing") / figures.cpuMilliseconds("memmemTheFile"),
+                figures.cpuMilliseconds("findNothing"));
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    std::printf("Generating a deck of %d cards and its TSV...\n", kCards);
+    std::printf("%zu bytes in %s\n", scratch().deckSize(), scratch().deck().c_str());
+
+    const auto timed = [](const char* name, void (*function)(benchmark::State&)) {
+        return benchmark::RegisterBenchmark(name, function)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->Repetitions(kRepetitions)
+            ->ComputeStatistics("min",
+                                [](const std::vector<double>& times) {
+                                    return *std::min_element(times.begin(), times.end());
+                                })
+            ->ReportAggregatesOnly(true);
+    };
+    timed("drillLoad", drillLoad);
+    timed("editorOpen", editorOpen);
+    benchmark::RegisterBenchmark("memory", memoryOfAnOpenDeck)->Iterations(1);
+    timed("decodeAScreen", decodeAScreen);
+    timed("findNext", findNext);
+    timed("findNothing", findNothing);
+    timed("memmemTheFile", memmemTheFile);
+    timed("editACell", editACell);
+    timed("moveAcrossTheBoundaryAndUndo", moveAcrossTheBoundaryAndUndo);
+    timed("readTheTsv", readTheTsv);
+    timed("importTheTsv", importTheTsv);
+
+    RatioReporter figures(::isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_ColorTabular
+                                                  : benchmark::ConsoleReporter::OO_Tabular);
+    benchmark::RunSpecifiedBenchmarks(&figures);
+    benchmark::Shutdown();
+    try {
+        printSummary(figures);
+    } catch (const std::out_of_range&) {
+        std::printf("\nRatios are printed only when every benchmark ran.\n");
+    }
+    return 0;
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "deck/Import.h"
+
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace deckcli {
+
+// The command line, read but not yet acted on.
+struct Options {
+    std::string command;
+    std::vector<std::filesystem::path> files;
+    std::optional<core::TextEncoding> encoding;
+    deck::Separator separator = deck::Separator::Detect;
+    std::optional<std::string> title;
+    // Replace an output file that exists; without it such a file is refused, so no deck is lost
+    // to a slip of the arguments.
+    bool force = false;
+    bool help = false;
+};
+
+// A command line that does not say what to do, with the message for the user.
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+Options readOptions(const std::vector<std::string>& arguments);
+
+} // namespace deckcli

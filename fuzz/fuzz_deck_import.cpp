@@ -1,0 +1,49 @@
+// Any bytes handed to the import and the deck check: a source that gives no deck must be refused
+// with ImportError, never a crash; the cards an import gives must export to tab-separated text
+// that imports back to the same cards; and the check must name lines the bytes have.
+
+#include "FuzzCheck.h"
+#include "deck/Check.h"
+#include "deck/Document.h"
+#include "deck/Export.h"
+#include "deck/Import.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> cellsOf(const deck::ImportPreview& preview) {
+    std::vector<std::string> cells;
+    for (std::int32_t row = 0; row < preview.cardCount(); ++row) {
+        for (int column = 0; column < deck::kColumnCount; ++column)
+            cells.push_back(preview.cellText({row, static_cast<deck::Column>(column)}));
+    }
+    return cells;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+
+    const std::int64_t lines = static_cast<std::int64_t>(core::splitLines(bytes).size()) + 1;
+    for (const deck::Problem& problem : deck::checkDeckBytes(bytes))
+        fuzz::require(problem.line >= 1 && problem.line <= lines,
+                      "a fault names a line of the file");
+
+    for (const deck::Separator separator :
+         {deck::Separator::Detect, deck::Separator::Tab, deck::Separator::Comma}) {
+        try {
+            const deck::ImportPreview preview = deck::ImportPreview::parse(bytes, separator);
+            const deck::Document document = deck::Document::fromImport(preview, "fuzz");
+            const auto again = deck::ImportPreview::parse(deck::exportTsv(document));
+            fuzz::require(cellsOf(again) == cellsOf(preview), "an export imports back the same");
+        } catch (const deck::ImportError&) {
+            // Refused with a message: the one allowed way out.
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,73 @@
+#!/bin/sh
+# The command line's exit statuses and what it writes, each case in a fresh scratch folder.
+set -u
+tool=$1
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+cd "$scratch" || exit 1
+failures=0
+
+# expect STATUS DESCRIPTION COMMAND...: runs the command, keeps stdout and stderr for later checks.
+expect() {
+    wanted=$1 description=$2
+    shift 2
+    "$@" >out.txt 2>err.txt
+    status=$?
+    if [ "$status" -ne "$wanted" ]; then
+        echo "FAIL: $description: status $status, expected $wanted" >&2
+        cat err.txt >&2
+        failures=$((failures + 1))
+    fi
+}
+# contains FILE TEXT DESCRIPTION
+contains() {
+    if ! grep -qF -- "$2" "$1"; then
+        echo "FAIL: $3: $1 lacks \"$2\"" >&2
+        cat "$1" >&2
+        failures=$((failures + 1))
+    fi
+}
+
+printf '#deck:動物\n猫\tcat\t動物\n犬\tdog\nbad\n' >cards.tsv
+expect 0 "import" "$tool" import cards.tsv deck.dat
+contains err.txt "cards.tsv:4: 飛ばしました" "import names the skipped row"
+printf '動物\r\n2\r\n12\r\n猫\r\ncat\r\n動物\r\n犬\r\ndog\r\n\r\n' >wanted.dat
+cmp -s deck.dat wanted.dat || { echo "FAIL: imported deck differs" >&2; failures=$((failures + 1)); }
+
+expect 2 "import does not replace a file" "$tool" import cards.tsv deck.dat
+contains err.txt "--force" "the refusal says how to replace"
+cmp -s deck.dat wanted.dat || { echo "FAIL: refused import changed the deck" >&2; failures=$((failures + 1)); }
+
+expect 0 "check of a sound deck" "$tool" check deck.dat
+printf 'T\r\nx\r\n12\r\n' >bad.dat
+expect 1 "check of a faulty deck" "$tool" check bad.dat
+contains out.txt "bad.dat:2: 未習得数の行が数ではありません" "check names the line"
+
+expect 0 "export and import back" "$tool" export deck.dat cards2.tsv
+expect 0 "import of an export" "$tool" import --encoding utf8 cards2.tsv again.dat
+cmp -s again.dat deck.dat || { echo "FAIL: round trip changed the deck" >&2; failures=$((failures + 1)); }
+
+expect 0 "convert to Shift-JIS" "$tool" convert --encoding sjis deck.dat sjis.dat
+printf '\223\256\225\250\r\n' >title.sjis
+head -c 6 sjis.dat | cmp -s - title.sjis || { echo "FAIL: not Shift-JIS" >&2; failures=$((failures + 1)); }
+
+printf 'T\r\n1\r\n12\r\n😀\r\nA\r\nE\r\n' >emoji.dat
+expect 3 "convert refuses an unencodable character" "$tool" convert --encoding sjis emoji.dat out.dat
+contains err.txt "「😀」(カード 1 の問題) は Shift-JIS で書けません" "the message names the card"
+[ ! -e out.dat ] || { echo "FAIL: a refused convert wrote a file" >&2; failures=$((failures + 1)); }
+
+printf '"open\tx\n' >open.tsv
+expect 3 "unterminated quote" "$tool" import open.tsv open.dat
+contains err.txt "1 行目で始まる引用符" "the message names the row"
+expect 3 "a missing file" "$tool" check missing.dat
+expect 3 "a folder as the target" "$tool" import --force cards.tsv "$scratch"
+expect 2 "no command" "$tool"
+expect 2 "an unknown command" "$tool" frob deck.dat
+expect 2 "a missing file name" "$tool" export deck.dat
+expect 2 "an unknown option" "$tool" check --frob deck.dat
+expect 2 "convert without an encoding" "$tool" convert deck.dat x.dat
+expect 0 "help" "$tool" --help
+contains out.txt "使い方: pelnaro-deck" "help in Japanese"
+
+[ "$failures" -eq 0 ] || { echo "$failures failure(s)" >&2; exit 1; }
+echo "all command-line cases passed"
