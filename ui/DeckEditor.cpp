@@ -330,6 +330,13 @@ bool DeckEditor::saveDeckAs() {
 }
 
 bool DeckEditor::saveTo(const std::filesystem::path& path) {
+    if (document_.nulIgnored() && path == document_.path() &&
+        !dialogs_.confirm(
+            QString::fromUtf8("このファイルには NUL バイトがあり、そこから後はデッキに"
+                              "読み込まれていません。上書きして保存すると、その部分は"
+                              "消えます。上書きしますか？"),
+            QString::fromUtf8("上書き保存")))
+        return false;
     core::TextEncoding target = document_.encoding();
     const auto unencodable = document_.unencodable(target);
     if (!unencodable.empty()) {
@@ -405,7 +412,7 @@ void DeckEditor::importCards() {
         const std::string title = preview->deckName().empty()
                                       ? QFile::decodeName(path->stem().c_str()).toStdString()
                                       : preview->deckName();
-        showNewDocument(deck::Document::fromImport(*preview, title));
+        showNewDocument(deck::Document::fromImport(std::move(*preview), title));
     });
 }
 

@@ -113,6 +113,7 @@ private slots:
     void checkListsProblemsAndClickingOneGoesToItsCard();
     void closingWithUnsavedEditsAsks();
     void characterShiftJisCannotHoldIsAskedAboutBeforeWriting();
+    void savingOverAFileWithANulByteAsksFirst();
     void failedSaveKeepsTheDeckAndTheFile();
     void importShowsThePreviewAndAppendsAsOneEdit();
     void importOfABinaryFileSaysWhyAndChangesNothing();
@@ -295,6 +296,19 @@ void DeckEditorTest::characterShiftJisCannotHoldIsAskedAboutBeforeWriting() {
     QVERIFY(after.contains(QString::fromUtf8("笑顔 😀").toUtf8()));
     QVERIFY(after.contains(QString::fromUtf8("犬").toUtf8()));
     QCOMPARE(open.editor.document().encoding(), core::TextEncoding::Utf8);
+}
+
+void DeckEditorTest::savingOverAFileWithANulByteAsksFirst() {
+    EditorOnFile open(shiftJisLines({"NUL", "1", "12", "q", "a", "e"}) + QByteArray("\0tail", 5));
+    const QByteArray before = readFile(open.deckPath);
+    open.type(0, Column::Question, QStringLiteral("wolf"));
+    open.dialogs.confirmAnswers = {false};
+    QVERIFY(!open.editor.saveDeck());
+    QVERIFY(open.dialogs.confirmations.value(0).contains(QStringLiteral("NUL")));
+    QCOMPARE(readFile(open.deckPath), before);
+    open.dialogs.confirmAnswers = {true};
+    QVERIFY(open.editor.saveDeck());
+    QVERIFY(readFile(open.deckPath).contains("wolf"));
 }
 
 void DeckEditorTest::failedSaveKeepsTheDeckAndTheFile() {
