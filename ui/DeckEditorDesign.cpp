@@ -128,6 +128,13 @@ void DeckEditor::createWidgets() {
     table_->setColumnWidth(1, 260);
     table_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                             QAbstractItemView::AnyKeyPressed);
+    // A cell found from the find bar stays marked while the focus is in the bar.
+    QPalette tablePalette = table_->palette();
+    tablePalette.setBrush(QPalette::Inactive, QPalette::Highlight,
+                          tablePalette.brush(QPalette::Active, QPalette::Highlight));
+    tablePalette.setBrush(QPalette::Inactive, QPalette::HighlightedText,
+                          tablePalette.brush(QPalette::Active, QPalette::HighlightedText));
+    table_->setPalette(tablePalette);
     layout->addWidget(table_, 1);
 
     findBar_ = new QWidget(client);
@@ -167,7 +174,7 @@ void DeckEditor::createWidgets() {
     problemsLayout->addLayout(problemsTitle);
     problemsList_ = new QListWidget(problemsPanel_);
     problemsList_->setObjectName(QStringLiteral("problemsList"));
-    problemsList_->setMaximumHeight(140);
+    problemsList_->setMaximumHeight(110);
     problemsLayout->addWidget(problemsList_);
     problemsPanel_->hide();
     layout->addWidget(problemsPanel_);
@@ -176,7 +183,7 @@ void DeckEditor::createWidgets() {
     connect(problemsList_, &QListWidget::itemActivated, this, &DeckEditor::goToProblem);
 
     statusBar()->setObjectName(QStringLiteral("statusBar"));
-    resize(860, 600);
+    resize(900, 700);
 }
 
 void DeckEditor::connectCommands() {
