@@ -87,7 +87,11 @@ DeckEditor::DeckEditor(ErrorBox& errorBox, DeckEditorDialogs* dialogs, DrillLink
 }
 
 DeckEditor::~DeckEditor() {
-    // The view must let go of the document before it goes.
+    // Closing the window takes the focus from a field or a cell editor, whose signals would
+    // otherwise reach commands after the document is gone.
+    for (QObject* sender :
+         std::initializer_list<QObject*>{titleField_, fontSizeField_, model_, delegate_})
+        sender->blockSignals(true);
     model_->setDocument(nullptr);
 }
 

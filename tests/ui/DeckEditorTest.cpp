@@ -112,6 +112,7 @@ private slots:
     void findGoesToTheNextMatchInAnyColumnAndWraps();
     void checkListsProblemsAndClickingOneGoesToItsCard();
     void closingWithUnsavedEditsAsks();
+    void editorGoesAwayWhileAFieldHoldsTheFocus();
     void characterShiftJisCannotHoldIsAskedAboutBeforeWriting();
     void savingOverAFileWithANulByteAsksFirst();
     void failedSaveKeepsTheDeckAndTheFile();
@@ -276,6 +277,18 @@ void DeckEditorTest::closingWithUnsavedEditsAsks() {
     open.dialogs.unsavedAnswers = {ui::DeckEditorDialogs::UnsavedAnswer::Discard};
     QVERIFY(open.editor.close());
     QVERIFY(!readFile(open.deckPath).contains("fox"));
+}
+
+void DeckEditorTest::editorGoesAwayWhileAFieldHoldsTheFocus() {
+    auto open = std::make_unique<EditorOnFile>();
+    open->editor.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&open->editor));
+    auto* title = open->editor.findChild<QLineEdit*>(QStringLiteral("titleField"));
+    title->setFocus();
+    title->setText(QStringLiteral("typed"));
+    QVERIFY(title->hasFocus());
+    // The focus leaves the field as the window goes; nothing may reach the deck after it.
+    open.reset();
 }
 
 void DeckEditorTest::characterShiftJisCannotHoldIsAskedAboutBeforeWriting() {
