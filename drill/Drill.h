@@ -6,6 +6,7 @@
 #include "RandomSource.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <string_view>
 
@@ -46,6 +47,16 @@ public:
 
     void RefreshCard();
 
+    // Loads the named file as Load does once its dialog has chosen it: the way a deck saved by
+    // the deck editor reaches the drill. A file that cannot be opened is not asked about; its
+    // error passes to the caller, with FileName already naming it, as Load leaves it.
+    void loadFile(const std::filesystem::path& file);
+    // Rises with every command that changes Deck's lines (load, memorised, swap), so a window
+    // holding a copy of the deck can tell whether the drill's deck moved on since it took it.
+    std::uint64_t deckRevision() const noexcept { return deckRevision_; }
+    // True when Deck holds changes (memorised, swap) that no load or save has matched since.
+    bool deckChangedSinceFile() const noexcept { return deckRevision_ != fileRevision_; }
+
     const DrillState& state() const noexcept { return state_; }
     DrillState& state() noexcept { return state_; }
     const CardView& view() const noexcept { return view_; }
@@ -74,6 +85,8 @@ private:
     void prepareNextCard();
     bool unlearnedCardOnShow();
     void moveTripleToEnd();
+    // Load's steps after the file is read: font sizes, position, captions, view, enabled states.
+    void showLoadedDeck();
 
     DrillDialogs& dialogs_;
     RandomSource& random_;
@@ -82,6 +95,8 @@ private:
     CardView view_;
     bool questionOpen_ = false;
     bool builtInTexts_ = false;
+    std::uint64_t deckRevision_ = 0;
+    std::uint64_t fileRevision_ = 0;
 };
 
 } // namespace drill

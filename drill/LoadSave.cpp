@@ -31,6 +31,17 @@ void Drill::YomikomiClick() {
         }
         break;
     }
+    showLoadedDeck();
+}
+
+void Drill::loadFile(const std::filesystem::path& file) {
+    state_.FileName = file;
+    deck().load(state_.FileName);
+    showLoadedDeck();
+}
+
+void Drill::showLoadedDeck() {
+    fileRevision_ = ++deckRevision_;
     core::LineList& lines = deck();
     view_.deckEncoding = core::detectEncoding(lines.readText());
 
@@ -64,6 +75,7 @@ void Drill::HozonClick() {
     state_.FileName = *chosen;
     view_.windowCaption = captionNamingFile();
     deck().save(state_.FileName);
+    fileRevision_ = deckRevision_;
 }
 
 } // namespace drill

@@ -58,6 +58,7 @@ void Drill::SakujoClick() {
     }
 
     if (answer == IDYES) {
+        ++deckRevision_;
         moveTripleToEnd();
         setCardNo(state_.CardNo);
         state_.LastPos = wrapSubtract(state_.LastPos, 3);

@@ -5,22 +5,64 @@
 namespace ui {
 
 Program::Program(ErrorBox& errorBox, ProgramSeams seams)
-    : form1_(std::make_unique<TForm1>(errorBox, std::move(seams.form1))) {
+    : errorBox_(errorBox)
+    , deckEditorDialogs_(seams.deckEditorDialogs)
+    , form1_(std::make_unique<TForm1>(errorBox, std::move(seams.form1))) {
     form1_->FormCreate();
     aboutBox_ = std::make_unique<TAboutBox>(errorBox, *form1_, std::move(seams.shell));
     aboutBox_->FormCreate();
+    drillLink_ = std::make_unique<Form1DrillLink>(*form1_);
     QObject::connect(form1_.get(), &TForm1::aboutBoxRequested, aboutBox_.get(),
                      &TAboutBox::showBox);
+    QObject::connect(form1_.get(), &TForm1::deckEditorRequested, form1_.get(),
+                     [this] { openDeckEditor(); });
+    // Queued: a window that reports its closing is still shown until its close event ends.
+    QObject::connect(
+        form1_.get(), &TForm1::closed, form1_.get(),
+        [this] {
+            if (deckEditor_ && deckEditor_->isVisible())
+                deckEditor_->close();
+            finishIfDone();
+        },
+        Qt::QueuedConnection);
 }
 
-// The about box goes before the main window it refers to.
+// Each window goes before the windows it refers to.
 Program::~Program() {
+    deckEditor_.reset();
+    drillLink_.reset();
     aboutBox_.reset();
     form1_.reset();
 }
 
 void Program::showMainWindow() {
     form1_->show();
+}
+
+void Program::openDeckEditor() {
+    if (!deckEditor_) {
+        // Made on first use, so the start-up pays nothing for it.
+        deckEditor_ = std::make_unique<DeckEditor>(errorBox_, deckEditorDialogs_, drillLink_.get());
+        QObject::connect(
+            deckEditor_.get(), &DeckEditor::closed, form1_.get(), [this] { finishIfDone(); },
+            Qt::QueuedConnection);
+    }
+    if (!deckEditor_->isVisible())
+        deckEditor_->startFromDrill();
+    deckEditor_->show();
+    deckEditor_->raise();
+    deckEditor_->activateWindow();
+}
+
+void Program::whenFinished(std::function<void()> finished) {
+    finished_ = std::move(finished);
+}
+
+void Program::finishIfDone() {
+    if (form1_->isVisible() || (deckEditor_ && deckEditor_->isVisible()))
+        return;
+    if (finished_)
+        finished_();
 }
 
 } // namespace ui

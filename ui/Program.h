@@ -1,9 +1,12 @@
 #pragma once
 
+#include "DeckEditor.h"
+#include "Form1DrillLink.h"
 #include "TAboutBox.h"
 #include "TForm1.h"
 #include "WinApi.h"
 
+#include <functional>
 #include <memory>
 
 namespace ui {
@@ -14,11 +17,14 @@ class ErrorBox;
 struct ProgramSeams {
     Form1Seams form1;
     ShellExecuteFunction shell = ShellExecuteA;
+    // The deck editor's questions; Qt's dialogs when none are given.
+    DeckEditorDialogs* deckEditorDialogs = nullptr;
 };
 
-// The program's two windows, created in the order the start-up needs: the main window with its
-// start-up, then the hidden about box with its own; and the menu item that joins them. Running
-// the message loop and ending it are left to the caller.
+// The program's windows, created in the order the start-up needs: the main window with its
+// start-up, then the hidden about box with its own, and the deck editor when first asked for;
+// and the menu items that join them. Running the message loop and ending it are left to the
+// caller, which learns from whenFinished() when the program's work is done.
 class Program {
 public:
     explicit Program(ErrorBox& errorBox, ProgramSeams seams = {});
@@ -30,9 +36,26 @@ public:
     // Shows the main window as designed; the about box stays hidden.
     void showMainWindow();
 
+    // Shows the deck editor, starting from the drill's deck unless it is open already.
+    void openDeckEditor();
+    // The deck editor, or null before it was first opened.
+    DeckEditor* deckEditor() noexcept { return deckEditor_.get(); }
+
+    // Called once the main window has closed and no deck editor holds edits the user kept open
+    // after the question: closing the main window still ends the program without asking about
+    // the drill's deck, but never takes the editor's unsaved edits with it unasked.
+    void whenFinished(std::function<void()> finished);
+
 private:
+    void finishIfDone();
+
+    ErrorBox& errorBox_;
+    DeckEditorDialogs* deckEditorDialogs_;
+    std::function<void()> finished_;
     std::unique_ptr<TForm1> form1_;
     std::unique_ptr<TAboutBox> aboutBox_;
+    std::unique_ptr<Form1DrillLink> drillLink_;
+    std::unique_ptr<DeckEditor> deckEditor_;
 };
 
 } // namespace ui

@@ -186,6 +186,10 @@ void TForm1::K7Click() {
     emit aboutBoxRequested();
 }
 
+void TForm1::loadDeckFile(const std::filesystem::path& file) {
+    runCommand([this, &file] { drill_.loadFile(file); });
+}
+
 void TForm1::closeEvent(QCloseEvent* event) {
     QMainWindow::closeEvent(event);
     emit closed();

@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QMainWindow>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 
 class QAction;
@@ -64,8 +65,12 @@ public:
     void TojiruClick();
     void K7Click();
 
+    // The deck editor's hand-over: loads a deck it saved as Load does after its dialog.
+    void loadDeckFile(const std::filesystem::path& file);
+
 signals:
     void aboutBoxRequested();
+    void deckEditorRequested();
     void closed();
 
 protected:
@@ -140,6 +145,8 @@ private:
     QAction* K11 = nullptr;
     QAction* K1 = nullptr;
     QAction* K7 = nullptr;
+    // Beyond the design: the deck editor, after the designed items of the file menu.
+    QAction* DeckEditorItem = nullptr;
 
     QTimer* Timer1 = nullptr;
 };

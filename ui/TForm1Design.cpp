@@ -107,6 +107,10 @@ void TForm1::createActions() {
     K1 = action("K1", "ボックス ３", none);
 
     K7 = action("K7", "バージョン情報", none);
+
+    // No designed item uses Ctrl+Shift+E.
+    DeckEditorItem = action("DeckEditorItem", "デッキ編集(&D)...",
+                            QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
 }
 
 void TForm1::createMenus() {
@@ -117,7 +121,7 @@ void TForm1::createMenus() {
         title->addActions(items);
         return title;
     };
-    File1 = menu("File1", "ファイル (&F)", {Open1, K2, K3, N1, Exit1});
+    File1 = menu("File1", "ファイル (&F)", {Open1, K2, K3, N1, Exit1, DeckEditorItem});
     K13 = menu("K13", "操 作 (&Q) ", {Modoru, K12, K8, K4, K5, N2, N3, N4});
     K9 = menu("K9", "フォント", {K10, K11, K1});
     K6 = menu("K6", "お知らせ", {K7});
@@ -276,6 +280,7 @@ void TForm1::connectHandlers() {
     connect(K1, &QAction::triggered, this, &TForm1::K1Click);
     connect(Exit1, &QAction::triggered, this, &TForm1::TojiruClick);
     connect(K7, &QAction::triggered, this, &TForm1::K7Click);
+    connect(DeckEditorItem, &QAction::triggered, this, &TForm1::deckEditorRequested);
     // The close kind of button closes the window it stands in, with no handler of its own.
     connect(BitBtn1, &QPushButton::clicked, this, &QWidget::close);
 

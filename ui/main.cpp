@@ -2,25 +2,32 @@
 #include "ui/Program.h"
 
 #include <csignal>
+#include <cstring>
 #include <exception>
 
 int main(int argc, char* argv[]) {
     // Past a file-size limit a write must fail with an error the save reports, instead of the
     // signal ending the program and taking the unsaved deck with it.
     std::signal(SIGXFSZ, SIG_IGN);
-    // The program takes no arguments: Qt sees only the program's name, so options such as
+    // The one option is --editor (the desktop entry's deck editor action), which opens the deck
+    // editor beside the main window. Qt sees only the program's name, so options such as
     // -platform or -style on the command line change nothing.
+    bool openEditor = false;
+    for (int i = 1; i < argc; ++i)
+        openEditor = openEditor || std::strcmp(argv[i], "--editor") == 0;
     int qtArgumentCount = argc > 0 ? 1 : 0;
     char* qtArguments[] = {argc > 0 ? argv[0] : nullptr, nullptr};
     ui::PelnaroApplication application(qtArgumentCount, qtArguments);
-    // Only the main window's closing ends the program, also while the about box is shown.
+    // Only the program's own decision ends it: the main window closed and no deck editor kept
+    // open, also while the about box is shown.
     application.setQuitOnLastWindowClosed(false);
 
     try {
         ui::Program program(application.errorBox());
-        QObject::connect(&program.form1(), &ui::TForm1::closed, &application,
-                         &QCoreApplication::quit);
+        program.whenFinished([&application] { application.quit(); });
         program.showMainWindow();
+        if (openEditor)
+            program.openDeckEditor();
         application.exec();
     } catch (...) {
         application.errorBox().report(std::current_exception());

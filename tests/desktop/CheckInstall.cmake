@@ -62,7 +62,9 @@ endif()
 file(STRINGS "${entry}" lines ENCODING UTF-8)
 foreach(expected
         "Type=Application" "Name=Pelnaro" "Name[ja]=ペルナロ" "Icon=pelnaro"
-        "Exec=${PREFIX}/bin/pelnaro-launcher" "Categories=Education;" "Terminal=false")
+        "Exec=${PREFIX}/bin/pelnaro-launcher" "Categories=Education;" "Terminal=false"
+        "Actions=editor;" "[Desktop Action editor]" "Name[ja]=デッキ編集"
+        "Exec=${PREFIX}/bin/pelnaro-launcher --editor")
     if(NOT expected IN_LIST lines)
         fail("the desktop entry lacks the line ${expected}")
     endif()

@@ -227,6 +227,68 @@ TEST_F(LoadSaveTest, LoadKeepsRandomOrderAndAutoAdvance) {
     EXPECT_FALSE(view().sakujoEnabled);
 }
 
+TEST_F(LoadSaveTest, LoadingAGivenFileEndsAsTheLoadCommandDoes) {
+    const auto file = folder.write("given.dat", fileBytes(deckOf("2", 3, "20")));
+    dialogs.openAnswers = {file};
+    drill.YomikomiClick();
+    const CardView byDialog = view();
+    state().ViewMode = 100;
+    useDeck(deckOf("1", 1));
+
+    drill.loadFile(file);
+
+    EXPECT_EQ(deckLines(), deckOf("2", 3, "20"));
+    EXPECT_EQ(state().FileName, file);
+    EXPECT_EQ(state().ViewMode, 50);
+    EXPECT_EQ(view().windowCaption.file, byDialog.windowCaption.file);
+    EXPECT_EQ(shown(view().label6), shown(byDialog.label6));
+    EXPECT_EQ(shown(view().nmon), shown(byDialog.nmon));
+    EXPECT_EQ(view().loadedFontSizes.box1Points, 20);
+    EXPECT_EQ(view().loadedFontSizes.serial, byDialog.loadedFontSizes.serial + 1);
+    EXPECT_TRUE(view().susumeruEnabled);
+    EXPECT_EQ(dialogs.openPresets.size(), 1u);
+}
+
+TEST_F(LoadSaveTest, LoadingAGivenFileThatCannotBeOpenedAsksNothing) {
+    load(deckOf("2", 3));
+    const auto missing = folder.path() / "missing.dat";
+    EXPECT_THROW(drill.loadFile(missing), core::EFOpenError);
+    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_EQ(deckLines(), deckOf("2", 3));
+    EXPECT_EQ(state().FileName, missing);
+}
+
+TEST_F(LoadSaveTest, DeckRevisionRisesOnlyWithCommandsThatChangeTheLines) {
+    const std::uint64_t atStart = drill.deckRevision();
+    load(deckOf("2", 3));
+    const std::uint64_t loaded = drill.deckRevision();
+    EXPECT_GT(loaded, atStart);
+    EXPECT_FALSE(drill.deckChangedSinceFile());
+    drill.SusumeruClick();
+    drill.MiruClick();
+    dialogs.messageAnswers = {IDNO};
+    drill.SakujoClick();
+    EXPECT_EQ(drill.deckRevision(), loaded);
+
+    dialogs.messageAnswers = {IDYES};
+    drill.SakujoClick();
+    ASSERT_EQ(dialogs.messages.size(), 2u);
+    const std::uint64_t memorised = drill.deckRevision();
+    EXPECT_GT(memorised, loaded);
+    EXPECT_TRUE(drill.deckChangedSinceFile());
+    dialogs.saveAnswers = {folder.path() / "copy.dat"};
+    drill.HozonClick();
+    EXPECT_EQ(drill.deckRevision(), memorised);
+    EXPECT_FALSE(drill.deckChangedSinceFile());
+
+    drill.Button6Click();
+    EXPECT_GT(drill.deckRevision(), memorised);
+    EXPECT_TRUE(drill.deckChangedSinceFile());
+    dialogs.saveAnswers = {folder.path() / "missing" / "copy.dat"};
+    EXPECT_ANY_THROW(drill.HozonClick());
+    EXPECT_TRUE(drill.deckChangedSinceFile());
+}
+
 struct EncodingCase {
     const char* name;
     Lines lines;

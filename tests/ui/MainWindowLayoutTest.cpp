@@ -148,11 +148,15 @@ void MainWindowLayoutTest::menusAsDesigned_data() {
     QTest::addColumn<QStringList>("shortcuts");
     QTest::addColumn<QList<bool>>("enabled");
 
+    // The designed items first; the deck editor's item comes after them.
     QTest::newRow("File1") << "File1"
-                           << "ファイル (&F)" << QStringList{"Open1", "K2", "K3", "N1", "Exit1"}
-                           << QStringList{"&Load", "&Save", "&Edit", "", "終了"}
-                           << QStringList{"Ctrl+L", "Ctrl+S", "Ctrl+E", "", "Ctrl+X"}
-                           << QList<bool>{true, true, true, false, true};
+                           << "ファイル (&F)"
+                           << QStringList{"Open1", "K2", "K3", "N1", "Exit1", "DeckEditorItem"}
+                           << QStringList{"&Load", "&Save", "&Edit",
+                                          "",      "終了",  "デッキ編集(&D)..."}
+                           << QStringList{"Ctrl+L", "Ctrl+S", "Ctrl+E",
+                                          "",       "Ctrl+X", "Ctrl+Shift+E"}
+                           << QList<bool>{true, true, true, false, true, true};
     QTest::newRow("K13")
         << "K13"
         << "操 作 (&Q) " << QStringList{"Modoru", "K12", "K8", "K4", "K5", "N2", "N3", "N4"}
