@@ -15,4 +15,12 @@ TextEncoding detectEncoding(std::string_view bytes) noexcept;
 // Decodes for the screen. A byte sequence that is not valid in the encoding shows as U+FFFD.
 std::string decodeToUtf8(std::string_view bytes, TextEncoding encoding);
 
+// The longest beginning of the bytes, at most maxBytes long, that ends between two characters of
+// the encoding, so that a text cut for the screen does not end in half a character.
+std::string_view prefixOfWholeCharacters(std::string_view bytes, TextEncoding encoding,
+                                         std::size_t maxBytes) noexcept;
+
+// True when the bytes are valid UTF-8 (plain ASCII included).
+bool isValidUtf8(std::string_view bytes) noexcept;
+
 } // namespace core
