@@ -13,8 +13,8 @@ probe="$build/bench/idle/idle_cpu_probe"
 [ -x "$probe" ] || { echo "missing $probe: build it first" >&2; exit 1; }
 
 export QT_QPA_PLATFORM=offscreen
-normal=$("$probe" 0 "$seconds")
-huge=$("$probe" "$megabytes" "$seconds")
+normal=$("$probe" 0 "$seconds" 2>/dev/null)
+huge=$("$probe" "$megabytes" "$seconds" 2>/dev/null)
 awk -v normal="$normal" -v huge="$huge" -v seconds="$seconds" -v megabytes="$megabytes" 'BEGIN {
     printf "idle CPU over %d s: %.1f ms with a %d MB card, %.1f ms with a normal card", seconds, huge, megabytes, normal
     if (normal > 0) printf ", ratio %.2f", huge / normal
