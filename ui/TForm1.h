@@ -2,11 +2,13 @@
 
 #include "drill/Drill.h"
 
+#include <QColor>
 #include <QFont>
 #include <QMainWindow>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QComboBox;
@@ -75,6 +77,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void createActions();
@@ -89,6 +92,8 @@ private:
     // Runs a drill command, shows the state it reached, and reports an error it ended with.
     template <typename Command> void runCommand(Command command);
     void render();
+    void setCaption(const QString& caption);
+    void keepEmptyCaptionEmpty();
     void applyLoadedFontSizes();
     void chooseBoxFont(QLabel& box);
 
@@ -97,8 +102,11 @@ private:
     std::unique_ptr<drill::DrillDialogs> ownDialogs_;
     drill::Drill drill_;
     std::uint32_t appliedFontSizesSerial_ = 0;
-    // FontDialog1's own font: it opens with it, and keeps the one last confirmed.
+    // What the widgets show, as of the last render; nothing before the first.
+    std::optional<drill::CardView> shown_;
+    // FontDialog1's own font and colour: it opens with them, and keeps the ones last confirmed.
     QFont fontDialogFont_;
+    QColor fontDialogColour_;
 
     QLabel* Label4 = nullptr;
     QLabel* nmon = nullptr;
