@@ -3,7 +3,9 @@
 #include "ErrorBox.h"
 #include "Fonts.h"
 #include "QtDrillDialogs.h"
+#include "QtSpeaker.h"
 #include "ScreenTextDecoding.h"
+#include "SpeechCommands.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -56,6 +58,8 @@ TForm1::TForm1(ErrorBox& errorBox, Form1Seams seams)
     setObjectName(QStringLiteral("Form1"));
     createActions();
     createMenus();
+    speech_ = std::make_unique<SpeechCommands>(
+        *this, *K13, drill_, seams.speaker ? std::move(seams.speaker) : QtSpeaker::factory());
     createWidgets();
 }
 
@@ -221,6 +225,7 @@ void TForm1::render() {
     BitBtn2->setText(QString::fromStdString(view.bitBtn2Caption));
 
     applyLoadedFontSizes();
+    speech_->cardShown();
 }
 
 void TForm1::applyLoadedFontSizes() {

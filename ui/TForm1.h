@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Speaker.h"
 #include "drill/Drill.h"
 
 #include <QFont>
@@ -18,6 +19,7 @@ class QTimer;
 namespace ui {
 
 class ErrorBox;
+class SpeechCommands;
 
 // What tests may put in place of the main window's real dialogs and clock.
 struct Form1Seams {
@@ -25,6 +27,9 @@ struct Form1Seams {
     drill::DrillDialogs* dialogs = nullptr;
     // Calendar time in whole seconds; the system clock when none is given.
     drill::Drill::Clock clock;
+    // Makes the read-aloud commands' speaker on their first use; Qt's speech engines when none
+    // is given.
+    SpeakerFactory speaker;
 };
 
 // The main window: the design's controls, menus and timer, each wired to its handler. Every
@@ -94,6 +99,7 @@ private:
     std::uint32_t appliedFontSizesSerial_ = 0;
     // FontDialog1's own font: it opens with it, and keeps the one last confirmed.
     QFont fontDialogFont_;
+    std::unique_ptr<SpeechCommands> speech_;
 
     QLabel* Label4 = nullptr;
     QLabel* nmon = nullptr;
