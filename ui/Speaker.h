@@ -21,9 +21,11 @@ public:
 signals:
     // The engine could not play what it was given, for want of a sound output for instance.
     void failed();
+    // No speech engine works on this machine.
+    void unavailable();
 };
 
-// Makes the speaker on first use; gives none when no speech engine works on this machine.
+// Makes the speaker on first use; gives none when speech cannot work on this machine.
 using SpeakerFactory = std::function<std::unique_ptr<Speaker>()>;
 
 } // namespace ui

@@ -6,7 +6,6 @@
 
 #include <QAction>
 #include <QActionGroup>
-#include <QApplication>
 #include <QMenu>
 #include <QMessageBox>
 
@@ -153,16 +152,14 @@ Speaker* SpeechCommands::speaker() {
     if (speakerMade_)
         return speaker_.get();
     speakerMade_ = true;
-    // Loading an engine and its voices takes a moment, once per run.
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     speaker_ = makeSpeaker_();
-    QApplication::restoreOverrideCursor();
     if (!speaker_) {
         disableForWantOfEngine();
         return nullptr;
     }
     connect(speaker_.get(), &Speaker::failed, this,
             [this] { tellOnce(toldNoSound_, kNoSoundMessage); });
+    connect(speaker_.get(), &Speaker::unavailable, this, &SpeechCommands::disableForWantOfEngine);
     return speaker_.get();
 }
 

@@ -2,8 +2,8 @@
 
 #include "ErrorBox.h"
 #include "Fonts.h"
+#include "ProcessSpeaker.h"
 #include "QtDrillDialogs.h"
-#include "QtSpeaker.h"
 #include "ScreenTextDecoding.h"
 #include "SpeechCommands.h"
 
@@ -59,7 +59,7 @@ TForm1::TForm1(ErrorBox& errorBox, Form1Seams seams)
     createActions();
     createMenus();
     speech_ = std::make_unique<SpeechCommands>(
-        *this, *K13, drill_, seams.speaker ? std::move(seams.speaker) : QtSpeaker::factory());
+        *this, *K13, drill_, seams.speaker ? std::move(seams.speaker) : ProcessSpeaker::factory());
     createWidgets();
 }
 

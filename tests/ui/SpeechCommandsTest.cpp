@@ -112,6 +112,7 @@ private slots:
     void rateFollowsTheMenu();
     void awkwardTextsAreCleanedBoundedOrSkipped();
     void withoutAnEngineTheCommandsSayWhatToInstall();
+    void anEngineFoundMissingLaterDisablesTheCommands();
     void aFailingEngineIsToldOnce();
 };
 
@@ -278,6 +279,18 @@ void SpeechCommandsTest::withoutAnEngineTheCommandsSayWhatToInstall() {
     QCOMPARE(started.form().drill().state().CardNo, 2);
     QCOMPARE(started.speakersMade, 1);
     QVERIFY(started.item("K12").isEnabled());
+    started.messages().first()->close();
+}
+
+void SpeechCommandsTest::anEngineFoundMissingLaterDisablesTheCommands() {
+    SpeakingProgram started;
+    started.choose("Open1");
+    started.choose("K12");
+    started.choose("Yomiage");
+    emit started.speaker->unavailable();
+    QVERIFY(!started.item("Yomiage").isEnabled());
+    QVERIFY(started.item("Yomiage").toolTip().contains("qt6-speech-flite-plugin"));
+    QCOMPARE(started.messages().size(), 1);
     started.messages().first()->close();
 }
 
