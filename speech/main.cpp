@@ -15,7 +15,9 @@
 #include <QFile>
 #include <QStringList>
 #include <QTextToSpeech>
+#include <QTimer>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -24,6 +26,8 @@ constexpr int kNoEngine = 3;
 constexpr int kNoSound = 4;
 // Far more than the program ever sends; a reader never takes more than this.
 constexpr qint64 kMostTextBytes = 64 * 1024;
+// How long the engine must stay ready before the reading counts as ended.
+constexpr int kQuietMilliseconds = 500;
 
 void report(const QString& line) {
     std::fputs(qPrintable(line + QLatin1Char('\n')), stdout);
@@ -62,22 +66,29 @@ int main(int argc, char* argv[]) {
         return kNoEngine;
     report(QStringLiteral("engine ") + engine->engine());
 
-    int status = 0;
+    // Flite's engine may say it is ready while it still synthesises the rest of the text, and
+    // taking it down then ends the process; so the reader waits a moment for more speech, and
+    // then leaves without taking anything down: the sound has been played by then.
+    QTimer quiet;
+    quiet.setSingleShot(true);
+    quiet.setInterval(kQuietMilliseconds);
+    QObject::connect(&quiet, &QTimer::timeout, [] { std::_Exit(0); });
     bool spoke = false;
     QObject::connect(engine.get(), &QTextToSpeech::stateChanged, &application,
                      [&](QTextToSpeech::State state) {
                          if (state == QTextToSpeech::Speaking) {
+                             quiet.stop();
+                             if (!spoke)
+                                 report(QStringLiteral("speaking"));
                              spoke = true;
-                             report(QStringLiteral("speaking"));
                          } else if (state == QTextToSpeech::Error) {
-                             status = kNoSound;
-                             application.quit();
+                             std::_Exit(kNoSound);
                          } else if (state == QTextToSpeech::Ready && spoke) {
-                             application.quit();
+                             quiet.start();
                          }
                      });
     engine->setRate(rate);
     engine->say(text);
     application.exec();
-    return status;
+    std::_Exit(0);
 }

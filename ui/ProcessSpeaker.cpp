@@ -11,8 +11,8 @@ namespace {
 constexpr int kNoEngine = 3;
 constexpr int kNoSound = 4;
 
-// Flite stretches each sound by 1 - 2 × rate below zero and shortens it by 4/7 × rate above:
-// 1.6 times as long for learners starting out, 0.7 times for the practised.
+// On the engines' scale from -1 to 1: clearly slower for learners starting out, clearly faster
+// for the practised, and neither so far that words blur or drag.
 double engineRate(SpeechRate rate) {
     switch (rate) {
     case SpeechRate::Slower:

@@ -35,10 +35,10 @@ void ReaderSpeechTest::fallsBackToFliteAndReadsToTheEnd() {
     auto speaker = reader({QStringLiteral("no-such-engine"), kFlite});
     QSignalSpy speaking(speaker.get(), &ui::ProcessSpeaker::speaking);
     QSignalSpy ended(speaker.get(), &ui::ProcessSpeaker::readingEnded);
-    speaker->say(QStringLiteral("This is a test."), ui::SpeechRate::Faster);
+    speaker->say(QStringLiteral("This is a test. It has two sentences."), ui::SpeechRate::Slower);
     QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, 30000);
     if (ended.first().first().toInt() == 4)
-        QSKIP("no sound output to play to; run under tests/ui/with_null_sink.sh");
+        QSKIP("the sound could not be played; run under tests/ui/with_null_sink.sh");
     QCOMPARE(ended.first().first().toInt(), 0);
     QCOMPARE(speaking.size(), 1);
 }
@@ -52,10 +52,10 @@ void ReaderSpeechTest::stopEndsTheReadingAndTheNextOneReads() {
                  ui::SpeechRate::Slower);
     QTRY_VERIFY_WITH_TIMEOUT(speaking.size() == 1 || ended.size() == 1, 30000);
     if (!ended.isEmpty() && ended.first().first().toInt() == 4)
-        QSKIP("no sound output to play to; run under tests/ui/with_null_sink.sh");
+        QSKIP("the sound could not be played; run under tests/ui/with_null_sink.sh");
     // Ended by the stop, the reading reports nothing; a new one starts at once and reads on.
     speaker->stop();
-    speaker->say(QStringLiteral("Again."), ui::SpeechRate::Normal);
+    speaker->say(QStringLiteral("Again."), ui::SpeechRate::Slower);
     QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, 30000);
     QCOMPARE(ended.first().first().toInt(), 0);
     QCOMPARE(speaking.size(), 2);
