@@ -71,7 +71,8 @@ void SpeechCommands::createActions(QMenu& menu) {
         rates_->addAction(item);
         rateMenu_->addAction(item);
     }
-    normal_->setChecked(true);
+    // Learners start slow.
+    slower_->setChecked(true);
 
     connect(readAloud_, &QAction::triggered, this, &SpeechCommands::Yomiage);
     connect(stopReading_, &QAction::triggered, this, &SpeechCommands::YomiageTeishi);

@@ -135,7 +135,7 @@ void SpeechCommandsTest::itemsFollowTheDesignedOnesAndLoadNothingUntilUsed() {
     QStringList rateCaptions;
     for (QAction* rate : rates->actions())
         rateCaptions << rate->text() + (rate->isChecked() ? "*" : "");
-    QCOMPARE(rateCaptions, (QStringList{"ゆっくり", "ふつう*", "速く"}));
+    QCOMPARE(rateCaptions, (QStringList{"ゆっくり*", "ふつう", "速く"}));
 
     // No key of the window's is bound twice.
     QList<QKeySequence> keys;
@@ -227,9 +227,11 @@ void SpeechCommandsTest::rateFollowsTheMenu() {
     SpeakingProgram started;
     started.choose("Open1");
     started.choose("K12");
+    started.choose("Yomiage"); // learners start slow
+    QVERIFY(started.readings().back().rate == ui::SpeechRate::Slower);
     for (const auto& [item, rate] :
-         {std::pair{"Yukkuri", ui::SpeechRate::Slower}, std::pair{"Hayaku", ui::SpeechRate::Faster},
-          std::pair{"Futsuu", ui::SpeechRate::Normal}}) {
+         {std::pair{"Hayaku", ui::SpeechRate::Faster}, std::pair{"Futsuu", ui::SpeechRate::Normal},
+          std::pair{"Yukkuri", ui::SpeechRate::Slower}}) {
         started.choose(item);
         started.choose("Yomiage");
         QVERIFY(started.readings().back().rate == rate);
