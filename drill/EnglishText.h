@@ -17,9 +17,9 @@ namespace drill {
 enum class CardSide { Question, Answer };
 
 // A text is English when it is mostly Latin letters: more than twice as many as the characters
-// of other scripts; digits, blanks and punctuation count for neither. When both sides are English the one with the larger
-// share of Latin letters is chosen, the question on a tie. Only the start of a huge line is
-// looked at.
+// of other scripts; digits, blanks and punctuation count for neither. When both sides are
+// English the one with the larger share of Latin letters is chosen, the question on a tie. Only
+// the start of a huge line is looked at.
 std::optional<CardSide> englishSide(std::string_view question, std::string_view answer,
                                     core::TextEncoding encoding);
 
