@@ -224,8 +224,9 @@ void LineList::save(const std::filesystem::path& path, Flush flush) const {
         }
         return writer.finish();
     };
-    replaceFileContents(path, writeText,
-                        flush == Flush::ToDisk ? FlushToDisk::Yes : FlushToDisk::No);
+    replaceFileContents(
+        path, [this] { return textSize(*this); }, writeText,
+        flush == Flush::ToDisk ? FlushToDisk::Yes : FlushToDisk::No);
 }
 
 } // namespace core

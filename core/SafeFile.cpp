@@ -1,13 +1,14 @@
 #include "SafeFile.h"
 
 #include "Errors.h"
+#include "ExtendedAttributes.h"
+#include "FileDescriptor.h"
 #include "HugePages.h"
+#include "InPlaceWrite.h"
+#include "TemporaryFiles.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdint>
-#include <cstdio>
-#include <ctime>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
@@ -15,27 +16,6 @@
 
 namespace core {
 namespace {
-
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd)
-        : fd_(fd) {}
-    ~FileDescriptor() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return fd_; }
-    int release() {
-        int fd = fd_;
-        fd_ = -1;
-        return fd;
-    }
-
-private:
-    int fd_;
-};
 
 // The file a path finally names, following links (also dangling ones, so a save through a
 // link to a file not yet written creates that file).
@@ -53,28 +33,18 @@ std::filesystem::path followLinks(std::filesystem::path path) {
     return path;
 }
 
-// Creates a file of a fresh name beside the target. It is opened with the mode a new file of
-// the target's name would get (0666 less the umask and the folder's default access list), which
-// a fixed-mode mkstemp and a umask read by setting it (a race with other threads) would both lose.
-FileDescriptor createTemporary(const std::filesystem::path& folder,
-                               const std::filesystem::path& target, std::string& name) {
-    // Short enough that the added dot and suffix never make a name longer than a folder allows.
-    const std::string base = target.filename().string().substr(0, 200);
-    static std::uint64_t counter = 0;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        timespec now{};
-        ::clock_gettime(CLOCK_REALTIME, &now);
-        const std::uint64_t mixed = static_cast<std::uint64_t>(now.tv_nsec) ^
-                                    (static_cast<std::uint64_t>(::getpid()) << 32) ^
-                                    (++counter * 0x9E3779B97F4A7C15ull);
-        char suffix[17];
-        std::snprintf(suffix, sizeof suffix, "%016llx", static_cast<unsigned long long>(mixed));
-        name = (folder / ("." + base + "." + suffix)).string();
-        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST)
-            return FileDescriptor(fd);
-    }
-    return FileDescriptor(-1);
+// Gives the new file what made the old one what it was to its users and to other programs: its
+// owner, its extended attributes (access lists among them) and its permission bits, in that
+// order, since a change of owner clears set-id bits and file capabilities. False when any of
+// them cannot be carried over.
+bool takeOverIdentity(int fd, const std::filesystem::path& old, const struct stat& existing) {
+    struct stat created {};
+    if (::fstat(fd, &created) != 0)
+        return false;
+    if ((created.st_uid != existing.st_uid || created.st_gid != existing.st_gid) &&
+        ::fchown(fd, existing.st_uid, existing.st_gid) != 0)
+        return false;
+    return copyExtendedAttributes(old, fd) && ::fchmod(fd, existing.st_mode & 07777) == 0;
 }
 
 bool writeAll(int fd, const char* data, std::size_t size) {
@@ -126,11 +96,12 @@ FileBytes readWholeFile(const std::filesystem::path& path, const PieceReader& on
 void replaceFileContents(const std::filesystem::path& path, const char* data, std::size_t size,
                          FlushToDisk flush) {
     replaceFileContents(
-        path, [&](int fileDescriptor) { return writeAll(fileDescriptor, data, size); }, flush);
+        path, [size] { return size; },
+        [&](int fileDescriptor) { return writeAll(fileDescriptor, data, size); }, flush);
 }
 
-void replaceFileContents(const std::filesystem::path& path, const ContentsWriter& writeContents,
-                         FlushToDisk flush) {
+void replaceFileContents(const std::filesystem::path& path, const ContentsSize& contentsSize,
+                         const ContentsWriter& writeContents, FlushToDisk flush) {
     const std::filesystem::path target = followLinks(path);
 
     struct stat existing {};
@@ -145,38 +116,53 @@ void replaceFileContents(const std::filesystem::path& path, const ContentsWriter
         if (!S_ISREG(existing.st_mode) || readOnly)
             throw EFCreateError(path);
     }
-
     std::filesystem::path folder = target.parent_path();
     if (folder.empty())
         folder = ".";
-    std::string temporary;
-    FileDescriptor fd = createTemporary(folder, target, temporary);
-    if (fd.get() < 0)
-        throw EFCreateError(path);
+    removeLeftoverTemporaries(folder, target);
 
-    const auto discard = [&] { ::unlink(temporary.c_str()); };
-    if (exists) {
-        if (::geteuid() == 0)
-            (void)!::fchown(fd.get(), existing.st_uid, existing.st_gid);
-        if (::fchmod(fd.get(), existing.st_mode & 07777) != 0) {
-            discard();
-            throw EFCreateError(path);
-        }
+    const auto inPlace = [&] {
+        writeInPlace(path, target, existing, contentsSize, writeContents, flush);
+    };
+    // A new file would leave the other names with the old deck.
+    if (exists && existing.st_nlink > 1)
+        return inPlace();
+
+    NewFile file = createNewFile(folder, target);
+    if (file.fd.get() < 0) {
+        // A folder that takes no new file still lets a deck the user may write be saved.
+        if (exists)
+            return inPlace();
+        throw EFCreateError(path);
     }
+    if (exists && !takeOverIdentity(file.fd.get(), target, existing)) {
+        discardNewFile(file);
+        return inPlace();
+    }
+
     bool written = false;
     try {
-        written = writeContents(fd.get());
+        written = writeContents(file.fd.get());
     } catch (...) {
-        discard();
+        discardNewFile(file);
         throw;
     }
-    if (!written || (flush == FlushToDisk::Yes && ::fsync(fd.get()) != 0) ||
-        ::close(fd.release()) != 0) {
-        discard();
+    if (!written || (flush == FlushToDisk::Yes && ::fsync(file.fd.get()) != 0)) {
+        discardNewFile(file);
         throw EWriteError();
     }
-    if (::rename(temporary.c_str(), target.c_str()) != 0) {
-        discard();
+    if (!linkNewFile(file, folder, target)) {
+        discardNewFile(file);
+        throw EFCreateError(path);
+    }
+    // Closed before it takes the old file's place, so that a write error reported only now
+    // still leaves the old deck.
+    if (::close(file.fd.release()) != 0) {
+        discardNewFile(file);
+        throw EWriteError();
+    }
+    if (file.name != target.string() && ::rename(file.name.c_str(), target.c_str()) != 0) {
+        discardNewFile(file);
         throw EFCreateError(path);
     }
     if (flush == FlushToDisk::Yes) {

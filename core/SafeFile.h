@@ -28,20 +28,27 @@ FileBytes readWholeFile(const std::filesystem::path& path, const PieceReader& on
 
 enum class FlushToDisk { Yes, No };
 
-// Replaces the file's contents so that a failure at any point leaves the old file whole: the
-// bytes go to a new file in the same folder, are flushed to the disk, and the new file is then
-// renamed over the old. A link is written through to the file it names, and an existing file
-// keeps its permission bits. A target that cannot be created or is read-only raises
-// EFCreateError, bytes that cannot all be written EWriteError; no temporary file is left behind.
-void replaceFileContents(const std::filesystem::path& path, const char* data, std::size_t size,
-                         FlushToDisk flush);
-
 // Writes the new contents into the file descriptor it is handed; false when a write failed.
 using ContentsWriter = std::function<bool(int fileDescriptor)>;
+// How many bytes the writer will write. Asked only when the file is written in place, where the
+// space is reserved before the first byte changes.
+using ContentsSize = std::function<std::size_t()>;
 
-// The same replacement, for contents that are written piece by piece rather than from one
-// buffer. A writer that fails (or throws) leaves the old file as it was.
-void replaceFileContents(const std::filesystem::path& path, const ContentsWriter& writeContents,
+// Replaces the file's contents. As a rule the bytes go to a new file in the same folder (unnamed
+// until it is complete, where the file system allows that), are flushed to the disk, and the new
+// file then takes the old one's place, so a failure at any point leaves the old file whole. A link
+// is written through to the file it names. The new file gets the old one's owner, extended
+// attributes (access lists among them) and permission bits. Where it cannot have them all, where
+// the old file has a second name, or where the folder takes no new file, the old file is written
+// in place instead (see writeInPlace). Hidden files earlier saves of the same file left behind
+// when they were cut short are removed. A target that cannot be created or is read-only raises
+// EFCreateError, bytes that cannot all be written EWriteError. A writer that fails (or throws)
+// leaves the old file as it was, except in place, where the file may be part written.
+void replaceFileContents(const std::filesystem::path& path, const ContentsSize& contentsSize,
+                         const ContentsWriter& writeContents, FlushToDisk flush);
+
+// The same replacement, for contents held in one buffer.
+void replaceFileContents(const std::filesystem::path& path, const char* data, std::size_t size,
                          FlushToDisk flush);
 
 } // namespace core

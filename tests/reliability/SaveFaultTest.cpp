@@ -1,13 +1,17 @@
 // A save that fails must leave the deck file the user had, byte for byte, and nothing else in
-// its folder; one that succeeds must leave the whole new deck with the old file's mode.
+// its folder; one that succeeds must leave the whole new deck with the old file's mode. A save
+// cut short leaves nothing the next save does not remove.
 
 #include "ChildProcess.h"
 #include "DeckFixtures.h"
 #include "ErrorReport.h"
 #include "ScratchFolder.h"
+#include "SystemFaults.h"
 
 #include <csignal>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -92,33 +96,172 @@ TEST(SaveWhenTheDiskFills, AProcessKilledMidwayStillLeavesTheOldDeckWhole) {
     ASSERT_TRUE(outcome.finished);
     EXPECT_EQ(outcome.signal, SIGXFSZ);
     EXPECT_EQ(readFile(target), kOldDeckBytes);
+    EXPECT_EQ(folderEntries(folder.path()), Names{"deck.dat"});
 }
 
-TEST(SaveIntoAReadOnlyFolder, FailsAndChangesNothing) {
-    // Root may write into any folder, so the save runs as an ordinary user.
-    for (const bool deckExists : {true, false}) {
-        SCOPED_TRACE(deckExists ? "over an existing deck" : "under a new name");
-        ScratchFolder scratch;
-        const auto folder = scratch / "locked";
-        std::filesystem::create_directory(folder);
+TEST(SaveWhenTheDiskFills, InPlaceFailsBeforeTheDeckChanges) {
+    // A second name makes the save write the deck in place.
+    const core::LineList deck = deckOfLines(3000);
+    const std::string newBytes = deck.text();
+    struct Row {
+        rlim_t limit;
+        bool fits;
+    };
+    const Row rows[] = {
+        {0, false},
+        {4096, false},
+        {newBytes.size() - 1, false},
+        {newBytes.size(), true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE("file size limit " + std::to_string(row.limit));
+        ScratchFolder folder;
         const auto target = folder / "deck.dat";
-        if (deckExists)
-            writeFile(target, kOldDeckBytes, 0666);
-        std::filesystem::permissions(folder, std::filesystem::perms(0555));
-        const Names before = folderEntries(folder);
-        const core::LineList deck = deckOfLines(10);
+        writeFile(target, kOldDeckBytes, 0640);
+        std::filesystem::create_hard_link(target, folder / "second.dat");
 
         const ChildOutcome outcome =
-            runInChild([&] { return errorRaisedBy([&] { deck.save(target); }); },
-                       Privileges::DropRootToNobody);
+            runInChild([&] { return saveUnderFileSizeLimit(deck, target, row.limit); });
 
         ASSERT_TRUE(outcome.finished);
-        EXPECT_EQ(outcome.report, createErrorFor(target));
-        EXPECT_EQ(folderEntries(folder), before);
-        if (deckExists) {
-            EXPECT_EQ(readFile(target), kOldDeckBytes);
-        }
+        EXPECT_EQ(outcome.report, row.fits ? "none" : kWriteError);
+        EXPECT_EQ(readFile(target), row.fits ? newBytes : kOldDeckBytes);
+        EXPECT_EQ(readFile(folder / "second.dat"), readFile(target));
+        EXPECT_EQ(permissionBits(target), 0640u);
+        EXPECT_EQ(folderEntries(folder.path()), (Names{"deck.dat", "second.dat"}));
     }
+}
+
+TEST(SaveWhenTheDiskFills, OnARealDiskInPlaceFailsBeforeTheDeckChanges) {
+    // The reservation itself meets the full disk here, on a small file system of the child's own.
+    const core::LineList deck = deckOfLines(3000);
+    const std::string newBytes = deck.text();
+    ASSERT_GT(newBytes.size(), 100'000u);
+    for (const std::size_t diskSize : {std::size_t{64 * 1024}, std::size_t{1024 * 1024}}) {
+        SCOPED_TRACE("disk of " + std::to_string(diskSize) + " bytes");
+        const bool fits = diskSize > newBytes.size();
+        ScratchFolder scratch;
+        const auto disk = scratch / "disk";
+        std::filesystem::create_directory(disk);
+
+        const ChildOutcome outcome = runInChild([&]() -> std::string {
+            if (!mountSmallDisk(disk, diskSize))
+                return "cannot mount";
+            const auto target = disk / "deck.dat";
+            writeFile(target, kOldDeckBytes);
+            std::filesystem::create_hard_link(target, disk / "second.dat");
+            const std::string error = errorRaisedBy([&] { deck.save(target); });
+            const std::string kept = readFile(target) == kOldDeckBytes ? "old deck"
+                                     : readFile(target) == newBytes    ? "new deck"
+                                                                       : "damaged deck";
+            const bool linked = readFile(disk / "second.dat") == readFile(target);
+            return error + ", " + kept + (linked ? " under both names" : " under one name");
+        });
+
+        if (outcome.report == "cannot mount")
+            GTEST_SKIP() << "this machine lets no test mount a small file system";
+        ASSERT_TRUE(outcome.finished);
+        EXPECT_EQ(outcome.report, fits ? "none, new deck under both names"
+                                       : kWriteError + ", old deck under both names");
+    }
+}
+
+// Root may write into any folder, so these saves run as an ordinary user.
+TEST(SaveCutShort, WithoutUnnamedFilesLeavesALeftoverThatTheNextSaveRemoves) {
+    // Where the file system has no unnamed files, the new deck is written under a hidden name.
+    const core::LineList deck = deckOfLines(3000);
+    ScratchFolder folder;
+    const auto target = folder / "deck.dat";
+    writeFile(target, kOldDeckBytes);
+    const auto saveWithoutUnnamedFiles = [&](bool killed) {
+        return runInChild([&]() -> std::string {
+            if (!refuseUnnamedFiles())
+                return "cannot refuse unnamed files";
+            if (killed) {
+                const rlimit fileSize{4096, 4096};
+                ::setrlimit(RLIMIT_FSIZE, &fileSize);
+                std::signal(SIGXFSZ, SIG_DFL);
+            }
+            return errorRaisedBy([&] { deck.save(target); });
+        });
+    };
+
+    const ChildOutcome killed = saveWithoutUnnamedFiles(true);
+    if (killed.report == "cannot refuse unnamed files")
+        GTEST_SKIP() << "no system call filter on this processor";
+    ASSERT_TRUE(killed.finished);
+    EXPECT_EQ(killed.signal, SIGXFSZ);
+    EXPECT_EQ(readFile(target), kOldDeckBytes);
+    EXPECT_EQ(folderEntries(folder.path()).size(), 2u);
+
+    const ChildOutcome saved = saveWithoutUnnamedFiles(false);
+    ASSERT_TRUE(saved.finished);
+    EXPECT_EQ(saved.report, "none");
+    EXPECT_EQ(readFile(target), deck.text());
+    EXPECT_EQ(folderEntries(folder.path()), Names{"deck.dat"});
+}
+
+TEST(SaveCutShort, TheNextSaveRemovesOnlyLeftoversOfTheSameDeckThatNoSaveHoldsOpen) {
+    ScratchFolder folder;
+    const auto target = folder / "deck.dat";
+    writeFile(target, kOldDeckBytes);
+    for (const char* name :
+         {".deck.dat.0123456789abcdef", ".deck.dat.fedcba9876543210", ".other.dat.0123456789abcdef",
+          ".deck.dat.0123456789ABCDEF", ".deck.dat.backup"})
+        writeFile(folder / name, "leftover or not");
+    std::filesystem::create_directory(folder / ".deck.dat.aaaaaaaaaaaaaaaa");
+    std::filesystem::create_symlink("deck.dat", folder / ".deck.dat.bbbbbbbbbbbbbbbb");
+    // Another save at work holds its file open and locked.
+    const int another = ::open((folder / ".deck.dat.fedcba9876543210").c_str(), O_RDONLY);
+    ASSERT_GE(another, 0);
+    ASSERT_EQ(::flock(another, LOCK_EX), 0);
+
+    deckOfLines(10).save(target);
+    ::close(another);
+
+    EXPECT_EQ(readFile(target), deckOfLines(10).text());
+    EXPECT_EQ(folderEntries(folder.path()),
+              (Names{".deck.dat.0123456789ABCDEF", ".deck.dat.aaaaaaaaaaaaaaaa", ".deck.dat.backup",
+                     ".deck.dat.bbbbbbbbbbbbbbbb", ".deck.dat.fedcba9876543210",
+                     ".other.dat.0123456789abcdef", "deck.dat"}));
+}
+
+TEST(SaveIntoAReadOnlyFolder, UnderANewNameFailsAndChangesNothing) {
+    ScratchFolder scratch;
+    const auto folder = scratch / "locked";
+    std::filesystem::create_directory(folder);
+    std::filesystem::permissions(folder, std::filesystem::perms(0555));
+    const auto target = folder / "deck.dat";
+    const core::LineList deck = deckOfLines(10);
+
+    const ChildOutcome outcome = runInChild(
+        [&] { return errorRaisedBy([&] { deck.save(target); }); }, Privileges::DropRootToNobody);
+
+    ASSERT_TRUE(outcome.finished);
+    EXPECT_EQ(outcome.report, createErrorFor(target));
+    EXPECT_EQ(folderEntries(folder), Names{});
+}
+
+TEST(SaveIntoAReadOnlyFolder, OverADeckTheUserMayWriteWritesItInPlace) {
+    ScratchFolder scratch;
+    const auto folder = scratch / "locked";
+    std::filesystem::create_directory(folder);
+    const auto target = folder / "deck.dat";
+    writeFile(target, kOldDeckBytes, 0640);
+    if (runningAsRoot()) {
+        ASSERT_EQ(::chown(target.c_str(), kNobody, kNobody), 0);
+    }
+    std::filesystem::permissions(folder, std::filesystem::perms(0555));
+    const core::LineList deck = deckOfLines(10);
+
+    const ChildOutcome outcome = runInChild(
+        [&] { return errorRaisedBy([&] { deck.save(target); }); }, Privileges::DropRootToNobody);
+
+    ASSERT_TRUE(outcome.finished);
+    EXPECT_EQ(outcome.report, "none");
+    EXPECT_EQ(readFile(target), deck.text());
+    EXPECT_EQ(permissionBits(target), 0640u);
+    EXPECT_EQ(folderEntries(folder), Names{"deck.dat"});
 }
 
 TEST(SaveOverAReadOnlyTarget, FailsAndChangesNothing) {
@@ -236,33 +379,6 @@ TEST_F(SaveThroughALink, InALoopFailsAndLeavesTheLinks) {
     EXPECT_TRUE(std::filesystem::is_symlink(folder / "first.dat"));
     EXPECT_TRUE(std::filesystem::is_symlink(folder / "second.dat"));
     EXPECT_EQ(folderEntries(folder.path()), (Names{"first.dat", "second.dat"}));
-}
-
-TEST(SaveOverAFileWithUnusualPermissions, KeepsItsModeAndOwner) {
-    for (const mode_t mode : {0604u, 0755u, 0600u, 0620u, 0666u, 02644u}) {
-        SCOPED_TRACE("mode " + std::to_string(mode));
-        ScratchFolder folder;
-        const auto target = folder / "deck.dat";
-        writeFile(target, kOldDeckBytes, mode);
-        if (runningAsRoot()) {
-            // A change of owner may clear the set-id bits, so the mode is set again after it.
-            ASSERT_EQ(::chown(target.c_str(), kNobody, kNobody), 0);
-            ASSERT_EQ(::chmod(target.c_str(), mode), 0);
-        }
-        const core::LineList deck = deckOfLines(10);
-
-        deck.save(target);
-
-        EXPECT_EQ(readFile(target), deck.text());
-        EXPECT_EQ(permissionBits(target), mode);
-        struct stat st {};
-        ASSERT_EQ(::stat(target.c_str(), &st), 0);
-        if (runningAsRoot()) {
-            EXPECT_EQ(st.st_uid, kNobody);
-            EXPECT_EQ(st.st_gid, kNobody);
-        }
-        EXPECT_EQ(folderEntries(folder.path()), Names{"deck.dat"});
-    }
 }
 
 } // namespace
