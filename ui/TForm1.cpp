@@ -3,8 +3,10 @@
 #include "ErrorBox.h"
 #include "FontColourChoice.h"
 #include "Fonts.h"
+#include "ProcessSpeaker.h"
 #include "QtDrillDialogs.h"
 #include "ScreenTextDecoding.h"
+#include "SpeechCommands.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -59,6 +61,8 @@ TForm1::TForm1(ErrorBox& errorBox, Form1Seams seams)
     setObjectName(QStringLiteral("Form1"));
     createActions();
     createMenus();
+    speech_ = std::make_unique<SpeechCommands>(
+        *this, *K13, drill_, seams.speaker ? std::move(seams.speaker) : ProcessSpeaker::factory());
     createWidgets();
 }
 
@@ -273,6 +277,7 @@ void TForm1::render() {
 
     applyLoadedFontSizes();
     shown_ = view;
+    speech_->cardShown();
 }
 
 void TForm1::applyLoadedFontSizes() {

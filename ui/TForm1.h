@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Speaker.h"
 #include "drill/Drill.h"
 
 #include <QColor>
@@ -21,6 +22,7 @@ class QTimer;
 namespace ui {
 
 class ErrorBox;
+class SpeechCommands;
 
 // What tests may put in place of the main window's real dialogs and clock.
 struct Form1Seams {
@@ -28,6 +30,9 @@ struct Form1Seams {
     drill::DrillDialogs* dialogs = nullptr;
     // Calendar time in whole seconds; the system clock when none is given.
     drill::Drill::Clock clock;
+    // Makes the read-aloud commands' speaker on their first use; Qt's speech engines when none
+    // is given.
+    SpeakerFactory speaker;
 };
 
 // The main window: the design's controls, menus and timer, each wired to its handler. Every
@@ -107,6 +112,7 @@ private:
     // FontDialog1's own font and colour: it opens with them, and keeps the ones last confirmed.
     QFont fontDialogFont_;
     QColor fontDialogColour_;
+    std::unique_ptr<SpeechCommands> speech_;
 
     QLabel* Label4 = nullptr;
     QLabel* nmon = nullptr;
