@@ -7,7 +7,9 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QFontDialog>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -59,6 +61,7 @@ class JapaneseTextsTest : public QObject {
 private slots:
     void fileDialogs_data();
     void fileDialogs();
+    void fileKinds();
     void fontDialog();
     void periodBoxContextMenu();
 };
@@ -97,6 +100,13 @@ void JapaneseTextsTest::fileDialogs() {
     QCOMPARE(columns.size(), 4);
     for (const QString& column : columns)
         QVERIFY2(readsAsJapanese(column), qPrintable(column));
+}
+
+void JapaneseTextsTest::fileKinds() {
+    // The kind the file dialog's list shows beside each entry.
+    const QFileIconProvider kinds;
+    for (const QString& entry : {QDir::tempPath(), QDir::rootPath()})
+        QVERIFY2(readsAsJapanese(kinds.type(QFileInfo(entry))), qPrintable(entry));
 }
 
 void JapaneseTextsTest::fontDialog() {
