@@ -12,7 +12,6 @@
 #include <QFileIconProvider>
 #include <QFontDialog>
 #include <QGroupBox>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
