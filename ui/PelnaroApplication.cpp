@@ -2,6 +2,7 @@
 
 #include "ExtensionIconStyle.h"
 #include "Fonts.h"
+#include "JapaneseTranslation.h"
 #include "Pictures.h"
 
 #include <QSettings>
@@ -20,6 +21,7 @@ PelnaroApplication::PelnaroApplication(int& argc, char** argv)
     // Set before any widget is built, so that the menu bar already asks it for its pictures.
     setStyle(new ExtensionIconStyle);
     setWindowIcon(programIcon());
+    installJapaneseTranslation(*this);
     installFontSubstitutions();
     // Menus, message boxes and dialogs speak Japanese; they use the design's face like the
     // windows do, instead of mixing a Latin face with a fallback for the kana.

@@ -229,12 +229,12 @@ void MainWindowLayoutTest::windowAsDesigned() {
     QCOMPARE(listed, items);
 
     const QList<std::pair<const char*, const char*>> descriptions{
-        {"Label6", "question"},    {"Label9", "answer"},  {"Label1", "explanation"},
-        {"Label4", "card number"}, {"nmon", "unlearned"}, {"kmon", "done"},
-        {"zmon", "total"}};
+        {"Label6", "問題"},     {"Label9", "正解"},       {"Label1", "解説"},
+        {"Label4", "問題番号"}, {"nmon", "未修の問題数"}, {"kmon", "記憶完了の問題数"},
+        {"zmon", "全問題数"}};
     for (const auto& [name, description] : descriptions) {
         QLabel& label = started.find<QLabel>(name);
-        QCOMPARE(label.accessibleDescription(), description);
+        QCOMPARE(label.accessibleDescription(), QString::fromUtf8(description));
         QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&label);
         QVERIFY(accessible != nullptr);
         QCOMPARE(accessible->text(QAccessible::Name), label.text());
