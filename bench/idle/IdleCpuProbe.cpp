@@ -81,7 +81,9 @@ int main(int argc, char* argv[]) {
     writeDeck(deck, questionBytes);
 
     OpenOneDeck dialogs(deck);
-    ui::TForm1 form(application.errorBox(), ui::Form1Seams{&dialogs, {}});
+    ui::Form1Seams seams;
+    seams.dialogs = &dialogs;
+    ui::TForm1 form(application.errorBox(), seams);
     form.FormCreate();
     form.show();
     form.YomikomiClick();
