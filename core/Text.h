@@ -25,7 +25,12 @@ public:
     bool empty() const noexcept { return bytes_.empty(); }
     const std::shared_ptr<const void>& keepAlive() const noexcept { return keepAlive_; }
 
-    friend bool operator==(const Text& a, const Text& b) noexcept { return a.bytes_ == b.bytes_; }
+    // Two handles on the same bytes are equal without reading them: the window compares each
+    // line on show at every tick, and one line may hold a hundred megabytes.
+    friend bool operator==(const Text& a, const Text& b) noexcept {
+        return (a.bytes_.data() == b.bytes_.data() && a.bytes_.size() == b.bytes_.size()) ||
+               a.bytes_ == b.bytes_;
+    }
     friend bool operator==(const Text& a, std::string_view b) noexcept { return a.bytes_ == b; }
     // Without these, a literal or a std::string would match two of the overloads above equally.
     friend bool operator==(const Text& a, const char* b) noexcept {

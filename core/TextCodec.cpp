@@ -231,4 +231,37 @@ std::string decodeToUtf8(std::string_view bytes, TextEncoding encoding) {
     return cp932Decoder().decode(bytes);
 }
 
+std::string_view prefixOfWholeCharacters(std::string_view bytes, TextEncoding encoding,
+                                         std::size_t maxBytes) noexcept {
+    if (bytes.size() <= maxBytes)
+        return bytes;
+    std::size_t end = maxBytes;
+    if (encoding == TextEncoding::Utf8) {
+        // Step back over continuation bytes to the start of the character the cut falls in.
+        std::size_t start = end;
+        while (start > 0 && end - start < 3 &&
+               (static_cast<unsigned char>(bytes[start]) & 0xC0) == 0x80)
+            --start;
+        if ((static_cast<unsigned char>(bytes[start]) & 0xC0) != 0x80)
+            end = start;
+        return bytes.substr(0, end);
+    }
+    // A Shift-JIS trail byte may look like ASCII, so only a walk from the start finds where the
+    // characters begin.
+    std::size_t i = 0;
+    while (i < maxBytes) {
+        const unsigned char lead = static_cast<unsigned char>(bytes[i]);
+        const bool doubleByte = (lead >= 0x81 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xFC);
+        const std::size_t length = doubleByte ? 2 : 1;
+        if (i + length > maxBytes)
+            break;
+        i += length;
+    }
+    return bytes.substr(0, i);
+}
+
+bool isValidUtf8(std::string_view bytes) noexcept {
+    return isAscii(bytes) || detectEncoding(bytes) == TextEncoding::Utf8;
+}
+
 } // namespace core

@@ -28,4 +28,12 @@ struct Encoded {
 // so a character is never written as a look-alike (U+00A5 YEN SIGN is not 0x5C).
 Encoded encodeFromUtf8(std::string_view utf8, TextEncoding encoding);
 
+// The longest beginning of the bytes, at most maxBytes long, that ends between two characters of
+// the encoding, so that a text cut for the screen does not end in half a character.
+std::string_view prefixOfWholeCharacters(std::string_view bytes, TextEncoding encoding,
+                                         std::size_t maxBytes) noexcept;
+
+// True when the bytes are valid UTF-8 (plain ASCII included).
+bool isValidUtf8(std::string_view bytes) noexcept;
+
 } // namespace core

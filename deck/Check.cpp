@@ -164,6 +164,11 @@ std::vector<Problem> checkDocument(const Document& document) {
     const core::LineList& lines = document.lines();
     const LineAt lineAt = [&](std::int32_t line) { return lines.peek(line); };
     checkLines(report, lines.count(), lineAt, document.heldEncoding(), lines.count());
+    if (const auto& asRead = document.countLineAsRead())
+        report.add(Report::Header, 2, std::nullopt,
+                   "未習得数の行" + quoted(asRead->view(), document.heldEncoding()) + "を " +
+                       std::to_string(document.unlearnedCount()) +
+                       " として読みました。保存するとこの数に書き直します");
     if (document.nulIgnored())
         report.add(Report::Header, std::max(lines.count(), 1), std::nullopt,
                    "ファイルに NUL バイトがあり、そこから後は読み込まれていません。"

@@ -96,8 +96,10 @@ Document Document::fromLines(core::LineList lines, std::filesystem::path path,
     // The count line is the editor's to keep: one that is no plain count of the cards (the
     // deck check names it) is written as the count the editor shows.
     const std::string count = core::formatDecimal(document.unlearned_);
-    if (document.lines_.peek(kCountLine) != count)
+    if (document.lines_.peek(kCountLine) != count) {
+        document.countLineAsRead_ = document.lines_.get(kCountLine);
         document.lines_.put(kCountLine, core::Text(count));
+    }
     return document;
 }
 

@@ -93,6 +93,9 @@ public:
     // True when the file opened held a NUL byte: what stood from it on is not in the deck, and
     // a save over the file would drop it.
     bool nulIgnored() const noexcept { return nulIgnored_; }
+    // The count line as the file or the drill had it, when it was no plain count of the cards and
+    // the document wrote its own; nullopt once a save has written the document's.
+    const std::optional<core::Text>& countLineAsRead() const noexcept { return countLineAsRead_; }
 
     // True when the deck differs from what was opened or last saved (undo back to that point
     // makes it false again).
@@ -163,6 +166,7 @@ private:
     // The encoding of the lines as they are held; see StoredLine.h.
     core::TextEncoding sourceEncoding_ = core::TextEncoding::ShiftJis;
     bool nulIgnored_ = false;
+    std::optional<core::Text> countLineAsRead_;
     std::int32_t unlearned_ = 0;
     std::vector<std::unique_ptr<Edit>> edits_;
     // Edits [0, done_) are in effect; the rest can be redone.

@@ -105,6 +105,7 @@ void Document::save(const std::filesystem::path& path, core::TextEncoding target
     path_ = path;
     encoding_ = target;
     saved_ = done_;
+    countLineAsRead_.reset();
 }
 
 } // namespace deck

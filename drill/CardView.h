@@ -14,6 +14,8 @@ namespace drill {
 struct WindowCaption {
     ScreenText title;
     std::optional<std::filesystem::path> file;
+
+    friend bool operator==(const WindowCaption&, const WindowCaption&) = default;
 };
 
 // Font sizes a load asks for. The serial grows with every load that sets them, so the window

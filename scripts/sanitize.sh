@@ -6,7 +6,8 @@ set -eu
 cd "$(dirname "$0")/.."
 jobs=$(nproc 2>/dev/null || echo 2)
 
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELNARO_SANITIZE=ON \
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON \
+    -DPELNARO_SANITIZE=ON \
     -DPELNARO_BENCH=OFF >/dev/null
 cmake --build build-asan --parallel "$jobs"
 

@@ -3,6 +3,8 @@
 # that is already there: a second run finishes in a moment.
 set -eu
 
+# qt6-declarative-dev holds the QML integration headers that Qt's speech module includes, which
+# its development package fails to pull in; pulseaudio gives the speech test a silent output.
 packages="g++ cmake make pkg-config
 qt6-base-dev libxkbcommon-dev
 libgtest-dev libgmock-dev libbenchmark-dev
@@ -13,6 +15,7 @@ xvfb xauth xdotool imagemagick
 libc-bin file
 qt6-translations-l10n
 qt6-speech-dev qt6-speech-flite-plugin qt6-speech-speechd-plugin
+qt6-declarative-dev pulseaudio
 acl attr
 lintian appstream"
 

@@ -2,7 +2,10 @@
 
 #include "ExtensionIconStyle.h"
 #include "Fonts.h"
+#include "JapaneseTranslation.h"
 #include "Pictures.h"
+
+#include <QSettings>
 
 namespace ui {
 
@@ -18,10 +21,16 @@ PelnaroApplication::PelnaroApplication(int& argc, char** argv)
     // Set before any widget is built, so that the menu bar already asks it for its pictures.
     setStyle(new ExtensionIconStyle);
     setWindowIcon(programIcon());
+    installJapaneseTranslation(*this);
     installFontSubstitutions();
     // Menus, message boxes and dialogs speak Japanese; they use the design's face like the
     // windows do, instead of mixing a Latin face with a fallback for the kana.
     setFont(designFont(kPGothic, 12));
+    // Qt's file dialog writes its folder history into the user's settings folder whenever one
+    // closes, and no option of the dialog turns that off. The program keeps no settings, so the
+    // user's settings are looked for where no file can be: nothing is read or written.
+    for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+        QSettings::setPath(format, QSettings::UserScope, QStringLiteral("/dev/null"));
 }
 
 bool PelnaroApplication::notify(QObject* receiver, QEvent* event) {

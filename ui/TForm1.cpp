@@ -1,9 +1,12 @@
 #include "TForm1.h"
 
 #include "ErrorBox.h"
+#include "FontColourChoice.h"
 #include "Fonts.h"
+#include "ProcessSpeaker.h"
 #include "QtDrillDialogs.h"
 #include "ScreenTextDecoding.h"
+#include "SpeechCommands.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -12,6 +15,7 @@
 #include <QFontDialog>
 #include <QLabel>
 #include <QPushButton>
+#include <QWindow>
 #include <ctime>
 #include <exception>
 #include <utility>
@@ -52,10 +56,13 @@ TForm1::TForm1(ErrorBox& errorBox, Form1Seams seams)
     , ownDialogs_(seams.dialogs != nullptr ? nullptr : std::make_unique<QtDrillDialogs>(*this))
     , drill_(seams.dialogs != nullptr ? *seams.dialogs : *ownDialogs_, random_,
              seams.clock ? std::move(seams.clock) : drill::Drill::Clock(calendarSeconds))
-    , fontDialogFont_(QString::fromUtf8(kPGothic), 9) {
+    , fontDialogFont_(QString::fromUtf8(kPGothic), 9)
+    , fontDialogColour_(windowTextColour()) {
     setObjectName(QStringLiteral("Form1"));
     createActions();
     createMenus();
+    speech_ = std::make_unique<SpeechCommands>(
+        *this, *K13, drill_, seams.speaker ? std::move(seams.speaker) : ProcessSpeaker::factory());
     createWidgets();
 }
 
@@ -168,13 +175,13 @@ void TForm1::chooseBoxFont(QLabel& box) {
         QFontDialog dialog(fontDialogFont_, this);
         dialog.setObjectName(QStringLiteral("FontDialog1"));
         dialog.setOption(QFontDialog::DontUseNativeDialog);
+        const FontColourChoice colourChoice(dialog, fontDialogColour_);
         if (dialog.exec() != QDialog::Accepted)
             return;
         fontDialogFont_ = dialog.selectedFont();
+        fontDialogColour_ = colourChoice.colour();
         box.setFont(fontDialogFont_);
-        // Qt's font dialog offers no colour, so the dialog's colour is always the window-text
-        // colour it starts with, and the box takes it with the rest of the font.
-        setFontColour(box, windowTextColour());
+        setFontColour(box, fontDialogColour_);
     });
 }
 
@@ -195,36 +202,82 @@ void TForm1::closeEvent(QCloseEvent* event) {
     emit closed();
 }
 
+void TForm1::showEvent(QShowEvent* event) {
+    // The window system's window exists from here on, and may have been given Qt's stand-in.
+    keepEmptyCaptionEmpty();
+    QMainWindow::showEvent(event);
+}
+
+void TForm1::setCaption(const QString& caption) {
+    setWindowTitle(caption);
+    keepEmptyCaptionEmpty();
+}
+
+void TForm1::keepEmptyCaptionEmpty() {
+    // Qt hands the window system the program's name in place of an empty title; a lone blank
+    // is the nearest to empty that it passes on unchanged.
+    QWindow* window = windowHandle();
+    if (window != nullptr && windowTitle().isEmpty())
+        window->setTitle(QStringLiteral(" "));
+}
+
 void TForm1::render() {
     const drill::CardView& view = drill_.view();
+    // Only what changed since the last render reaches a widget, so a tick or a command that
+    // changes nothing costs nothing, even with a line of a hundred megabytes on show.
+    const drill::CardView* shown = shown_ ? &*shown_ : nullptr;
+    const auto changed = [&view, shown](auto drill::CardView::*field) {
+        return shown == nullptr || !(shown->*field == view.*field);
+    };
     const auto text = [](const drill::ScreenText& screenText) { return screenString(screenText); };
 
-    setWindowTitle(windowCaptionText(view));
-    setSelfSizingText(*Label4, text(view.label4));
-    setSelfSizingText(*nmon, text(view.nmon));
-    setSelfSizingText(*kmon, text(view.kmon));
-    setSelfSizingText(*zmon, text(view.zmon));
-    Label6->setText(text(view.label6));
-    Label9->setText(text(view.label9));
-    Label1->setText(text(view.label1));
-    Panel4->setText(text(view.panel4));
+    if (changed(&drill::CardView::windowCaption))
+        setCaption(windowCaptionText(view));
+    if (changed(&drill::CardView::label4))
+        setSelfSizingText(*Label4, text(view.label4));
+    if (changed(&drill::CardView::nmon))
+        setSelfSizingText(*nmon, text(view.nmon));
+    if (changed(&drill::CardView::kmon))
+        setSelfSizingText(*kmon, text(view.kmon));
+    if (changed(&drill::CardView::zmon))
+        setSelfSizingText(*zmon, text(view.zmon));
+    if (changed(&drill::CardView::label6))
+        Label6->setText(text(view.label6));
+    if (changed(&drill::CardView::label9))
+        Label9->setText(text(view.label9));
+    if (changed(&drill::CardView::label1))
+        Label1->setText(text(view.label1));
+    if (changed(&drill::CardView::panel4))
+        Panel4->setText(text(view.panel4));
 
-    Label6->setVisible(view.label6Visible);
-    Label9->setVisible(view.label9Visible);
-    Label1->setVisible(view.label1Visible);
+    const auto setVisible = [&](QWidget& widget, bool drill::CardView::*field) {
+        if (changed(field))
+            widget.setVisible(view.*field);
+    };
+    setVisible(*Label6, &drill::CardView::label6Visible);
+    setVisible(*Label9, &drill::CardView::label9Visible);
+    setVisible(*Label1, &drill::CardView::label1Visible);
 
-    Susumeru->setEnabled(view.susumeruEnabled);
-    Modoru->setEnabled(view.modoruEnabled);
-    N2->setEnabled(view.n2Enabled);
-    N3->setEnabled(view.n3Enabled);
-    BitBtn2->setEnabled(view.bitBtn2Enabled);
-    Sakujo->setEnabled(view.sakujoEnabled);
-    Miru->setEnabled(view.miruEnabled);
-    Button2->setEnabled(view.button2Enabled);
-    N4->setChecked(view.n4Checked);
-    BitBtn2->setText(QString::fromStdString(view.bitBtn2Caption));
+    const auto setEnabled = [&](auto& control, bool drill::CardView::*field) {
+        if (changed(field))
+            control.setEnabled(view.*field);
+    };
+    setEnabled(*Susumeru, &drill::CardView::susumeruEnabled);
+    setEnabled(*Modoru, &drill::CardView::modoruEnabled);
+    setEnabled(*N2, &drill::CardView::n2Enabled);
+    setEnabled(*N3, &drill::CardView::n3Enabled);
+    setEnabled(*BitBtn2, &drill::CardView::bitBtn2Enabled);
+    setEnabled(*Sakujo, &drill::CardView::sakujoEnabled);
+    setEnabled(*Miru, &drill::CardView::miruEnabled);
+    setEnabled(*Button2, &drill::CardView::button2Enabled);
+    if (changed(&drill::CardView::n4Checked))
+        N4->setChecked(view.n4Checked);
+    if (changed(&drill::CardView::bitBtn2Caption))
+        BitBtn2->setText(QString::fromStdString(view.bitBtn2Caption));
 
     applyLoadedFontSizes();
+    shown_ = view;
+    speech_->cardShown();
 }
 
 void TForm1::applyLoadedFontSizes() {

@@ -1,12 +1,15 @@
 #pragma once
 
+#include "Speaker.h"
 #include "drill/Drill.h"
 
+#include <QColor>
 #include <QFont>
 #include <QMainWindow>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QComboBox;
@@ -19,6 +22,7 @@ class QTimer;
 namespace ui {
 
 class ErrorBox;
+class SpeechCommands;
 
 // What tests may put in place of the main window's real dialogs and clock.
 struct Form1Seams {
@@ -26,6 +30,9 @@ struct Form1Seams {
     drill::DrillDialogs* dialogs = nullptr;
     // Calendar time in whole seconds; the system clock when none is given.
     drill::Drill::Clock clock;
+    // Makes the read-aloud commands' speaker on their first use; Qt's speech engines when none
+    // is given.
+    SpeakerFactory speaker;
 };
 
 // The main window: the design's controls, menus and timer, each wired to its handler. Every
@@ -75,6 +82,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void createActions();
@@ -89,6 +97,8 @@ private:
     // Runs a drill command, shows the state it reached, and reports an error it ended with.
     template <typename Command> void runCommand(Command command);
     void render();
+    void setCaption(const QString& caption);
+    void keepEmptyCaptionEmpty();
     void applyLoadedFontSizes();
     void chooseBoxFont(QLabel& box);
 
@@ -97,8 +107,12 @@ private:
     std::unique_ptr<drill::DrillDialogs> ownDialogs_;
     drill::Drill drill_;
     std::uint32_t appliedFontSizesSerial_ = 0;
-    // FontDialog1's own font: it opens with it, and keeps the one last confirmed.
+    // What the widgets show, as of the last render; nothing before the first.
+    std::optional<drill::CardView> shown_;
+    // FontDialog1's own font and colour: it opens with them, and keeps the ones last confirmed.
     QFont fontDialogFont_;
+    QColor fontDialogColour_;
+    std::unique_ptr<SpeechCommands> speech_;
 
     QLabel* Label4 = nullptr;
     QLabel* nmon = nullptr;

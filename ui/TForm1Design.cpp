@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTimer>
 
 namespace ui {
@@ -175,28 +176,28 @@ void TForm1::createCounters(QWidget* client) {
                      colours::green);
     zmon = makeLabel(client, "zmon", "000", {451, 64, 28, 15}, Sizing::SizesItself, counterFont,
                      colours::olive);
-    Label4->setAccessibleDescription(QStringLiteral("card number"));
-    nmon->setAccessibleDescription(QStringLiteral("unlearned"));
-    kmon->setAccessibleDescription(QStringLiteral("done"));
-    zmon->setAccessibleDescription(QStringLiteral("total"));
+    Label4->setAccessibleDescription(QString::fromUtf8("問題番号"));
+    nmon->setAccessibleDescription(QString::fromUtf8("未修の問題数"));
+    kmon->setAccessibleDescription(QString::fromUtf8("記憶完了の問題数"));
+    zmon->setAccessibleDescription(QString::fromUtf8("全問題数"));
 }
 
 void TForm1::createBoxes(QWidget* client) {
     Panel1 = makeBoxPanel(client, "Panel1", {4, 3, 436, 88});
     Label6 = makeLabel(Panel1, "Label6", "構文憶える", {6, 5, 424, 77}, Sizing::FixedWordWrap,
                        designFont(kGothic, 19, Weight::Bold), colours::black);
-    Label6->setAccessibleDescription(QStringLiteral("question"));
+    Label6->setAccessibleDescription(QString::fromUtf8("問題"));
 
     Panel2 = makeBoxPanel(client, "Panel2", {4, 96, 436, 88});
     Label9 = makeLabel(Panel2, "Label9", "構文", {6, 5, 424, 77}, Sizing::FixedWordWrap,
                        designFont(kPGothic, 16, Weight::Bold), colours::black);
-    Label9->setAccessibleDescription(QStringLiteral("answer"));
+    Label9->setAccessibleDescription(QString::fromUtf8("正解"));
     Label9->hide();
 
     Panel3 = makeBoxPanel(client, "Panel3", {4, 188, 436, 80});
     Label1 = makeLabel(Panel3, "Label1", "解説", {8, 6, 419, 67}, Sizing::FixedWordWrap,
                        designFont(kPGothic, 15), colours::navy);
-    Label1->setAccessibleDescription(QStringLiteral("explanation"));
+    Label1->setAccessibleDescription(QString::fromUtf8("解説"));
     Label1->hide();
 }
 
@@ -214,6 +215,9 @@ void TForm1::createButtons(QWidget* client) {
     ComboBox1->setGeometry(454, 95, 65, 20);
     ComboBox1->setFocusPolicy(Qt::ClickFocus);
     ComboBox1->setToolTip(QString::fromUtf8("タイマー秒数設定"));
+    // A screen reader would otherwise read only the number in the box. The name goes on the edit
+    // field, which holds the keyboard: on Linux Qt names an editable box by its text.
+    ComboBox1->lineEdit()->setAccessibleName(QString::fromUtf8("自動表示の間隔（秒）"));
 
     const QFont commandFont = designFont(kPGothic, 12);
     BitBtn2 = makeButton(client, "BitBtn2", "Timer", {447, 120, 75, 26}, TabStop::Yes,
@@ -245,6 +249,8 @@ void TForm1::createButtons(QWidget* client) {
     Susumeru->setFont(designFont(kPGothic, 19, Weight::Bold));
     setFontColour(*Susumeru, colours::green);
     Susumeru->setDefault(true);
+    // Read aloud, ">>" would be two greater-than signs.
+    Susumeru->setAccessibleName(QString::fromUtf8("次の問題へ進む"));
     Susumeru->setEnabled(false);
 }
 
@@ -295,6 +301,13 @@ void TForm1::connectHandlers() {
             menuShortcuts.append(item->shortcut());
     // The box keeps the focus for its edit field and hands it the keys.
     ComboBox1->installEventFilter(new MenuShortcutsFirst(menuShortcuts, this));
+
+    // The period box is no tab stop, as designed; Alt+T (a key no menu or button uses) takes the
+    // keyboard there, its text selected so that typing replaces the period.
+    auto* toPeriodBox = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_T), this);
+    toPeriodBox->setObjectName(QStringLiteral("PeriodBoxShortcut"));
+    connect(toPeriodBox, &QShortcut::activated, this,
+            [this] { ComboBox1->setFocus(Qt::ShortcutFocusReason); });
 }
 
 } // namespace ui

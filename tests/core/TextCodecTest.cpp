@@ -84,6 +84,33 @@ TEST(TextCodec, TakesUtf8OnlyForValidUtf8ThatHoldsNonAscii) {
     }
 }
 
+// A text cut for the screen ends between characters, so its last character never shows as a
+// replacement.
+TEST(TextCodec, CutsBetweenCharacters) {
+    struct Case {
+        std::string bytes;
+        core::TextEncoding encoding;
+        std::size_t maxBytes;
+        std::string kept;
+    };
+    const auto sjis = core::TextEncoding::ShiftJis;
+    const auto utf8 = core::TextEncoding::Utf8;
+    const std::vector<Case> cases = {
+        {"ABCDEF", sjis, 4, "ABCD"},
+        {"AB", sjis, 4, "AB"},
+        {"A\x95\x5C\x8E\xA6", sjis, 2, "A"},         // 表 would be cut after its lead byte
+        {"A\x95\x5C\x8E\xA6", sjis, 3, "A\x95\x5C"}, // a trail byte 0x5C is no boundary
+        {"\xB1\xB2\xB3", sjis, 2, "\xB1\xB2"},       // half-width katakana are one byte
+        {"a表示", utf8, 3, "a"},
+        {"a表示", utf8, 4, "a表"},
+        {"a\x80\x80\x80\x80z", utf8, 4, "a\x80\x80\x80"}, // no character to step back to
+    };
+    for (const auto& [bytes, encoding, maxBytes, kept] : cases) {
+        SCOPED_TRACE(testing::PrintToString(bytes) + " at " + std::to_string(maxBytes));
+        EXPECT_EQ(core::prefixOfWholeCharacters(bytes, encoding, maxBytes), kept);
+    }
+}
+
 } // namespace
 
 namespace {

@@ -72,6 +72,18 @@ TEST(Check, ADocumentIsCheckedForWhatAnEditCanLeave) {
               "4:0 問題が空です\n5:0 「😀」は Shift-JIS で書けません\n");
 }
 
+TEST(Check, ADocumentNamesTheCountLineItRewroteUntilASaveWritesIt) {
+    testing_support::TemporaryFolder folder;
+    const auto path = folder.write(
+        "deck.dat", "\x93\x5F\x8C\x9F\r\n9\r\n12\r\nq1\r\na1\r\ne1\r\n\r\na2\r\ne2\r\n");
+    deck::Document document = deck::Document::open(path);
+    EXPECT_EQ(described(deck::checkDocument(document)),
+              "2:- 未習得数の行「9」を 2 として読みました。保存するとこの数に書き直します\n"
+              "7:1 問題が空です\n");
+    document.save(path, core::TextEncoding::ShiftJis);
+    EXPECT_EQ(described(deck::checkDocument(document)), "7:1 問題が空です\n");
+}
+
 TEST(Check, ADocumentReadUpToANulSaysThatASaveWouldDropTheRest) {
     testing_support::TemporaryFolder folder;
     const auto path = folder.write("deck.dat", deckBytes({"T", "1", "12", "Q", "A", "E"}) +

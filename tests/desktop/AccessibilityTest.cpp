@@ -5,7 +5,9 @@
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -187,5 +189,43 @@ void AccessibilityTest::menusWithoutMnemonicsAreReachedWithArrowKeys() {
         QTest::keyClick(menu, Qt::Key_Down);
     QTest::keyClick(menu, Qt::Key_Return);
     QTRY_COMPARE(aboutBoxRequests.count(), 1);
+    QCOMPARE(fixture.unexpectedBoxes(), QStringList());
+}
+
+void AccessibilityTest::controlsAreReadByWhatTheyDo() {
+    WindowFixture fixture;
+    auto& next = fixture.widget<QPushButton>("Susumeru");
+    auto& period = fixture.widget<QComboBox>("ComboBox1");
+
+    QCOMPARE(accessibleText(next, QAccessible::Name), QString("次の問題へ進む"));
+    QCOMPARE(accessibleText(*period.lineEdit(), QAccessible::Name),
+             QString("自動表示の間隔（秒）"));
+    // What is drawn stays as designed.
+    QCOMPARE(next.text(), QString(">>"));
+    QCOMPARE(period.currentText(), QString("5"));
+}
+
+void AccessibilityTest::periodBoxIsReachedWithAltT() {
+    WindowFixture fixture;
+    ui::TForm1& form = fixture.form();
+    const QKeySequence altT(Qt::ALT | Qt::Key_T);
+    // No designed key is taken: no shortcut, and no mnemonic of a menu title or button.
+    for (const QAction* item : form.findChildren<QAction*>()) {
+        QVERIFY2(item->shortcut() != altT, qPrintable(item->objectName()));
+        if (form.menuBar()->actions().contains(item))
+            QVERIFY2(QKeySequence::mnemonic(item->text()) != altT, qPrintable(item->text()));
+    }
+    for (const QPushButton* button : form.findChildren<QPushButton*>())
+        QVERIFY2(QKeySequence::mnemonic(button->text()) != altT, qPrintable(button->text()));
+
+    form.show();
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    auto& period = fixture.widget<QComboBox>("ComboBox1");
+    QTest::keyClick(&form, Qt::Key_T, Qt::AltModifier);
+    QTRY_VERIFY(period.hasFocus());
+    // The period is selected, so typing replaces it.
+    QTest::keyClicks(period.lineEdit(), "8");
+    QCOMPARE(period.currentText(), QString("8"));
     QCOMPARE(fixture.unexpectedBoxes(), QStringList());
 }

@@ -15,4 +15,6 @@ private slots:
     void everyCommandHasAKeyboardPath_data();
     void everyCommandHasAKeyboardPath();
     void menusWithoutMnemonicsAreReachedWithArrowKeys();
+    void controlsAreReadByWhatTheyDo();
+    void periodBoxIsReachedWithAltT();
 };

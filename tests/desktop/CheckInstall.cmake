@@ -55,6 +55,21 @@ if(NOT EXISTS "${PREFIX}/share/icons/hicolor/scalable/apps/pelnaro.svg")
     fail("no scalable icon")
 endif()
 
+# Every program has its manual page; the licence, the release notes and the software centres'
+# entry are there.
+file(GLOB programs RELATIVE "${PREFIX}/bin" "${PREFIX}/bin/*")
+foreach(program IN LISTS programs)
+    if(NOT EXISTS "${PREFIX}/share/man/man1/${program}.1.gz")
+        fail("no manual page for ${program}")
+    endif()
+endforeach()
+foreach(document doc/pelnaro/copyright doc/pelnaro/changelog.gz
+        metainfo/org.example.pelnaro.metainfo.xml)
+    if(NOT EXISTS "${PREFIX}/share/${document}")
+        fail("share/${document} is missing")
+    endif()
+endforeach()
+
 set(entry "${PREFIX}/share/applications/pelnaro.desktop")
 if(NOT EXISTS "${entry}")
     message(FATAL_ERROR "no desktop entry")

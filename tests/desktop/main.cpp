@@ -1,4 +1,5 @@
 #include "AccessibilityTest.h"
+#include "HugeLineTest.h"
 #include "ProgramIconTest.h"
 #include "ScreenEncodingTest.h"
 
@@ -22,6 +23,8 @@ int main(int argc, char* argv[]) {
         test = std::make_unique<AccessibilityTest>();
     else if (std::strcmp(argv[1], "ProgramIconTest") == 0)
         test = std::make_unique<ProgramIconTest>();
+    else if (std::strcmp(argv[1], "HugeLineTest") == 0)
+        test = std::make_unique<HugeLineTest>();
     if (!test) {
         qWarning("no test class %s", argv[1]);
         return 2;

@@ -100,6 +100,7 @@ private slots:
     void deckMarkupShowsAsText();
     void timerButtonCaptionFollowsTheToggle();
     void fontDialogCancelAndConfirm();
+    void fontDialogOffersTheColour();
     void failingAutoAdvanceShowsOneBoxAtATime();
     void noTickRunsWhileAnErrorBoxIsOpen();
     void everyWayOutEndsWithoutAQuestion_data();
@@ -408,6 +409,41 @@ void MainWindowCommandsTest::fontDialogCancelAndConfirm() {
     QCOMPARE(box2.font().family(), "IPAGothic");
     QCOMPARE(box2.font().pointSize(), 10);
     QVERIFY(box2.font().underline());
+}
+
+void MainWindowCommandsTest::fontDialogOffersTheColour() {
+    ProgramWithDeck started;
+    const auto chooseColour = [](QFontDialog& dialog, const QColor& colour) {
+        auto* list = dialog.findChild<QComboBox*>(QStringLiteral("FontColour"));
+        QVERIFY(list != nullptr);
+        list->setCurrentIndex(list->findData(QVariant::fromValue(colour)));
+    };
+    const auto shownColour = [](QFontDialog& dialog) {
+        return dialog.findChild<QComboBox*>(QStringLiteral("FontColour"))
+            ->currentData()
+            .value<QColor>();
+    };
+
+    ModalScript script;
+    script.then<QFontDialog>([&](QFontDialog& dialog) {
+        QCOMPARE(shownColour(dialog), ui::windowTextColour());
+        chooseColour(dialog, ui::colours::navy);
+        dialog.accept();
+    });
+    script.then<QFontDialog>([&](QFontDialog& dialog) {
+        QCOMPARE(shownColour(dialog), ui::colours::navy); // the colour confirmed last
+        chooseColour(dialog, ui::colours::red);
+        dialog.reject();
+    });
+    script.then<QFontDialog>([&](QFontDialog& dialog) { dialog.accept(); });
+
+    started.choose("K1");
+    QCOMPARE(ui::fontColour(started.find<QLabel>("Label1")), ui::colours::navy);
+    started.choose("K10");
+    QCOMPARE(ui::fontColour(started.find<QLabel>("Label6")), ui::colours::black);
+    started.choose("K11");
+    QVERIFY(script.finished());
+    QCOMPARE(ui::fontColour(started.find<QLabel>("Label9")), ui::colours::navy);
 }
 
 void MainWindowCommandsTest::failingAutoAdvanceShowsOneBoxAtATime() {

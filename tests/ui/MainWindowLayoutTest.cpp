@@ -185,16 +185,18 @@ void MainWindowLayoutTest::menusAsDesigned() {
     QMenu& shown = started.find<QMenu>(menu.toLatin1().constData());
     QCOMPARE(shown.title(), title);
     QVERIFY(started.program->form1().menuBar()->actions().contains(shown.menuAction()));
+    // The designed items come first; added commands may follow them.
     const QList<QAction*> actions = shown.actions();
-    QCOMPARE(actions.size(), items.size());
-    for (qsizetype i = 0; i < actions.size(); ++i) {
+    QVERIFY(actions.size() >= items.size());
+    for (qsizetype i = 0; i < items.size(); ++i) {
         QCOMPARE(actions[i]->objectName(), items[i]);
         QCOMPARE(actions[i]->text(), captions[i]);
         QCOMPARE(actions[i]->shortcut().toString(), shortcuts[i]);
         QCOMPARE(actions[i]->isEnabled(), enabled[i]);
     }
     if (menu == "K13")
-        QVERIFY(actions.last()->isCheckable() && !actions.last()->isChecked());
+        QVERIFY(actions[items.size() - 1]->isCheckable() &&
+                !actions[items.size() - 1]->isChecked());
     if (menu == "File1")
         QVERIFY(actions[3]->isSeparator());
 }
@@ -227,12 +229,12 @@ void MainWindowLayoutTest::windowAsDesigned() {
     QCOMPARE(listed, items);
 
     const QList<std::pair<const char*, const char*>> descriptions{
-        {"Label6", "question"},    {"Label9", "answer"},  {"Label1", "explanation"},
-        {"Label4", "card number"}, {"nmon", "unlearned"}, {"kmon", "done"},
-        {"zmon", "total"}};
+        {"Label6", "問題"},     {"Label9", "正解"},       {"Label1", "解説"},
+        {"Label4", "問題番号"}, {"nmon", "未修の問題数"}, {"kmon", "記憶完了の問題数"},
+        {"zmon", "全問題数"}};
     for (const auto& [name, description] : descriptions) {
         QLabel& label = started.find<QLabel>(name);
-        QCOMPARE(label.accessibleDescription(), description);
+        QCOMPARE(label.accessibleDescription(), QString::fromUtf8(description));
         QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&label);
         QVERIFY(accessible != nullptr);
         QCOMPARE(accessible->text(QAccessible::Name), label.text());

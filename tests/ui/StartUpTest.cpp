@@ -30,6 +30,7 @@ class StartUpTest : public QObject {
 private slots:
     void startsWithTheUserFile_data();
     void startsWithTheUserFile();
+    void emptyTitleShowsEmpty();
 };
 
 void StartUpTest::startsWithTheUserFile_data() {
@@ -97,6 +98,20 @@ void StartUpTest::startsWithTheUserFile() {
     QCOMPARE(program.form1().findChild<QPushButton*>("BitBtn2")->isEnabled(), timerButtonEnabled);
     QCOMPARE(program.aboutBox().memoText(), memo);
     QVERIFY(!program.aboutBox().isVisible());
+}
+
+void StartUpTest::emptyTitleShowsEmpty() {
+    WorkingFolder folder;
+    folder.write("user103.txt", "\r\n5103\r\nPrompt\r\n");
+    Program program(applicationErrorBox());
+    program.showMainWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(&program.form1()));
+
+    QCOMPARE(program.form1().windowTitle(), "");
+    // An empty title reaching the window system would be shown as the program's name.
+    const QString shown = program.form1().windowHandle()->title();
+    QVERIFY(!shown.isEmpty());
+    QCOMPARE(shown.trimmed(), "");
 }
 
 REGISTER_UI_TEST(StartUpTest);
