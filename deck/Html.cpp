@@ -86,10 +86,8 @@ std::optional<std::pair<std::size_t, std::string>> referenceAt(std::string_view 
         if (code == 0 || (code >= 0xD800 && code <= 0xDFFF))
             return std::nullopt;
         std::string out;
-        if (code == '\n' || code == '\r' || code == 0xA0)
-            out = " ";
-        else
-            appendUtf8(out, code);
+        // A line break or a no-break space becomes a plain space: a deck line holds neither.
+        appendUtf8(out, code == '\n' || code == '\r' || code == 0xA0 ? ' ' : code);
         return std::pair{end + 1, out};
     }
     for (const NamedReference& reference : kNamedReferences) {
