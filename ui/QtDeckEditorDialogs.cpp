@@ -1,7 +1,7 @@
 #include "DeckEditorDialogs.h"
+#include "DeckFileDialog.h"
 #include "DeckImportDialog.h"
 
-#include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -42,20 +42,19 @@ std::optional<std::filesystem::path> runFileDialog(QWidget& owner, DeckEditorDia
                                                    Purpose purpose,
                                                    const std::filesystem::path& preset = {}) {
     const FileDialogSettings settings = settingsFor(kind);
-    QFileDialog dialog(&owner, QString::fromUtf8(settings.title));
+    // The main window's deck dialog, so a name with double quotes or one that is not UTF-8
+    // reaches the same file from both windows.
+    DeckFileDialog dialog(&owner, purpose == Purpose::Read ? QFileDialog::AcceptOpen
+                                                           : QFileDialog::AcceptSave);
+    dialog.setWindowTitle(QString::fromUtf8(settings.title));
     dialog.setObjectName(QString::fromLatin1(settings.name));
-    // Qt's own dialog, as the main window uses, so both windows behave alike everywhere.
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(purpose == Purpose::Read ? QFileDialog::AcceptOpen
-                                                  : QFileDialog::AcceptSave);
     dialog.setFileMode(purpose == Purpose::Read ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     dialog.setNameFilters(settings.filters);
     dialog.setDefaultSuffix(QString::fromLatin1(settings.suffix));
-    if (!preset.empty())
-        dialog.selectFile(QFile::decodeName(preset.c_str()));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    dialog.preset(preset);
+    if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return std::filesystem::path(QFile::encodeName(dialog.selectedFiles().first()).toStdString());
+    return dialog.chosenFile();
 }
 
 } // namespace
