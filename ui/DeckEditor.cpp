@@ -1,5 +1,6 @@
 #include "DeckEditor.h"
 
+#include "CommandBoundary.h"
 #include "DeckBoundaryDelegate.h"
 #include "DeckTableModel.h"
 #include "ErrorBox.h"
@@ -21,7 +22,6 @@
 #include <QStatusBar>
 #include <QTableView>
 #include <algorithm>
-#include <exception>
 #include <set>
 #include <utility>
 
@@ -96,22 +96,10 @@ DeckEditor::~DeckEditor() {
 }
 
 template <typename Command> void DeckEditor::runCommand(Command command) {
-    std::exception_ptr error;
-    try {
-        command();
-    } catch (...) {
-        error = std::current_exception();
-    }
-    // The window shows what the command did up to the error, behind the error box.
-    try {
+    runCommandThenShow(errorBox_, command, [this] {
         refreshHeader();
         refreshActions();
-    } catch (...) {
-        if (!error)
-            error = std::current_exception();
-    }
-    if (error)
-        errorBox_.report(error);
+    });
 }
 
 void DeckEditor::startFromDrill() {

@@ -1,5 +1,6 @@
 #include "TForm1.h"
 
+#include "CommandBoundary.h"
 #include "ErrorBox.h"
 #include "FontColourChoice.h"
 #include "Fonts.h"
@@ -17,7 +18,6 @@
 #include <QPushButton>
 #include <QWindow>
 #include <ctime>
-#include <exception>
 #include <utility>
 
 namespace ui {
@@ -69,21 +69,7 @@ TForm1::TForm1(ErrorBox& errorBox, Form1Seams seams)
 TForm1::~TForm1() = default;
 
 template <typename Command> void TForm1::runCommand(Command command) {
-    std::exception_ptr error;
-    try {
-        command();
-    } catch (...) {
-        error = std::current_exception();
-    }
-    // The window shows what the command did up to the error, behind the error box.
-    try {
-        render();
-    } catch (...) {
-        if (!error)
-            error = std::current_exception();
-    }
-    if (error)
-        errorBox_.report(error);
+    runCommandThenShow(errorBox_, command, [this] { render(); });
 }
 
 void TForm1::FormCreate() {
