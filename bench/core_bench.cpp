@@ -1,6 +1,7 @@
 // The line list against the plain file operations it is held to, on a synthetic deck of a
 // million cards. Each comparison runs side by side in one process and the ratios are printed
 // at the end.
+#include "LineListBytes.h"
 #include "core/HugePages.h"
 #include "core/LineList.h"
 
@@ -202,7 +203,7 @@ core::LineList& listOfCards(std::int64_t cards) {
         if (cards == kCards)
             list->load(scratch().deck());
         else
-            list->assign(syntheticDeck(static_cast<int>(cards)));
+            testing_support::assignBytes(*list, syntheticDeck(static_cast<int>(cards)));
     }
     return *list;
 }

@@ -6,7 +6,6 @@
 #include "SafeFile.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace core {
 
@@ -204,14 +203,6 @@ void LineList::assign(std::shared_ptr<const char[]> buffer, std::size_t size) {
     adopt(std::move(buffer), index);
 }
 
-void LineList::assign(std::string bytes) {
-    std::shared_ptr<char[]> buffer(new char[bytes.size() == 0 ? 1 : bytes.size()]);
-    std::memcpy(buffer.get(), bytes.data(), bytes.size());
-    LineIndex index(static_cast<std::size_t>(maxCount_));
-    index.feed({buffer.get(), bytes.size()});
-    adopt(std::move(buffer), index);
-}
-
 namespace {
 
 template <typename List> std::size_t textSize(const List& list) {
@@ -221,23 +212,7 @@ template <typename List> std::size_t textSize(const List& list) {
     return total;
 }
 
-template <typename List> void fillText(const List& list, char* out) {
-    for (std::int32_t i = 0; i < list.count(); ++i) {
-        const std::string_view line = list.peek(i);
-        std::memcpy(out, line.data(), line.size());
-        out += line.size();
-        *out++ = '\r';
-        *out++ = '\n';
-    }
-}
-
 } // namespace
-
-std::string LineList::text() const {
-    std::string out(textSize(*this), '\0');
-    fillText(*this, out.data());
-    return out;
-}
 
 void LineList::save(const std::filesystem::path& path, Flush flush) const {
     // Lines still in their place in the buffer, each followed there by CR LF, go to the file

@@ -48,10 +48,8 @@ public:
     // Replaces every line with the file's lines. The file must be a regular file (or a link to
     // one); anything else raises EFOpenError. On any error the list keeps its lines.
     void load(const std::filesystem::path& path);
-    // Replaces every line with the lines of the bytes given, by the same splitting rule.
-    void assign(std::string bytes);
-    // The same, keeping the size bytes of buffer as the list's own buffer without a copy; nothing
-    // may change them afterwards.
+    // Replaces every line with the lines of the size bytes of buffer, by the same splitting rule,
+    // keeping buffer as the list's own without a copy; nothing may change it afterwards.
     void assign(std::shared_ptr<const char[]> buffer, std::size_t size);
     // The bytes the lines were last read from, up to the first NUL, as the file held them; lines
     // put or appended since are not in it. One look at the whole text, without a walk over lines.
@@ -61,8 +59,6 @@ public:
     // Writes every line followed by CR LF. The file is replaced only when the whole text is
     // safely written: a failure leaves the old file as it was and no temporary file behind.
     void save(const std::filesystem::path& path, Flush flush = Flush::ToDisk) const;
-    // The text a save writes.
-    std::string text() const;
 
 private:
     using Entry = std::uint64_t; // see PackedEntry.h

@@ -8,11 +8,4 @@ Text::Text(std::string bytes) {
     keepAlive_ = std::move(owned);
 }
 
-Text operator+(const Text& a, std::string_view b) {
-    std::string joined;
-    joined.reserve(a.size() + b.size());
-    joined.append(a.view()).append(b);
-    return Text(std::move(joined));
-}
-
 } // namespace core

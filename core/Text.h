@@ -43,6 +43,4 @@ private:
     std::string_view bytes_;
 };
 
-Text operator+(const Text& a, std::string_view b);
-
 } // namespace core

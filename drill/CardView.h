@@ -3,7 +3,6 @@
 #include "ScreenText.h"
 #include "core/TextCodec.h"
 
-#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -16,14 +15,6 @@ struct WindowCaption {
     std::optional<std::filesystem::path> file;
 
     friend bool operator==(const WindowCaption&, const WindowCaption&) = default;
-};
-
-// Font sizes a load asks for. The serial grows with every load that sets them, so the window
-// applies each request once and a font chosen later in the font dialog is not overridden.
-struct LoadedFontSizes {
-    std::uint32_t serial = 0;
-    int box1Points = 0;
-    int box2Points = 0;
 };
 
 // Everything of the main window that the drill decides, starting from the window's design.
@@ -58,11 +49,8 @@ struct CardView {
     bool n4Checked = false;
     std::string bitBtn2Caption = "Timer";
 
-    LoadedFontSizes loadedFontSizes;
-
-    // How the screen decodes the deck's and the user file's bytes; chosen once per file at load.
+    // How the screen decodes the deck's bytes; chosen once per file at load.
     core::TextEncoding deckEncoding = core::TextEncoding::ShiftJis;
-    core::TextEncoding userFileEncoding = core::TextEncoding::ShiftJis;
 };
 
 } // namespace drill

@@ -44,7 +44,7 @@ void Drill::RefreshCard() {
 
     if (state_.LastPos <= 0) {
         view_.label6 = view_.label9 = view_.label1 = ScreenText::ownText("");
-        view_.windowCaption = WindowCaption{titleOnScreen(), std::nullopt};
+        view_.windowCaption = WindowCaption{state_.TitleText, std::nullopt};
         state_.FileName.clear();
         return;
     }

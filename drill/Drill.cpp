@@ -6,10 +6,12 @@
 
 namespace drill {
 
-Drill::Drill(DrillDialogs& dialogs, RandomSource& random, Clock clock)
+Drill::Drill(DrillDialogs& dialogs, RandomSource& random, Clock clock,
+             FontSizesLoaded fontSizesLoaded)
     : dialogs_(dialogs)
     , random_(random)
-    , clock_(std::move(clock)) {}
+    , clock_(std::move(clock))
+    , fontSizesLoaded_(std::move(fontSizesLoaded)) {}
 
 core::LineList& Drill::deck() {
     if (!state_.Deck)
@@ -31,22 +33,8 @@ ScreenText Drill::deckText(std::string_view before, const core::Text& line,
     return ScreenText::fileText(before, line, view_.deckEncoding, after);
 }
 
-ScreenText Drill::userFileText(const core::Text& line) const {
-    return ScreenText::fileText("", line, view_.userFileEncoding);
-}
-
-ScreenText Drill::titleOnScreen() const {
-    return builtInTexts_ ? ScreenText::ownText(state_.TitleText.view())
-                         : userFileText(state_.TitleText);
-}
-
-ScreenText Drill::promptOnScreen() const {
-    return builtInTexts_ ? ScreenText::ownText(state_.PromptText.view())
-                         : userFileText(state_.PromptText);
-}
-
 WindowCaption Drill::captionNamingFile() const {
-    return WindowCaption{titleOnScreen(), state_.FileName};
+    return WindowCaption{state_.TitleText, state_.FileName};
 }
 
 } // namespace drill

@@ -19,9 +19,15 @@ namespace drill {
 class Drill {
 public:
     using Clock = std::function<std::int64_t()>;
+    // Told the point sizes of boxes 1 and 2 by each load whose deck asks for a font size, at
+    // once: the sizes are a one-time request, and a font the user chooses afterwards holds
+    // until the next such load.
+    using FontSizesLoaded = std::function<void(int box1Points, int box2Points)>;
 
     // The clock gives calendar time in whole seconds; it seeds the random draw at start-up.
-    Drill(DrillDialogs& dialogs, RandomSource& random, Clock clock);
+    Drill(
+        DrillDialogs& dialogs, RandomSource& random, Clock clock,
+        FontSizesLoaded fontSizesLoaded = [](int, int) {});
 
     // The main window's start-up: an empty deck, title and prompt from the user file in the
     // current folder, the random draw seeded. Throws where the user file fails, leaving the
@@ -68,14 +74,9 @@ private:
     core::LineList& deck();
     void setCardNo(std::int32_t cardNo);
     ScreenText cardNumberCaption() const;
-    // A line of the deck or of the user file, to be decoded as that file is.
+    // A line of the deck, to be decoded as the deck file is.
     ScreenText deckText(std::string_view before, const core::Text& line,
                         std::string_view after = {}) const;
-    ScreenText userFileText(const core::Text& line) const;
-    // TitleText and PromptText as the screen shows them: the user file's bytes, or the program's
-    // own words when the built-in texts stand in for them.
-    ScreenText titleOnScreen() const;
-    ScreenText promptOnScreen() const;
     WindowCaption captionNamingFile() const;
 
     // The steps the manual advance and the tick share: the random draw, the move on, the
@@ -91,10 +92,10 @@ private:
     DrillDialogs& dialogs_;
     RandomSource& random_;
     Clock clock_;
+    FontSizesLoaded fontSizesLoaded_;
     DrillState state_;
     CardView view_;
     bool questionOpen_ = false;
-    bool builtInTexts_ = false;
     std::uint64_t deckRevision_ = 0;
     std::uint64_t fileRevision_ = 0;
 };

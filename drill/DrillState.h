@@ -1,7 +1,7 @@
 #pragma once
 
+#include "ScreenText.h"
 #include "core/LineList.h"
-#include "core/Text.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -24,8 +24,10 @@ struct DrillState {
     std::int32_t RandomDraw = 0;
     std::int32_t RandomOn = 0;
     std::int32_t TripleCount = 0;
-    core::Text TitleText;
-    core::Text PromptText;
+    // Title and prompt hold the user file's bytes with its encoding, or the program's own words
+    // where the built-in texts stand in for them.
+    ScreenText TitleText;
+    ScreenText PromptText;
     std::unique_ptr<core::LineList> Deck;
     std::unique_ptr<core::LineList> UserLines;
     std::int32_t LastPos = 0;

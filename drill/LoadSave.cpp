@@ -46,10 +46,8 @@ void Drill::showLoadedDeck() {
     view_.deckEncoding = core::detectEncoding(lines.readText());
 
     state_.FontSize = core::parseDecimal(lines.peek(2));
-    if (state_.FontSize >= kSmallestFontPoints && state_.FontSize <= kLargestFontPoints) {
-        view_.loadedFontSizes = LoadedFontSizes{view_.loadedFontSizes.serial + 1, state_.FontSize,
-                                                state_.FontSize - kAnswerPointsLess};
-    }
+    if (state_.FontSize >= kSmallestFontPoints && state_.FontSize <= kLargestFontPoints)
+        fontSizesLoaded_(state_.FontSize, state_.FontSize - kAnswerPointsLess);
 
     state_.Pos = 0;
     setCardNo(0);

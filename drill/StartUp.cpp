@@ -8,28 +8,37 @@ void Drill::FormCreate() {
     state_.Deck = std::make_unique<core::LineList>();
 
     state_.UserLines = std::make_unique<core::LineList>();
+    core::Text title;
+    core::Text prompt;
+    core::UserTexts source = core::UserTexts::FromFile;
     // The user file's lines are only needed while title and prompt are chosen; they go however
-    // the choice ends, after the screen has learnt how to read the texts taken from them.
-    const auto releaseUserLines = [this] {
-        if (state_.UserLines->count() > 0)
-            view_.userFileEncoding = core::detectEncoding(state_.UserLines->readText());
+    // the choice ends, once the texts taken from them know how the file is to be read. A choice
+    // cut short by an error keeps the texts it had set.
+    const auto takeTexts = [&] {
+        const core::TextEncoding encoding = state_.UserLines->count() > 0
+                                                ? core::detectEncoding(state_.UserLines->readText())
+                                                : core::TextEncoding::ShiftJis;
         state_.UserLines.reset();
+        const auto onScreen = [&](const core::Text& text) {
+            return source == core::UserTexts::BuiltIn ? ScreenText::ownText(text.view())
+                                                      : ScreenText::fileText("", text, encoding);
+        };
+        state_.TitleText = onScreen(title);
+        state_.PromptText = onScreen(prompt);
     };
-    core::UserTexts source;
     try {
-        source = core::chooseTitleAndPrompt(*state_.UserLines, state_.TitleText, state_.PromptText);
+        source = core::chooseTitleAndPrompt(*state_.UserLines, title, prompt);
     } catch (...) {
-        releaseUserLines();
+        takeTexts();
         throw;
     }
-    builtInTexts_ = source == core::UserTexts::BuiltIn;
-    releaseUserLines();
+    takeTexts();
 
     random_.seed(static_cast<std::uint32_t>(clock_()));
     state_.RandomOn = 0;
     state_.FileName.clear();
-    view_.windowCaption = WindowCaption{titleOnScreen(), std::nullopt};
-    view_.label6 = promptOnScreen();
+    view_.windowCaption = WindowCaption{state_.TitleText, std::nullopt};
+    view_.label6 = state_.PromptText;
     view_.bitBtn2Enabled = false;
 }
 

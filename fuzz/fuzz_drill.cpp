@@ -5,6 +5,7 @@
 // never on a deck whose triples are complete and whose count fits.
 
 #include "FuzzCheck.h"
+#include "LineListBytes.h"
 #include "ScratchFile.h"
 #include "core/Decimal.h"
 #include "core/Errors.h"
@@ -53,7 +54,7 @@ Lines linesOf(const core::LineList& list) {
 
 Lines linesOfBytes(const std::string& bytes) {
     core::LineList list;
-    list.assign(bytes);
+    testing_support::assignBytes(list, bytes);
     return linesOf(list);
 }
 
@@ -369,7 +370,7 @@ void checkCommand(Command command, const Lines& before, std::int32_t posBefore, 
     case Command::Save:
         fuzz::require(after == before, "a save changes no line");
         if (dialogs.saved)
-            fuzz::require(readFile(files.saved) == drill.state().Deck->text(),
+            fuzz::require(readFile(files.saved) == testing_support::savedText(*drill.state().Deck),
                           "the saved file holds the deck");
         break;
     default:

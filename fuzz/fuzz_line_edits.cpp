@@ -4,6 +4,7 @@
 // naming that index while changing nothing.
 
 #include "FuzzCheck.h"
+#include "LineListBytes.h"
 #include "core/Errors.h"
 #include "core/LineList.h"
 
@@ -103,7 +104,7 @@ private:
         if (input_.ConsumeBool()) {
             list_.clear();
         } else {
-            list_.assign(input_.ConsumeRandomLengthString(512));
+            testing_support::assignBytes(list_, input_.ConsumeRandomLengthString(512));
         }
         model_ = linesOf(list_);
     }

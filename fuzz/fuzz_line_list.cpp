@@ -2,6 +2,7 @@
 // gives the same bytes; a file already in the saved form comes back byte for byte.
 
 #include "FuzzCheck.h"
+#include "LineListBytes.h"
 #include "ScratchFile.h"
 #include "core/LineList.h"
 
@@ -69,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<std::string_view> expected = referenceLines(bytes);
 
     core::LineList loaded;
-    loaded.assign(std::string(bytes));
+    testing_support::assignBytes(loaded, bytes);
     fuzz::require(holdsLines(loaded, expected), "the lines are the splitting rule's lines");
 
     const std::vector<core::LineSpan> spans = core::splitLines(bytes);
@@ -78,17 +79,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::require(bytes.substr(spans[i].offset, spans[i].length) == expected[i],
                       "splitLines finds each line where it is");
 
-    const std::string saved = loaded.text();
+    const std::string saved = testing_support::savedText(loaded);
     if (inSavedForm(bytes))
         fuzz::require(saved == bytes, "a file in the saved form is written back byte for byte");
 
     core::LineList reloaded;
-    reloaded.assign(saved);
+    testing_support::assignBytes(reloaded, saved);
     fuzz::require(holdsLines(reloaded, referenceLines(saved)) && reloaded.count() == loaded.count(),
                   "a saved list loads back as the same number of lines");
     for (std::int32_t i = 0; i < loaded.count(); ++i)
         fuzz::require(reloaded.peek(i) == loaded.peek(i), "a saved list loads back unchanged");
-    fuzz::require(reloaded.text() == saved, "saving twice gives the same bytes");
+    fuzz::require(testing_support::savedText(reloaded) == saved,
+                  "saving twice gives the same bytes");
 
     // Now and then the whole way through a real file, which is slow next to the rest.
     static unsigned runs = 0;
@@ -98,7 +100,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::require(readFile(path) == saved, "save writes the text");
         core::LineList fromFile;
         fromFile.load(path);
-        fuzz::require(fromFile.text() == saved, "load reads back what save wrote");
+        fuzz::require(testing_support::savedText(fromFile) == saved,
+                      "load reads back what save wrote");
     }
     return 0;
 }

@@ -54,8 +54,10 @@ void setPointSize(QLabel& label, int points) {
 TForm1::TForm1(ErrorBox& errorBox, Form1Seams seams)
     : errorBox_(errorBox)
     , ownDialogs_(seams.dialogs != nullptr ? nullptr : std::make_unique<QtDrillDialogs>(*this))
-    , drill_(seams.dialogs != nullptr ? *seams.dialogs : *ownDialogs_, random_,
-             seams.clock ? std::move(seams.clock) : drill::Drill::Clock(calendarSeconds))
+    , drill_(
+          seams.dialogs != nullptr ? *seams.dialogs : *ownDialogs_, random_,
+          seams.clock ? std::move(seams.clock) : drill::Drill::Clock(calendarSeconds),
+          [this](int box1Points, int box2Points) { applyLoadedFontSizes(box1Points, box2Points); })
     , fontDialogFont_(QString::fromUtf8(kPGothic), 9)
     , fontDialogColour_(windowTextColour()) {
     setObjectName(QStringLiteral("Form1"));
@@ -261,19 +263,13 @@ void TForm1::render() {
     if (changed(&drill::CardView::bitBtn2Caption))
         BitBtn2->setText(QString::fromStdString(view.bitBtn2Caption));
 
-    applyLoadedFontSizes();
     shown_ = view;
     speech_->cardShown();
 }
 
-void TForm1::applyLoadedFontSizes() {
-    const drill::LoadedFontSizes& sizes = drill_.view().loadedFontSizes;
-    // Each load's sizes are applied once, so a font chosen afterwards keeps its own size.
-    if (sizes.serial == appliedFontSizesSerial_)
-        return;
-    appliedFontSizesSerial_ = sizes.serial;
-    setPointSize(*Label6, sizes.box1Points);
-    setPointSize(*Label9, sizes.box2Points);
+void TForm1::applyLoadedFontSizes(int box1Points, int box2Points) {
+    setPointSize(*Label6, box1Points);
+    setPointSize(*Label9, box2Points);
 }
 
 } // namespace ui

@@ -99,14 +99,13 @@ private:
     void render();
     void setCaption(const QString& caption);
     void keepEmptyCaptionEmpty();
-    void applyLoadedFontSizes();
+    void applyLoadedFontSizes(int box1Points, int box2Points);
     void chooseBoxFont(QLabel& box);
 
     ErrorBox& errorBox_;
     drill::LinearRandom random_;
     std::unique_ptr<drill::DrillDialogs> ownDialogs_;
     drill::Drill drill_;
-    std::uint32_t appliedFontSizesSerial_ = 0;
     // What the widgets show, as of the last render; nothing before the first.
     std::optional<drill::CardView> shown_;
     // FontDialog1's own font and colour: it opens with them, and keeps the ones last confirmed.

@@ -22,18 +22,12 @@ struct ButtonChoice {
 
 // The buttons of each type, in the order they stand, with the texts a Japanese desktop gives them.
 std::vector<ButtonChoice> buttonsOf(unsigned type) {
-    const ButtonChoice ok{QMessageBox::Ok, "OK", IDOK};
     const ButtonChoice cancel{QMessageBox::Cancel, "キャンセル", drill::IDCANCEL};
-    switch (type & 0x0F) {
-    case drill::MB_RETRYCANCEL:
+    if ((type & 0x0F) == drill::MB_RETRYCANCEL)
         return {{QMessageBox::Retry, "再試行(&R)", drill::IDRETRY}, cancel};
-    case drill::MB_YESNOCANCEL:
-        return {{QMessageBox::Yes, "はい(&Y)", drill::IDYES},
-                {QMessageBox::No, "いいえ(&N)", drill::IDNO},
-                cancel};
-    default:
-        return {ok};
-    }
+    return {{QMessageBox::Yes, "はい(&Y)", drill::IDYES},
+            {QMessageBox::No, "いいえ(&N)", drill::IDNO},
+            cancel};
 }
 
 } // namespace

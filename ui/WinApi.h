@@ -14,14 +14,12 @@ namespace ui {
 // the arguments the design passes and gives back what the design expects of it; nothing more of
 // the Windows API is imitated.
 
-inline constexpr unsigned MB_OK = 0;
-inline constexpr int IDOK = 1;
 inline constexpr int SW_SHOW = 5;
 
-// A modal message box without an icon: the button set comes from the type (MB_OK,
-// MB_RETRYCANCEL or MB_YESNOCANCEL, the first button the default), and the answer is the code
-// of the button pressed. Closing the box counts as Cancel where there is one. The text shows as
-// plain text.
+// A modal message box without an icon: the button set comes from the type (MB_RETRYCANCEL or
+// MB_YESNOCANCEL, the only two the drill asks with; the first button the default), and the
+// answer is the code of the button pressed. Closing the box counts as Cancel where there is one.
+// The text shows as plain text.
 int MessageBoxA(QWidget* owner, const QString& text, const QString& caption, unsigned type);
 
 // Asks the desktop to open a web address or a file. Only the operation "OPEN" is known; the

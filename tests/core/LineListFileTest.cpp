@@ -1,3 +1,4 @@
+#include "LineListBytes.h"
 #include "TemporaryFolder.h"
 #include "core/Errors.h"
 #include "core/LineList.h"
@@ -40,14 +41,14 @@ TEST(LineListFile, AFailedLoadRaisesTheOpenErrorAndKeepsTheDeck) {
     for (const auto& path : paths) {
         SCOPED_TRACE(path.string());
         core::LineList deck;
-        deck.assign(kDeck);
+        testing_support::assignBytes(deck, kDeck);
         try {
             deck.load(path);
             ADD_FAILURE() << "no error";
         } catch (const core::EFOpenError& error) {
             EXPECT_EQ(std::string(error.what()), "ﾌｧｲﾙ " + path.string() + " は開けません");
         }
-        EXPECT_EQ(deck.text(), kDeck);
+        EXPECT_EQ(testing_support::savedText(deck), kDeck);
     }
 }
 
@@ -64,7 +65,7 @@ TEST(LineListFile, ALoadThroughALinkReadsTheFileItNames) {
     std::filesystem::create_symlink("deck.dat", folder.file("link.dat"));
     core::LineList list;
     list.load(folder.file("link.dat"));
-    EXPECT_EQ(list.text(), kDeck);
+    EXPECT_EQ(testing_support::savedText(list), kDeck);
 }
 
 TEST(LineListFile, TheReadTextIsTheFileUpToItsFirstNulAndStaysAsRead) {
@@ -83,7 +84,7 @@ TEST(LineListFile, TheReadTextIsTheFileUpToItsFirstNulAndStaysAsRead) {
 TEST(LineListFile, ASaveThatCannotCreateTheFileRaisesTheCreateErrorAndWritesNothing) {
     testing_support::TemporaryFolder folder;
     core::LineList list;
-    list.assign(kDeck);
+    testing_support::assignBytes(list, kDeck);
     const std::filesystem::path target = folder.file("missing-folder") / "deck.dat";
     try {
         list.save(target);
@@ -92,7 +93,7 @@ TEST(LineListFile, ASaveThatCannotCreateTheFileRaisesTheCreateErrorAndWritesNoth
         EXPECT_EQ(std::string(error.what()), "ﾌｧｲﾙ " + target.string() + " を作成できません");
     }
     EXPECT_EQ(folder.listing(), "");
-    EXPECT_EQ(list.text(), kDeck);
+    EXPECT_EQ(testing_support::savedText(list), kDeck);
 }
 
 } // namespace

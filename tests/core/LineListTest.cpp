@@ -1,5 +1,6 @@
 #include "core/LineList.h"
 
+#include "LineListBytes.h"
 #include "TemporaryFolder.h"
 #include "TextPrinter.h"
 #include "core/Errors.h"
@@ -29,7 +30,7 @@ core::LineList listOf(const Lines& lines) {
 
 TEST(LineList, AppendPutAndRemoveKeepTheOrder) {
     core::LineList list;
-    list.assign("0\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n");
+    testing_support::assignBytes(list, "0\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n");
     ASSERT_EQ(list.count(), 9);
 
     list.remove(3);
@@ -44,7 +45,7 @@ TEST(LineList, AppendPutAndRemoveKeepTheOrder) {
     EXPECT_EQ(list.count(), 11);
     list.clear();
     EXPECT_EQ(list.count(), 0);
-    EXPECT_EQ(list.text(), "");
+    EXPECT_EQ(testing_support::savedText(list), "");
 }
 
 TEST(LineList, AnIndexOutsideTheListIsReportedAndChangesNothing) {
@@ -101,7 +102,7 @@ TEST(LineList, ErrorKindsAreDistinctAndCarryTheirMessages) {
 
 TEST(LineList, ATextHandedOutSurvivesEveryLaterChangeOfTheList) {
     core::LineList list;
-    list.assign("title\r\n3\r\n12\r\nquestion\r\n");
+    testing_support::assignBytes(list, "title\r\n3\r\n12\r\nquestion\r\n");
     list.put(1, "2");
     const core::Text fromBuffer = list.get(0);
     const core::Text stored = list.get(1);
@@ -121,7 +122,7 @@ TEST(LineList, ATextHandedOutSurvivesEveryLaterChangeOfTheList) {
 
 TEST(LineList, ATextStoredIsTheListsOwnCopy) {
     core::LineList list;
-    list.assign("a\r\nb\r\n");
+    testing_support::assignBytes(list, "a\r\nb\r\n");
 
     std::string caller = "typed";
     list.append(core::Text(caller));
@@ -142,7 +143,7 @@ TEST(LineList, ATextStoredIsTheListsOwnCopy) {
 
 TEST(LineList, LinesTakenFromTheSameListCanBePutAndAppended) {
     core::LineList list;
-    list.assign("q1\r\na1\r\nx1\r\nq2\r\na2\r\nx2\r\n");
+    testing_support::assignBytes(list, "q1\r\na1\r\nx1\r\nq2\r\na2\r\nx2\r\n");
     // Swap question and answer of every card, as the drill does.
     for (std::int32_t card = 0; card < 2; ++card) {
         const core::Text question = list.get(card * 3);
@@ -156,12 +157,12 @@ TEST(LineList, LinesTakenFromTheSameListCanBePutAndAppended) {
     }
     list.put(0, list.get(0));
     EXPECT_EQ(linesOf(list), (Lines{"a2", "q2", "x2", "a1", "q1", "x1"}));
-    EXPECT_EQ(list.text(), "a2\r\nq2\r\nx2\r\na1\r\nq1\r\nx1\r\n");
+    EXPECT_EQ(testing_support::savedText(list), "a2\r\nq2\r\nx2\r\na1\r\nq1\r\nx1\r\n");
 }
 
 TEST(LineList, TheLineLimitRefusesMoreLinesAndKeepsTheList) {
     core::LineList list(5);
-    list.assign("1\n2\n3\n4\n5\n");
+    testing_support::assignBytes(list, "1\n2\n3\n4\n5\n");
     EXPECT_EQ(list.count(), 5);
     try {
         list.append("6");
@@ -170,7 +171,7 @@ TEST(LineList, TheLineLimitRefusesMoreLinesAndKeepsTheList) {
     }
     testing_support::TemporaryFolder folder;
     EXPECT_THROW(list.load(folder.write("six.dat", "a\nb\nc\nd\ne\nf")), core::ELineLimitError);
-    EXPECT_THROW(list.assign("a\nb\nc\nd\ne\nf\n"), core::ELineLimitError);
+    EXPECT_THROW(testing_support::assignBytes(list, "a\nb\nc\nd\ne\nf\n"), core::ELineLimitError);
     EXPECT_EQ(linesOf(list), (Lines{"1", "2", "3", "4", "5"}));
     list.remove(0);
     EXPECT_EQ(list.append("6"), 4);
@@ -180,7 +181,7 @@ TEST(LineList, AHugeLineIsKeptWholeBesideOrdinaryOnes) {
     // Longer than an entry of the packed table can describe.
     const std::string huge(17 * 1024 * 1024, '\x95');
     core::LineList list;
-    list.assign("before\r\n" + huge + "\r\nafter\r\n");
+    testing_support::assignBytes(list, "before\r\n" + huge + "\r\nafter\r\n");
     ASSERT_EQ(list.count(), 3);
     EXPECT_EQ(list.get(1).size(), huge.size());
     EXPECT_EQ(list.get(2), "after");
@@ -191,11 +192,12 @@ TEST(LineList, AHugeLineIsKeptWholeBesideOrdinaryOnes) {
     EXPECT_EQ(list.count(), 3);
     EXPECT_TRUE(list.get(0) == huge && list.get(2) == huge);
     EXPECT_EQ(list.get(1), "after");
-    EXPECT_EQ(list.text(), huge + "\r\nafter\r\n" + huge + "\r\n");
+    EXPECT_EQ(testing_support::savedText(list), huge + "\r\nafter\r\n" + huge + "\r\n");
 
     testing_support::TemporaryFolder folder;
     list.save(folder.file("huge.dat"), core::LineList::Flush::No);
-    EXPECT_TRUE(testing_support::readBytes(folder.file("huge.dat")) == list.text());
+    EXPECT_TRUE(testing_support::readBytes(folder.file("huge.dat")) ==
+                testing_support::savedText(list));
     core::LineList loaded;
     loaded.load(folder.file("huge.dat"));
     EXPECT_EQ(loaded.count(), 3);
@@ -208,7 +210,7 @@ namespace {
 
 TEST(LineList, BlocksAreInsertedRemovedAndMovedInPlace) {
     core::LineList list;
-    list.assign("a\r\nb\r\nc\r\nd\r\ne\r\n");
+    testing_support::assignBytes(list, "a\r\nb\r\nc\r\nd\r\ne\r\n");
     const std::vector<core::Text> inserted{core::Text("x"), list.get(4)};
     list.insert(1, inserted);
     EXPECT_EQ(linesOf(list), (Lines{"a", "x", "e", "b", "c", "d", "e"}));
@@ -221,7 +223,7 @@ TEST(LineList, BlocksAreInsertedRemovedAndMovedInPlace) {
     list.insert(4, std::vector<core::Text>{core::Text("end")});
     EXPECT_EQ(linesOf(list), (Lines{"e", "c", "d", "e", "end"}));
     // The lines that were moved or put back still point into the buffer: a save writes them.
-    EXPECT_EQ(list.text(), "e\r\nc\r\nd\r\ne\r\nend\r\n");
+    EXPECT_EQ(testing_support::savedText(list), "e\r\nc\r\nd\r\ne\r\nend\r\n");
 }
 
 TEST(LineList, ABlockOutsideTheListIsReportedAndChangesNothing) {

@@ -1,3 +1,4 @@
+#include "LineListBytes.h"
 #include "TemporaryFolder.h"
 #include "core/LineIndex.h"
 #include "core/LineList.h"
@@ -62,7 +63,7 @@ TEST(LineSplitting, AssignAndLoadFollowTheRuleOnEveryCase) {
     for (const auto& [bytes, lines] : kSplitCases) {
         SCOPED_TRACE(testing::PrintToString(bytes));
         core::LineList assigned;
-        assigned.assign(bytes);
+        testing_support::assignBytes(assigned, bytes);
         EXPECT_EQ(linesOf(assigned), lines);
 
         core::LineList loaded;
@@ -99,7 +100,7 @@ TEST(LineSplitting, AgreesWithTheByteByByteRuleOnRandomBytes) {
         SCOPED_TRACE(testing::PrintToString(bytes));
 
         core::LineList list;
-        list.assign(bytes);
+        testing_support::assignBytes(list, bytes);
         ASSERT_EQ(linesOf(list), splitByTheRule(bytes));
 
         Lines fromSpans;
@@ -171,7 +172,7 @@ TEST(LineSaving, WritesEveryLineWithCrLf) {
             list.append(core::Text(line));
         list.save(folder.file("deck.dat"));
         EXPECT_EQ(testing_support::readBytes(folder.file("deck.dat")), bytes);
-        EXPECT_EQ(list.text(), bytes);
+        EXPECT_EQ(testing_support::savedText(list), bytes);
     }
 }
 
@@ -242,7 +243,8 @@ TEST(LineSaving, AnEditedLargeDeckIsWrittenExactlyAsItsText) {
         }
     }
     list.save(folder.file("saved.dat"));
-    EXPECT_EQ(testing_support::readBytes(folder.file("saved.dat")), list.text());
+    EXPECT_EQ(testing_support::readBytes(folder.file("saved.dat")),
+              testing_support::savedText(list));
 
     // Swapping every pair of lines leaves no two neighbours where the file had them.
     for (std::int32_t i = 0; i + 1 < list.count(); i += 2) {
@@ -251,7 +253,8 @@ TEST(LineSaving, AnEditedLargeDeckIsWrittenExactlyAsItsText) {
         list.put(i + 1, first);
     }
     list.save(folder.file("swapped.dat"));
-    EXPECT_EQ(testing_support::readBytes(folder.file("swapped.dat")), list.text());
+    EXPECT_EQ(testing_support::readBytes(folder.file("swapped.dat")),
+              testing_support::savedText(list));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "core/SafeFile.h"
 
+#include "LineListBytes.h"
 #include "TemporaryFolder.h"
 #include "core/Errors.h"
 #include "core/LineList.h"
@@ -90,7 +91,7 @@ TEST(SafeFile, ANameAsLongAsTheFolderAllowsCanStillBeSaved) {
     testing_support::TemporaryFolder folder;
     const std::string longest(255, 'd');
     core::LineList list;
-    list.assign("line\r\n");
+    testing_support::assignBytes(list, "line\r\n");
     list.save(folder.file(longest), core::LineList::Flush::No);
     EXPECT_EQ(testing_support::readBytes(folder.file(longest)), "line\r\n");
     EXPECT_EQ(folder.listing(), longest);

@@ -1,6 +1,7 @@
 #include "deck/Document.h"
 
 #include "DeckText.h"
+#include "LineListBytes.h"
 #include "TemporaryFolder.h"
 #include "core/Errors.h"
 
@@ -68,7 +69,7 @@ TEST(Document, ADeckCutShortIsFilledUpAndItsCountLineKeptByTheDocument) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.bytes);
         core::LineList lines;
-        lines.assign(c.bytes);
+        testing_support::assignBytes(lines, c.bytes);
         const Document document = Document::fromLines(lines, "x.dat", core::TextEncoding::ShiftJis);
         EXPECT_EQ(document.cardCount(), c.cards);
         EXPECT_EQ(document.text(core::TextEncoding::ShiftJis), c.saved);
@@ -133,7 +134,7 @@ TEST(Document, AnUnencodableCharacterIsListedAndNothingIsWrittenUntilTheDeckIsSa
 
 TEST(Document, AShiftJisByteThatDoesNotDecodeIsNotLostToAConversion) {
     core::LineList lines;
-    lines.assign(deckBytes({"T", "1", "12", "Q\xFF", "A", "E"}));
+    testing_support::assignBytes(lines, deckBytes({"T", "1", "12", "Q\xFF", "A", "E"}));
     const Document document = Document::fromLines(lines, {}, core::TextEncoding::ShiftJis);
     const auto unheld = document.unencodable(core::TextEncoding::Utf8);
     ASSERT_EQ(unheld.size(), 1u);

@@ -1,4 +1,5 @@
 #include "DeckText.h"
+#include "LineListBytes.h"
 #include "core/Errors.h"
 #include "deck/Document.h"
 #include "deck/Import.h"
@@ -16,8 +17,8 @@ using deck_testing::questions;
 // Five cards, a b c unlearned, d e learned.
 Document fiveCards() {
     core::LineList lines;
-    lines.assign(deckBytes(
-        {"T", "3", "12", "a", "1", "", "b", "2", "", "c", "3", "", "d", "4", "", "e", "5", ""}));
+    testing_support::assignBytes(lines, deckBytes({"T", "3", "12", "a", "1", "", "b", "2", "", "c",
+                                                   "3", "", "d", "4", "", "e", "5", ""}));
     return Document::fromLines(std::move(lines), "five.dat", core::TextEncoding::ShiftJis);
 }
 
@@ -72,7 +73,7 @@ TEST(Edit, EachEditIsUndoneAndRedoneWholeWithItsDescription) {
         const std::string after = document.text(core::TextEncoding::ShiftJis);
         // The count line always says where the boundary is.
         core::LineList saved;
-        saved.assign(after);
+        testing_support::assignBytes(saved, after);
         EXPECT_EQ(saved.get(1), std::to_string(document.unlearnedCount()));
 
         document.undo();

@@ -1,6 +1,7 @@
 #include "deck/Find.h"
 
 #include "DeckText.h"
+#include "LineListBytes.h"
 #include "deck/Document.h"
 
 #include <gtest/gtest.h>
@@ -16,8 +17,8 @@ using deck_testing::deckBytes;
 Document shiftJisDeck() {
     core::LineList lines;
     // 表 is 0x95 0x5C, ア is 0x83 0x41: second bytes that look like '\' and 'A'.
-    lines.assign(deckBytes(
-        {"T", "3", "12", "Apple", "\x95\x5C", "", "x\\y", "\x83\x41", "apple pie", "q", "a", "e"}));
+    testing_support::assignBytes(lines, deckBytes({"T", "3", "12", "Apple", "\x95\x5C", "", "x\\y",
+                                                   "\x83\x41", "apple pie", "q", "a", "e"}));
     return Document::fromLines(std::move(lines), {}, core::TextEncoding::ShiftJis);
 }
 
@@ -55,7 +56,7 @@ TEST(Find, FindsTheNextOrPreviousCellOnTheDecksBytes) {
 
 TEST(Find, MatchesLatinLettersInEitherCaseInAUtf8Deck) {
     core::LineList lines;
-    lines.assign(deckBytes({"T", "1", "12", "Ünïcode", "TOKYO 東京", ""}));
+    testing_support::assignBytes(lines, deckBytes({"T", "1", "12", "Ünïcode", "TOKYO 東京", ""}));
     const Document document = Document::fromLines(std::move(lines), {}, core::TextEncoding::Utf8);
     EXPECT_EQ(deck::findCell(document, {0, Column::Question}, "tokyo 東", FindDirection::Forward),
               (Cell{0, Column::Answer}));

@@ -1,4 +1,5 @@
 #include "DeckText.h"
+#include "LineListBytes.h"
 #include "deck/Document.h"
 #include "deck/Export.h"
 #include "deck/Import.h"
@@ -31,7 +32,7 @@ TEST(RoundTrip, DeckToTsvToDeckGivesTheSameBytes) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         core::LineList lines;
-        lines.assign(c.bytes);
+        testing_support::assignBytes(lines, c.bytes);
         const Document original = Document::fromLines(lines, {}, c.encoding);
         const std::string tsv = deck::exportTsv(original);
         const auto preview = deck::ImportPreview::parse(tsv);

@@ -1,5 +1,7 @@
 #include "DrillFixture.h"
 
+#include "LineListBytes.h"
+
 namespace drill::test {
 
 CurrentFolder::CurrentFolder(const std::filesystem::path& folder)
@@ -35,7 +37,11 @@ std::string shown(const ScreenText& text) {
 }
 
 DrillFixture::DrillFixture()
-    : drill(dialogs, random, [this] { return clockSeconds; }) {}
+    : drill(
+          dialogs, random, [this] { return clockSeconds; },
+          [this](int box1Points, int box2Points) {
+              loadedFontSizes.push_back({box1Points, box2Points});
+          }) {}
 
 void DrillFixture::load(const Lines& lines, std::string_view fileName) {
     dialogs.openAnswers.push_back(folder.write(fileName, fileBytes(lines)));
@@ -44,7 +50,7 @@ void DrillFixture::load(const Lines& lines, std::string_view fileName) {
 
 void DrillFixture::useDeck(const Lines& lines) {
     drill.state().Deck = std::make_unique<core::LineList>();
-    drill.state().Deck->assign(fileBytes(lines));
+    testing_support::assignBytes(*drill.state().Deck, fileBytes(lines));
 }
 
 Lines DrillFixture::deckLines() const {

@@ -51,8 +51,16 @@ protected:
     const CardView& view() const { return drill.view(); }
     DrillState& state() { return drill.state(); }
 
+    struct FontSizes {
+        int box1Points;
+        int box2Points;
+        friend bool operator==(const FontSizes&, const FontSizes&) = default;
+    };
+
     TemporaryFolder folder;
     std::int64_t clockSeconds = 0;
+    // The font sizes each load asked the window for, in order.
+    std::vector<FontSizes> loadedFontSizes;
     FakeDialogs dialogs;
     ScriptedRandom random;
     Drill drill;

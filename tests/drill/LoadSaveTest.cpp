@@ -64,13 +64,11 @@ TEST_P(FontSizeTest, FontSizeLineAppliesFromNineToTwentyEight) {
     const FontCase& expected = GetParam();
     load(deckOf("1", 1, expected.line));
     EXPECT_EQ(state().FontSize, expected.fontSize);
-    if (expected.applied) {
-        EXPECT_EQ(view().loadedFontSizes.serial, 1u);
-        EXPECT_EQ(view().loadedFontSizes.box1Points, expected.fontSize);
-        EXPECT_EQ(view().loadedFontSizes.box2Points, expected.fontSize - 2);
-    } else {
-        EXPECT_EQ(view().loadedFontSizes.serial, 0u);
-    }
+    if (expected.applied)
+        EXPECT_EQ(loadedFontSizes,
+                  (std::vector<FontSizes>{{expected.fontSize, expected.fontSize - 2}}));
+    else
+        EXPECT_TRUE(loadedFontSizes.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Bounds, FontSizeTest,
@@ -84,8 +82,7 @@ TEST_F(LoadSaveTest, EachLoadWithAFontSizeAsksOnceMore) {
     load(deckOf("1", 1, "12"));
     load(deckOf("1", 1, "40"));
     load(deckOf("1", 1, "20"));
-    EXPECT_EQ(view().loadedFontSizes.serial, 2u);
-    EXPECT_EQ(view().loadedFontSizes.box1Points, 20);
+    EXPECT_EQ(loadedFontSizes, (std::vector<FontSizes>{{12, 10}, {20, 18}}));
 }
 
 TEST_F(LoadSaveTest, CancelledOpenDialogChangesNothing) {
@@ -243,8 +240,7 @@ TEST_F(LoadSaveTest, LoadingAGivenFileEndsAsTheLoadCommandDoes) {
     EXPECT_EQ(view().windowCaption.file, byDialog.windowCaption.file);
     EXPECT_EQ(shown(view().label6), shown(byDialog.label6));
     EXPECT_EQ(shown(view().nmon), shown(byDialog.nmon));
-    EXPECT_EQ(view().loadedFontSizes.box1Points, 20);
-    EXPECT_EQ(view().loadedFontSizes.serial, byDialog.loadedFontSizes.serial + 1);
+    EXPECT_EQ(loadedFontSizes, (std::vector<FontSizes>{{20, 18}, {20, 18}}));
     EXPECT_TRUE(view().susumeruEnabled);
     EXPECT_EQ(dialogs.openPresets.size(), 1u);
 }

@@ -1,4 +1,5 @@
 #include "DrillFixture.h"
+#include "LineListBytes.h"
 #include "core/Errors.h"
 
 #include <optional>
@@ -47,8 +48,8 @@ TEST_P(UserFileTest, UserFileDecidesTitleAndPrompt) {
 
     const DrillState& started = state();
     const CardView& shownView = view();
-    EXPECT_EQ(started.TitleText, std::string_view(expected.title));
-    EXPECT_EQ(started.PromptText, std::string_view(expected.prompt));
+    EXPECT_EQ(shown(started.TitleText), expected.title);
+    EXPECT_EQ(shown(started.PromptText), expected.prompt);
     EXPECT_EQ(started.UserLines, nullptr);
     ASSERT_NE(started.Deck, nullptr);
     EXPECT_EQ(started.Deck->count(), 0);
@@ -91,17 +92,16 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(StartUpTest, BuiltInTextsAreTheProgramsOwnWords) {
     // A Shift-JIS user file without the marker: the built-in texts must not be read as its bytes.
     startWith(std::string("\x83\x5C\x83\x89\r\n1\r\n"));
-    EXPECT_EQ(drill.view().userFileEncoding, core::TextEncoding::ShiftJis);
     EXPECT_EQ(drill.view().windowCaption.title, ScreenText::ownText("☆ソラノキ"));
     EXPECT_EQ(drill.view().label6, ScreenText::ownText(" ペルナロ  Ver 1.03"));
 }
 
 TEST_F(StartUpTest, UserFileTextsCarryTheFilesEncoding) {
     startWith(std::string("題名\r\n5103\r\n始めましょう\r\n"));
-    EXPECT_EQ(drill.view().userFileEncoding, core::TextEncoding::Utf8);
+    EXPECT_EQ(state().TitleText.encoding, core::TextEncoding::Utf8);
     EXPECT_EQ(drill.view().label6.encoding, core::TextEncoding::Utf8);
 
-    drill.state().Deck->assign(fileBytes(deckOf("1", 1)));
+    testing_support::assignBytes(*drill.state().Deck, fileBytes(deckOf("1", 1)));
     dialogs.saveAnswers = {folder.path() / "x.dat"};
     drill.HozonClick();
     EXPECT_EQ(drill.view().windowCaption.title.encoding, core::TextEncoding::Utf8);

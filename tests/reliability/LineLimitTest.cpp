@@ -3,6 +3,7 @@
 
 #include "DeckFixtures.h"
 #include "ErrorReport.h"
+#include "LineListBytes.h"
 #include "ScratchFolder.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +16,7 @@ const std::string kLimitError = "ELineLimitError: ﾘｽﾄの行数が上限 (5
 
 core::LineList smallListHoldingADeck() {
     core::LineList list(kLimit);
-    list.assign("title\r\n1\r\n12\r\n");
+    testing_support::assignBytes(list, "title\r\n1\r\n12\r\n");
     return list;
 }
 
@@ -52,16 +53,16 @@ TEST(LineLimit, LoadAndAssignRefusePastTheLimitAndKeepTheList) {
 
         for (const bool fromFile : {true, false}) {
             core::LineList list = smallListHoldingADeck();
-            const std::string before = list.text();
+            const std::string before = testing_support::savedText(list);
             const std::string raised = errorRaisedBy([&] {
                 if (fromFile)
                     list.load(path);
                 else
-                    list.assign(c.bytes);
+                    testing_support::assignBytes(list, c.bytes);
             });
             if (c.lines < 0) {
                 EXPECT_EQ(raised, kLimitError);
-                EXPECT_EQ(list.text(), before);
+                EXPECT_EQ(testing_support::savedText(list), before);
             } else {
                 EXPECT_EQ(raised, "none");
                 EXPECT_EQ(list.count(), c.lines);
@@ -72,13 +73,13 @@ TEST(LineLimit, LoadAndAssignRefusePastTheLimitAndKeepTheList) {
 
 TEST(LineLimit, AppendAtTheLimitRefusesAndKeepsTheList) {
     core::LineList list(kLimit);
-    list.assign("1\n2\n3\n4\n");
+    testing_support::assignBytes(list, "1\n2\n3\n4\n");
     EXPECT_EQ(list.append("fifth"), 4);
-    const std::string before = list.text();
+    const std::string before = testing_support::savedText(list);
 
     EXPECT_EQ(errorRaisedBy([&] { list.append("sixth"); }), kLimitError);
 
-    EXPECT_EQ(list.text(), before);
+    EXPECT_EQ(testing_support::savedText(list), before);
     // The list still works normally after the refusal.
     list.remove(0);
     EXPECT_EQ(list.append("again"), 4);

@@ -4,6 +4,7 @@
 #include "ChildProcess.h"
 #include "DeckFixtures.h"
 #include "ErrorReport.h"
+#include "LineListBytes.h"
 #include "SanitizerBuild.h"
 #include "ScratchFolder.h"
 
@@ -31,8 +32,8 @@ std::size_t addressSpaceInUse() {
 // what the load raised and whether the list still holds the deck it held before.
 std::string loadWithLittleMemory(const std::filesystem::path& path, std::size_t headroom) {
     core::LineList deck;
-    deck.assign(kOldDeckBytes);
-    const std::string before = deck.text();
+    testing_support::assignBytes(deck, kOldDeckBytes);
+    const std::string before = testing_support::savedText(deck);
     const std::size_t used = addressSpaceInUse();
     if (used == 0)
         return "no VmSize";
@@ -40,7 +41,7 @@ std::string loadWithLittleMemory(const std::filesystem::path& path, std::size_t 
     if (::setrlimit(RLIMIT_AS, &addressSpace) != 0)
         return "setrlimit failed";
     const std::string raised = errorRaisedBy([&] { deck.load(path); });
-    return raised + (deck.text() == before ? ", deck kept" : ", deck changed");
+    return raised + (testing_support::savedText(deck) == before ? ", deck kept" : ", deck changed");
 }
 
 TEST(LoadWithoutEnoughMemory, FailsWithBadAllocAndKeepsTheDeck) {

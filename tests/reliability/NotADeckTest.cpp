@@ -6,6 +6,7 @@
 #include "DeckFixtures.h"
 #include "DrillFakes.h"
 #include "ErrorReport.h"
+#include "LineListBytes.h"
 #include "ScratchFolder.h"
 #include "drill/Drill.h"
 
@@ -29,8 +30,7 @@ std::string screenOf(const drill::Drill& drill) {
     return shown(view.windowCaption.title) + " - " +
            view.windowCaption.file.value_or("(no file)").string() + "|" + shown(view.panel4) + "|" +
            shown(view.label4) + "|" + shown(view.nmon) + "|" + shown(view.label6) + "|" +
-           shown(view.label9) + "|" + shown(view.label1) + "|" +
-           std::to_string(view.loadedFontSizes.serial);
+           shown(view.label9) + "|" + shown(view.label1);
 }
 
 // The load command as the user gives it: a deck is on show, the open dialog hands over path,
@@ -39,12 +39,15 @@ std::string loadThroughTheDrill(const std::filesystem::path& deckPath,
                                 const std::filesystem::path& path) {
     ScriptedDialogs dialogs;
     RecordingRandom random;
-    drill::Drill drill(dialogs, random, [] { return std::int64_t{0}; });
+    int fontSizeRequests = 0;
+    drill::Drill drill(
+        dialogs, random, [] { return std::int64_t{0}; },
+        [&fontSizeRequests](int, int) { ++fontSizeRequests; });
     dialogs.openAnswers = {deckPath};
     drill.YomikomiClick();
     drill.SusumeruClick();
-    const std::string deckBefore = drill.state().Deck->text();
-    const std::string screenBefore = screenOf(drill);
+    const std::string deckBefore = testing_support::savedText(*drill.state().Deck);
+    const std::string screenBefore = screenOf(drill) + std::to_string(fontSizeRequests);
 
     dialogs.openPresets.clear();
     dialogs.openAnswers = {path, path};
@@ -55,16 +58,19 @@ std::string loadThroughTheDrill(const std::filesystem::path& deckPath,
     for (const auto& preset : dialogs.openPresets)
         report += "preset " + preset.string() + "\n";
     report += "file name " + drill.state().FileName.string() + "\n";
-    report += drill.state().Deck->text() == deckBefore ? "deck kept, " : "deck changed, ";
-    report += screenOf(drill) == screenBefore ? "screen kept" : "screen changed";
+    report += testing_support::savedText(*drill.state().Deck) == deckBefore ? "deck kept, "
+                                                                            : "deck changed, ";
+    report += screenOf(drill) + std::to_string(fontSizeRequests) == screenBefore ? "screen kept"
+                                                                                 : "screen changed";
     return report;
 }
 
 std::string loadIntoADeck(const std::filesystem::path& path) {
     core::LineList deck;
-    deck.assign(kOldDeckBytes);
+    testing_support::assignBytes(deck, kOldDeckBytes);
     const std::string raised = errorRaisedBy([&] { deck.load(path); });
-    return raised + (deck.text() == kOldDeckBytes ? ", deck kept" : ", deck changed");
+    return raised +
+           (testing_support::savedText(deck) == kOldDeckBytes ? ", deck kept" : ", deck changed");
 }
 
 class LoadOfSomethingNotADeck : public ::testing::Test {

@@ -5,6 +5,7 @@
 #include "ChildProcess.h"
 #include "DeckFixtures.h"
 #include "ErrorReport.h"
+#include "LineListBytes.h"
 #include "ScratchFolder.h"
 #include "SystemFaults.h"
 
@@ -34,7 +35,7 @@ std::string saveUnderFileSizeLimit(const core::LineList& deck, const std::filesy
 
 TEST(SaveWhenTheDiskFills, KeepsTheOldDeckOrWritesTheNewOneComplete) {
     const core::LineList deck = deckOfLines(3000);
-    const std::string newBytes = deck.text();
+    const std::string newBytes = testing_support::savedText(deck);
     ASSERT_GT(newBytes.size(), 65536u);
 
     struct Row {
@@ -102,7 +103,7 @@ TEST(SaveWhenTheDiskFills, AProcessKilledMidwayStillLeavesTheOldDeckWhole) {
 TEST(SaveWhenTheDiskFills, InPlaceFailsBeforeTheDeckChanges) {
     // A second name makes the save write the deck in place.
     const core::LineList deck = deckOfLines(3000);
-    const std::string newBytes = deck.text();
+    const std::string newBytes = testing_support::savedText(deck);
     struct Row {
         rlim_t limit;
         bool fits;
@@ -135,7 +136,7 @@ TEST(SaveWhenTheDiskFills, InPlaceFailsBeforeTheDeckChanges) {
 TEST(SaveWhenTheDiskFills, OnARealDiskInPlaceFailsBeforeTheDeckChanges) {
     // The reservation itself meets the full disk here, on a small file system of the child's own.
     const core::LineList deck = deckOfLines(3000);
-    const std::string newBytes = deck.text();
+    const std::string newBytes = testing_support::savedText(deck);
     ASSERT_GT(newBytes.size(), 100'000u);
     for (const std::size_t diskSize : {std::size_t{64 * 1024}, std::size_t{1024 * 1024}}) {
         SCOPED_TRACE("disk of " + std::to_string(diskSize) + " bytes");
@@ -197,7 +198,7 @@ TEST(SaveCutShort, WithoutUnnamedFilesLeavesALeftoverThatTheNextSaveRemoves) {
     const ChildOutcome saved = saveWithoutUnnamedFiles(false);
     ASSERT_TRUE(saved.finished);
     EXPECT_EQ(saved.report, "none");
-    EXPECT_EQ(readFile(target), deck.text());
+    EXPECT_EQ(readFile(target), testing_support::savedText(deck));
     EXPECT_EQ(folderEntries(folder.path()), Names{"deck.dat"});
 }
 
@@ -219,7 +220,7 @@ TEST(SaveCutShort, TheNextSaveRemovesOnlyLeftoversOfTheSameDeckThatNoSaveHoldsOp
     deckOfLines(10).save(target);
     ::close(another);
 
-    EXPECT_EQ(readFile(target), deckOfLines(10).text());
+    EXPECT_EQ(readFile(target), testing_support::savedText(deckOfLines(10)));
     EXPECT_EQ(folderEntries(folder.path()),
               (Names{".deck.dat.0123456789ABCDEF", ".deck.dat.aaaaaaaaaaaaaaaa", ".deck.dat.backup",
                      ".deck.dat.bbbbbbbbbbbbbbbb", ".deck.dat.fedcba9876543210",
@@ -259,7 +260,7 @@ TEST(SaveIntoAReadOnlyFolder, OverADeckTheUserMayWriteWritesItInPlace) {
 
     ASSERT_TRUE(outcome.finished);
     EXPECT_EQ(outcome.report, "none");
-    EXPECT_EQ(readFile(target), deck.text());
+    EXPECT_EQ(readFile(target), testing_support::savedText(deck));
     EXPECT_EQ(permissionBits(target), 0640u);
     EXPECT_EQ(folderEntries(folder), Names{"deck.dat"});
 }
@@ -316,7 +317,7 @@ protected:
     ScratchFolder folder;
     ScratchFolder elsewhere;
     const core::LineList deck = deckOfLines(10);
-    const std::string newBytes = deck.text();
+    const std::string newBytes = testing_support::savedText(deck);
 };
 
 TEST_F(SaveThroughALink, WritesTheFileItNamesAndKeepsTheLink) {

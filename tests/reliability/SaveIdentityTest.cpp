@@ -4,6 +4,7 @@
 #include "ChildProcess.h"
 #include "DeckFixtures.h"
 #include "ErrorReport.h"
+#include "LineListBytes.h"
 #include "ScratchFolder.h"
 
 #include <array>
@@ -80,8 +81,8 @@ TEST(SaveKeepsTheDeckFile, WithEveryNameItHas) {
 
     deck.save(target);
 
-    EXPECT_EQ(readFile(target), deck.text());
-    EXPECT_EQ(readFile(folder / "shared" / "second.dat"), deck.text());
+    EXPECT_EQ(readFile(target), testing_support::savedText(deck));
+    EXPECT_EQ(readFile(folder / "shared" / "second.dat"), testing_support::savedText(deck));
     EXPECT_EQ(statusOf(target).st_ino, before);
     EXPECT_EQ(statusOf(target).st_nlink, 2u);
     EXPECT_EQ(permissionBits(target), 0640u);
@@ -89,7 +90,8 @@ TEST(SaveKeepsTheDeckFile, WithEveryNameItHas) {
 
     // A shorter deck is cut to its own length.
     deckOfLines(10).save(target);
-    EXPECT_EQ(readFile(folder / "shared" / "second.dat"), deckOfLines(10).text());
+    EXPECT_EQ(readFile(folder / "shared" / "second.dat"),
+              testing_support::savedText(deckOfLines(10)));
 }
 
 TEST(SaveKeepsTheDeckFile, WithItsOwnerWhenAnotherUserSavesIt) {
@@ -122,7 +124,7 @@ TEST(SaveKeepsTheDeckFile, WithItsOwnerWhenAnotherUserSavesIt) {
 
         ASSERT_TRUE(outcome.finished);
         EXPECT_EQ(outcome.report, "none");
-        EXPECT_EQ(readFile(target), deck.text());
+        EXPECT_EQ(readFile(target), testing_support::savedText(deck));
         const struct stat after = statusOf(target);
         EXPECT_EQ(after.st_uid, row.owner);
         EXPECT_EQ(after.st_gid, row.group);
@@ -149,11 +151,11 @@ TEST(SaveKeepsTheDeckFile, WithItsAccessListAndExtendedAttributes) {
     deck.save(target);
     deck.save(plain);
 
-    EXPECT_EQ(readFile(target), deck.text());
+    EXPECT_EQ(readFile(target), testing_support::savedText(deck));
     EXPECT_EQ(attribute(target, "user.pelnaro-test"), "kept");
     EXPECT_EQ(attribute(target, kAccessList), kListGrantingNobody);
     EXPECT_EQ(permissionBits(target), modeWithList);
-    EXPECT_EQ(readFile(plain), deck.text());
+    EXPECT_EQ(readFile(plain), testing_support::savedText(deck));
     EXPECT_EQ(attribute(plain, kAccessList), std::nullopt);
     EXPECT_EQ(permissionBits(plain), 0640u);
     EXPECT_EQ(folderEntries(folder.path()), (Names{"deck.dat", "plain.dat"}));
@@ -177,7 +179,7 @@ TEST(SaveKeepsTheDeckFile, WithAnAttributeTheSaverMayNotSetOnANewFile) {
 
     ASSERT_TRUE(outcome.finished);
     EXPECT_EQ(outcome.report, "none");
-    EXPECT_EQ(readFile(target), deck.text());
+    EXPECT_EQ(readFile(target), testing_support::savedText(deck));
     EXPECT_EQ(attribute(target, "security.pelnaro-test"), "kept");
     EXPECT_EQ(statusOf(target).st_ino, before);
     EXPECT_EQ(folderEntries(folder.path()), Names{"deck.dat"});
@@ -198,7 +200,7 @@ TEST(SaveKeepsTheDeckFile, WithItsModeAndOwnerWhenRootSavesIt) {
 
         deck.save(target);
 
-        EXPECT_EQ(readFile(target), deck.text());
+        EXPECT_EQ(readFile(target), testing_support::savedText(deck));
         EXPECT_EQ(permissionBits(target), mode);
         if (runningAsRoot()) {
             EXPECT_EQ(statusOf(target).st_uid, kNobody);

@@ -3,6 +3,7 @@
 // stay as loaded, and memory must not grow with the ticks.
 
 #include "DrillFakes.h"
+#include "LineListBytes.h"
 #include "SanitizerBuild.h"
 #include "ScratchFolder.h"
 #include "drill/Drill.h"
@@ -94,7 +95,7 @@ TEST_F(AutoAdvanceSoak, InDeckOrderThroughTheEndOfAPass) {
     });
 
     EXPECT_LE(growth, allowedGrowth);
-    EXPECT_EQ(drill.state().Deck->text(), deckBytes);
+    EXPECT_EQ(testing_support::savedText(*drill.state().Deck), deckBytes);
 }
 
 TEST_F(AutoAdvanceSoak, InRandomOrder) {
@@ -110,7 +111,7 @@ TEST_F(AutoAdvanceSoak, InRandomOrder) {
     });
 
     EXPECT_LE(growth, allowedGrowth);
-    EXPECT_EQ(drill.state().Deck->text(), deckBytes);
+    EXPECT_EQ(testing_support::savedText(*drill.state().Deck), deckBytes);
 }
 
 } // namespace
