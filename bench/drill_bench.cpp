@@ -121,14 +121,16 @@ void BM_MemoriseNearTheFront(benchmark::State& state) {
     const auto cards = static_cast<int>(state.range(0));
     LoadedDrill loaded(cards);
     loaded.drill.SusumeruClick();
-    const core::Text fullCount(std::to_string(cards));
     for (auto _ : state) {
         loaded.drill.SakujoClick();
-        // Every card stays unlearned, so each round moves a triple rather than finding none.
-        state.PauseTiming();
-        loaded.drill.state().Deck->put(1, fullCount);
-        loaded.drill.RefreshCard();
-        state.ResumeTiming();
+        // Once every card is marked the deck is loaded afresh, so each round moves a triple
+        // rather than finding none.
+        if (loaded.drill.state().Remaining == 0) {
+            state.PauseTiming();
+            loaded.drill.YomikomiClick();
+            loaded.drill.SusumeruClick();
+            state.ResumeTiming();
+        }
     }
 }
 

@@ -5,7 +5,7 @@
 namespace drill {
 
 void Drill::RefreshCard() {
-    core::LineList& lines = deck();
+    core::LineList& lines = state_.Deck;
     view_.label4 = cardNumberCaption();
 
     // The counter shows the count line as written; the number read from it drives the pass.

@@ -13,12 +13,6 @@ Drill::Drill(DrillDialogs& dialogs, RandomSource& random, Clock clock,
     , clock_(std::move(clock))
     , fontSizesLoaded_(std::move(fontSizesLoaded)) {}
 
-core::LineList& Drill::deck() {
-    if (!state_.Deck)
-        state_.Deck = std::make_unique<core::LineList>();
-    return *state_.Deck;
-}
-
 void Drill::setCardNo(std::int32_t cardNo) {
     state_.CardNo = cardNo;
     state_.CardNoText = core::formatDecimal(cardNo);

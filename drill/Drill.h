@@ -64,14 +64,11 @@ public:
     bool deckChangedSinceFile() const noexcept { return deckRevision_ != fileRevision_; }
 
     const DrillState& state() const noexcept { return state_; }
-    DrillState& state() noexcept { return state_; }
     const CardView& view() const noexcept { return view_; }
     // True while the memorised command waits for its answer; ticks are held meanwhile.
     bool questionOpen() const noexcept { return questionOpen_; }
 
 private:
-    // Commands run on whatever Deck holds; one given before start-up created it finds it empty.
-    core::LineList& deck();
     void setCardNo(std::int32_t cardNo);
     ScreenText cardNumberCaption() const;
     // A line of the deck, to be decoded as the deck file is.
@@ -84,7 +81,7 @@ private:
     bool advancePosition();
     void drawRandomCard();
     void prepareNextCard();
-    bool unlearnedCardOnShow();
+    bool unlearnedCardOnShow() const;
     void moveTripleToEnd();
     // Load's steps after the file is read: font sizes, position, captions, view, enabled states.
     void showLoadedDeck();

@@ -28,7 +28,8 @@ struct DrillState {
     // where the built-in texts stand in for them.
     ScreenText TitleText;
     ScreenText PromptText;
-    std::unique_ptr<core::LineList> Deck;
+    // The deck's lines: empty until a load, for as long as the drill lives.
+    core::LineList Deck;
     std::unique_ptr<core::LineList> UserLines;
     std::int32_t LastPos = 0;
     std::int32_t CardNo = 0;

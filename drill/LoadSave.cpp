@@ -20,7 +20,7 @@ void Drill::YomikomiClick() {
             return;
         state_.FileName = *chosen;
         try {
-            deck().load(state_.FileName);
+            state_.Deck.load(state_.FileName);
         } catch (const core::EFOpenError& error) {
             // The failed name stays in FileName, so Retry offers it again for correction.
             const int answer =
@@ -36,13 +36,13 @@ void Drill::YomikomiClick() {
 
 void Drill::loadFile(const std::filesystem::path& file) {
     state_.FileName = file;
-    deck().load(state_.FileName);
+    state_.Deck.load(state_.FileName);
     showLoadedDeck();
 }
 
 void Drill::showLoadedDeck() {
     fileRevision_ = ++deckRevision_;
-    core::LineList& lines = deck();
+    core::LineList& lines = state_.Deck;
     view_.deckEncoding = core::detectEncoding(lines.readText());
 
     state_.FontSize = core::parseDecimal(lines.peek(2));
@@ -65,14 +65,14 @@ void Drill::showLoadedDeck() {
 }
 
 void Drill::HozonClick() {
-    if (deck().count() <= 0)
+    if (state_.Deck.count() <= 0)
         return;
     const auto chosen = dialogs_.runSaveDialog(state_.FileName);
     if (!chosen)
         return;
     state_.FileName = *chosen;
     view_.windowCaption = captionNamingFile();
-    deck().save(state_.FileName);
+    state_.Deck.save(state_.FileName);
     fileRevision_ = deckRevision_;
 }
 

@@ -22,21 +22,18 @@ private:
 
 } // namespace
 
-bool Drill::unlearnedCardOnShow() {
-    // The header triple must stay in lines 0 to 2 and the count line must never fall below 0,
-    // so only a complete card among the unlearned ones may be moved.
-    const std::int32_t pos = state_.Pos;
-    const std::int32_t lineCount = deck().count();
-    if (pos % 3 != 0 || pos < 3 || pos > state_.LastPos)
-        return false;
-    if (static_cast<std::int64_t>(pos) + 2 >= lineCount)
-        return false;
-    const std::int64_t unlearnedNow = core::parseDecimal(deck().peek(1));
-    return pos <= 3 * unlearnedNow;
+bool Drill::unlearnedCardOnShow() const {
+    // A card is unlearned and on show when the view shows it (LastPos) and the count line counts
+    // it (Remaining), both as the last refresh read them: every command that writes the count
+    // line refreshes after it. Only such a card with its whole triple in the deck may move, so
+    // the header triple stays in lines 0 to 2 and the count line never falls below 0.
+    const std::int64_t pos = state_.Pos;
+    return pos % 3 == 0 && pos >= 3 && pos <= state_.LastPos &&
+           pos <= 3 * std::int64_t{state_.Remaining} && pos + 2 < state_.Deck.count();
 }
 
 void Drill::moveTripleToEnd() {
-    core::LineList& lines = deck();
+    core::LineList& lines = state_.Deck;
     for (int line = 0; line < 3; ++line) {
         lines.append(lines.get(state_.Pos));
         lines.remove(state_.Pos);
@@ -44,12 +41,10 @@ void Drill::moveTripleToEnd() {
 }
 
 void Drill::SakujoClick() {
-    if (deck().count() == 0)
-        return;
     if (!unlearnedCardOnShow())
         return;
 
-    const ScreenText question = deckText("", deck().get(state_.Pos), " を末尾に移動します。");
+    const ScreenText question = deckText("", state_.Deck.get(state_.Pos), " を末尾に移動します。");
     int answer;
     {
         // Ticks are held while the question is open, so the card moved on Yes is the one named.
@@ -64,7 +59,7 @@ void Drill::SakujoClick() {
         state_.LastPos = wrapSubtract(state_.LastPos, 3);
         const std::string unlearned = core::formatDecimal(state_.LastPos / 3);
         view_.nmon = ScreenText::ownText(unlearned);
-        deck().put(1, core::Text(unlearned));
+        state_.Deck.put(1, core::Text(unlearned));
         // Equality wraps as well: the last unlearned card moved up into Pos is not shown.
         if (state_.Pos >= state_.LastPos) {
             state_.Pos = 3;

@@ -4,7 +4,7 @@
 namespace drill {
 
 void Drill::drawRandomCard() {
-    const std::int32_t lineCount = deck().count();
+    const std::int32_t lineCount = state_.Deck.count();
     state_.TripleCount = lineCount / 3;
     if (state_.TripleCount == 0) {
         state_.RandomDraw = 0;
@@ -65,7 +65,7 @@ void Drill::ModoruClick() {
 }
 
 void Drill::K5Click() {
-    if (deck().count() == 0)
+    if (state_.Deck.count() == 0)
         return;
     state_.Pos = 3;
     setCardNo(1);

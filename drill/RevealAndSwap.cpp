@@ -3,7 +3,7 @@
 namespace drill {
 
 void Drill::Button1Click() {
-    if (deck().count() == 0)
+    if (state_.Deck.count() == 0)
         return;
     switch (state_.ViewMode) {
     case 100:
@@ -34,7 +34,7 @@ void Drill::Button2Click() {
 }
 
 void Drill::Button6Click() {
-    core::LineList& lines = deck();
+    core::LineList& lines = state_.Deck;
     if (lines.count() == 0)
         return;
     ++deckRevision_;

@@ -5,8 +5,6 @@
 namespace drill {
 
 void Drill::FormCreate() {
-    state_.Deck = std::make_unique<core::LineList>();
-
     state_.UserLines = std::make_unique<core::LineList>();
     core::Text title;
     core::Text prompt;

@@ -230,7 +230,7 @@ private:
             try {
                 drill->Timer1Timer(anyPeriod(input_));
             } catch (const core::EStringListError&) {
-                fuzz::require(!wellFormed(linesOf(*drill->state().Deck)),
+                fuzz::require(!wellFormed(linesOf(drill->state().Deck)),
                               "a tick behind a dialog fails only on a malformed deck");
             }
         }
@@ -346,7 +346,7 @@ void checkRefreshed(const drill::Drill& drill) {
 void checkCommand(Command command, const Lines& before, std::int32_t posBefore, bool failed,
                   drill::Drill& drill, const FuzzDialogs& dialogs, const Files& files) {
     checkState(drill);
-    const Lines after = linesOf(*drill.state().Deck);
+    const Lines after = linesOf(drill.state().Deck);
     if (failed) {
         fuzz::require(mayFail(command), "a command that reads no line never fails");
         if (command == Command::Load)
@@ -370,7 +370,7 @@ void checkCommand(Command command, const Lines& before, std::int32_t posBefore, 
     case Command::Save:
         fuzz::require(after == before, "a save changes no line");
         if (dialogs.saved)
-            fuzz::require(readFile(files.saved) == testing_support::savedText(*drill.state().Deck),
+            fuzz::require(readFile(files.saved) == testing_support::savedText(drill.state().Deck),
                           "the saved file holds the deck");
         break;
     default:
@@ -405,12 +405,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FuzzRandom random(input);
     drill::Drill drill(dialogs, random, [] { return std::int64_t{0}; });
     dialogs.drill = &drill;
-    // A deck from the start, as the window's start-up makes one, so the checks can read it.
-    drill.state().Deck = std::make_unique<core::LineList>();
 
     while (input.remaining_bytes() > 0) {
         const auto command = static_cast<Command>(input.ConsumeIntegralInRange(0, kLastCommand));
-        const Lines before = linesOf(*drill.state().Deck);
+        const Lines before = linesOf(drill.state().Deck);
         const std::int32_t posBefore = drill.state().Pos;
         dialogs.startCommand();
         bool failed = false;

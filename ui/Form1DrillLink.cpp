@@ -6,11 +6,11 @@ namespace ui {
 
 std::optional<deck::Document> Form1DrillLink::drillDeck() const {
     const drill::Drill& drill = form1_.drill();
-    const auto& lines = drill.state().Deck;
-    if (!lines || lines->count() == 0)
+    const core::LineList& lines = drill.state().Deck;
+    if (lines.count() == 0)
         return std::nullopt;
     // The lines are shared with the drill's, not copied; the editor's edits never reach them.
-    return deck::Document::fromLines(*lines, drill.state().FileName, drill.view().deckEncoding);
+    return deck::Document::fromLines(lines, drill.state().FileName, drill.view().deckEncoding);
 }
 
 std::uint64_t Form1DrillLink::drillRevision() const {

@@ -129,7 +129,9 @@ TEST_F(AutoAdvanceTest, ButtonGoesByTheStateNotItsCaption) {
 
     drill.N3Click();
     drill.N2Click();
-    state().Ticks = 3;
+    for (int tick = 0; tick < 3; ++tick)
+        drill.Timer1Timer("5");
+    ASSERT_EQ(state().Ticks, 3);
     drill.BitBtn2Click();
     EXPECT_EQ(state().TimerOn, 0);
     EXPECT_EQ(state().Ticks, 0);

@@ -1,7 +1,5 @@
 #include "DrillFixture.h"
 
-#include "LineListBytes.h"
-
 namespace drill::test {
 
 CurrentFolder::CurrentFolder(const std::filesystem::path& folder)
@@ -48,21 +46,16 @@ void DrillFixture::load(const Lines& lines, std::string_view fileName) {
     drill.YomikomiClick();
 }
 
-void DrillFixture::useDeck(const Lines& lines) {
-    drill.state().Deck = std::make_unique<core::LineList>();
-    testing_support::assignBytes(*drill.state().Deck, fileBytes(lines));
-}
-
 Lines DrillFixture::deckLines() const {
     Lines lines;
-    const core::LineList& deck = *drill.state().Deck;
+    const core::LineList& deck = drill.state().Deck;
     for (std::int32_t index = 0; index < deck.count(); ++index)
         lines.emplace_back(deck.peek(index));
     return lines;
 }
 
 std::string DrillFixture::line(std::int32_t index) const {
-    return std::string(drill.state().Deck->peek(index));
+    return std::string(drill.state().Deck.peek(index));
 }
 
 } // namespace drill::test

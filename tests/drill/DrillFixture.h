@@ -44,12 +44,10 @@ protected:
 
     // Loads the lines through the load command, as the user would.
     void load(const Lines& lines, std::string_view fileName = "deck.dat");
-    // Puts the lines into Deck directly, leaving the rest of the state as it is.
-    void useDeck(const Lines& lines);
     Lines deckLines() const;
     std::string line(std::int32_t index) const;
     const CardView& view() const { return drill.view(); }
-    DrillState& state() { return drill.state(); }
+    const DrillState& state() const { return drill.state(); }
 
     struct FontSizes {
         int box1Points;

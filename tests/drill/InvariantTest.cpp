@@ -33,8 +33,9 @@ Lines linesBesideCountLine(const core::LineList& deck) {
 }
 
 Lines randomDeck(std::mt19937& engine, int serial) {
-    static const std::array<const char*, 10> countLines = {
-        "0", "1", "2", "3", "-1", "abc", " 3x", "2147483647", "-2147483648", "99"};
+    // -715827884 is below zero, yet three times it wraps to a positive number.
+    static const std::array<const char*, 11> countLines = {
+        "0", "1", "2", "3", "-1", "abc", " 3x", "2147483647", "-2147483648", "99", "-715827884"};
     const int lineCount = static_cast<int>(engine() % 22);
     Lines lines;
     for (int index = 0; index < lineCount; ++index) {
@@ -54,7 +55,6 @@ protected:
         std::mt19937 engine(seed);
         EngineRandom engineRandom(engine);
         Drill randomDrill(dialogs, engineRandom, [] { return std::int64_t{1}; });
-        randomDrill.state().Deck = std::make_unique<core::LineList>(); // as start-up leaves it
         static const std::array<const char*, 6> periods = {"1", "2", "", "x", "-1", "3"};
         dialogs.whileMessageOpen = [&] {
             if (engine() % 2 == 0)
@@ -68,9 +68,9 @@ protected:
             const unsigned command = engine() % 17;
             SCOPED_TRACE("seed " + std::to_string(seed) + " step " + std::to_string(step) +
                          " command " + std::to_string(command));
-            const core::LineList* deckBefore = randomDrill.state().Deck.get();
+            const core::LineList& deckBefore = randomDrill.state().Deck;
             const std::string countBefore =
-                deckBefore && deckBefore->count() > 1 ? std::string(deckBefore->peek(1)) : "";
+                deckBefore.count() > 1 ? std::string(deckBefore.peek(1)) : "";
             bool endedNormally = true;
             try {
                 switch (command) {
@@ -140,8 +140,7 @@ protected:
             dialogs.messageAnswers.clear();
 
             const DrillState& reached = randomDrill.state();
-            ASSERT_NE(reached.Deck, nullptr);
-            const core::LineList& deck = *reached.Deck;
+            const core::LineList& deck = reached.Deck;
             if (expectedLines.empty() && deck.count() > 0) {
                 // A new deck: the lines every later command must keep.
                 expectedLines = linesBesideCountLine(deck);
@@ -155,6 +154,8 @@ protected:
                 }
             }
             if (command == 8 && deck.count() > 1 && deck.peek(1) != countBefore) {
+                // Only a card the count line counted moves, so the count was 1 or more.
+                ASSERT_GE(core::parseDecimal(countBefore), 1);
                 ASSERT_GE(core::parseDecimal(deck.peek(1)), 0);
             }
             if (endedNormally && !(reached.CardNoText.empty() && reached.CardNo == 0)) {

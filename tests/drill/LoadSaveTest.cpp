@@ -43,7 +43,9 @@ TEST_F(LoadSaveTest, FirstLoadShowsHeaderTripleAndEnablesTheDrill) {
 
 TEST_F(LoadSaveTest, LaterLoadUsesThePreviousModeForItsFirstView) {
     load(deckOf("2", 3));
-    state().ViewMode = 100;
+    drill.Button1Click();
+    drill.Button1Click();
+    ASSERT_EQ(state().ViewMode, 100);
     load(deckOf("1", 1), "second.dat");
     EXPECT_TRUE(view().label9Visible);
     EXPECT_TRUE(view().label1Visible);
@@ -179,8 +181,8 @@ TEST_F(LoadSaveTest, ExhaustedDeckLoadsIntoEmptyViewWithCommandsOn) {
 
 TEST_F(LoadSaveTest, SaveWithoutLinesAsksNothing) {
     drill.HozonClick();
-    load(deckOf("0", 0));
-    state().Deck->clear();
+    dialogs.openAnswers = {folder.write("empty.dat", "")};
+    EXPECT_THROW(drill.YomikomiClick(), core::EStringListError);
     drill.HozonClick();
     EXPECT_TRUE(dialogs.savePresets.empty());
 }
@@ -229,8 +231,14 @@ TEST_F(LoadSaveTest, LoadingAGivenFileEndsAsTheLoadCommandDoes) {
     dialogs.openAnswers = {file};
     drill.YomikomiClick();
     const CardView byDialog = view();
-    state().ViewMode = 100;
-    useDeck(deckOf("1", 1));
+    // The deck and the mode move away from what the file and a load give.
+    drill.SusumeruClick();
+    dialogs.messageAnswers = {IDYES};
+    drill.SakujoClick();
+    drill.Button1Click();
+    drill.Button1Click();
+    ASSERT_EQ(state().ViewMode, 100);
+    ASSERT_NE(deckLines(), deckOf("2", 3, "20"));
 
     drill.loadFile(file);
 

@@ -1,6 +1,7 @@
 #include "DrillFixture.h"
 #include "core/Errors.h"
 
+#include <functional>
 #include <stdexcept>
 
 namespace drill::test {
@@ -109,43 +110,63 @@ TEST_F(MemoriseTest, EmptyQuestionLineAsksWithTheLiteralAlone) {
 }
 
 TEST_F(MemoriseTest, NoUnlearnedCardOnShowAsksNothingAndMovesNothing) {
+    // Each state as the commands reach it; a next that fails on a missing line stays where it is.
+    const auto next = [this] {
+        try {
+            drill.SusumeruClick();
+        } catch (const core::EStringListError&) {
+        }
+    };
     struct Case {
         const char* name;
-        Lines deck;
-        int nexts;
-        std::int32_t pos; // set after the nexts; -1 keeps where they led
+        std::function<void()> reach;
+        std::int32_t pos;
     };
     const Case cases[] = {
-        {"no deck", {}, 0, -1},
-        {"header triple", deckOf("2", 2), 0, -1},
-        {"exhausted deck", deckOf("0", 2), 0, 3},
-        {"behind the unlearned cards", deckOf("1", 2), 1, 6},
-        {"count line lower than the view", deckOf("2", 2), 2, -1},
-        {"not a multiple of three", deckOf("2", 2), 1, 4},
-        {"triple cut short", join(deckOf("2", 1), Lines{"q", "a"}), 1, 6},
+        {"no deck", [] {}, 0},
+        {"header triple", [&] { load(deckOf("2", 2)); }, 0},
+        {"exhausted deck",
+         [&] {
+             load(deckOf("0", 2));
+             drill.K5Click();
+         },
+         3},
+        // Three times the count wraps to a positive LastPos, so the card is on show.
+        {"count line below zero",
+         [&] {
+             load(deckOf("-715827884", 2));
+             next();
+         },
+         3},
+        {"triple cut short",
+         [&] {
+             load(join(deckOf("2", 1), Lines{"q", "a"}));
+             next();
+             next();
+         },
+         6},
+        // Random order draws from every card, the learned ones too.
+        {"learned card drawn in random order",
+         [&] {
+             load(deckOf("1", 2));
+             drill.N4Click();
+             random.values = {2};
+             next();
+         },
+         6},
     };
     for (const Case& example : cases) {
         SCOPED_TRACE(example.name);
-        if (example.deck.empty())
-            state().Deck.reset();
-        else
-            load(example.deck);
-        for (int step = 0; step < example.nexts; ++step)
-            drill.SusumeruClick();
-        if (example.pos >= 0)
-            state().Pos = example.pos;
-        if (std::string(example.name) == "count line lower than the view")
-            state().Deck->put(1, core::Text("1"));
-        const Lines before = example.deck.empty() ? Lines{} : deckLines();
+        example.reach();
+        ASSERT_EQ(state().Pos, example.pos);
+        const Lines before = deckLines();
         const CardView viewBefore = view();
         dialogs.messages.clear();
 
         drill.SakujoClick();
 
         EXPECT_TRUE(dialogs.messages.empty());
-        if (!example.deck.empty()) {
-            EXPECT_EQ(deckLines(), before);
-        }
+        EXPECT_EQ(deckLines(), before);
         EXPECT_EQ(shown(view().label6), shown(viewBefore.label6));
     }
 }

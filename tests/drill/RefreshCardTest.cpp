@@ -10,11 +10,11 @@ namespace {
 class RefreshCardTest : public DrillFixture {};
 
 TEST_F(RefreshCardTest, WorkedExampleShowsCardOneOfTwoUnlearned) {
-    useDeck(deckOf("2", 3));
-    state().Pos = 3;
-    state().CardNo = 1;
-    state().CardNoText = "1";
-    state().ViewMode = 50;
+    load(deckOf("2", 3));
+    drill.SusumeruClick();
+    ASSERT_EQ(state().Pos, 3);
+    ASSERT_EQ(state().CardNoText, "1");
+    ASSERT_EQ(state().ViewMode, 50);
 
     drill.RefreshCard();
 
@@ -47,9 +47,13 @@ class ViewModeTest : public RefreshCardTest, public ::testing::WithParamInterfac
 
 TEST_P(ViewModeTest, ModeDecidesBoxesAndRevealButtons) {
     const ViewModeCase& expected = GetParam();
-    useDeck(deckOf("1", 1));
-    state().ViewMode = expected.mode;
-    drill.RefreshCard();
+    // The first load refreshes in mode 0 and then sets 50; the mode button cycles 50, 30, 100.
+    load(deckOf("1", 1));
+    if (expected.mode != 0) {
+        while (state().ViewMode != expected.mode)
+            drill.Button1Click();
+        drill.RefreshCard();
+    }
     EXPECT_EQ(view().label6Visible, expected.box1);
     EXPECT_EQ(view().label9Visible, expected.box2);
     EXPECT_EQ(view().label1Visible, expected.box3);
@@ -57,13 +61,12 @@ TEST_P(ViewModeTest, ModeDecidesBoxesAndRevealButtons) {
     EXPECT_EQ(view().button2Enabled, expected.button2);
 }
 
-// Any other mode, 0 before the first load included, leaves the design-time state untouched.
+// Mode 0, before the first load has finished, leaves the design-time state untouched.
 INSTANTIATE_TEST_SUITE_P(Modes, ViewModeTest,
                          ::testing::Values(ViewModeCase{100, true, true, true, false, false},
                                            ViewModeCase{50, true, false, false, true, true},
                                            ViewModeCase{30, true, false, true, true, false},
-                                           ViewModeCase{0, true, false, false, true, true},
-                                           ViewModeCase{77, true, false, false, true, true}));
+                                           ViewModeCase{0, true, false, false, true, true}));
 
 struct CounterCase {
     const char* name;
@@ -78,8 +81,7 @@ class CounterTest : public RefreshCardTest, public ::testing::WithParamInterface
 
 TEST_P(CounterTest, CountersShowTheDecksFigures) {
     const CounterCase& expected = GetParam();
-    useDeck(expected.deck);
-    drill.RefreshCard();
+    load(expected.deck);
     EXPECT_EQ(shown(view().nmon), expected.unlearned);
     EXPECT_EQ(shown(view().kmon), expected.done);
     EXPECT_EQ(shown(view().zmon), expected.total);
@@ -105,11 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(RefreshCardTest, ExhaustedDeckShowsEmptyViewAndForgetsFileName) {
-    load(deckOf("3", 3));
-    ASSERT_EQ(state().FileName, folder.path() / "deck.dat");
-    state().Deck->put(1, core::Text("0"));
-
-    drill.RefreshCard();
+    load(deckOf("0", 3)); // the load names the file before it refreshes
 
     EXPECT_EQ(shown(view().label6), "");
     EXPECT_EQ(shown(view().label9), "");
@@ -121,14 +119,13 @@ TEST_F(RefreshCardTest, ExhaustedDeckShowsEmptyViewAndForgetsFileName) {
 }
 
 TEST_F(RefreshCardTest, NoDeckStopsAtCountLineAfterCardNumber) {
-    state().CardNoText = "7";
     try {
-        drill.RefreshCard();
+        drill.ModoruClick();
         FAIL() << "expected an index error";
     } catch (const core::EStringListError& error) {
         EXPECT_STREQ(error.what(), "ﾘｽﾄのｲﾝﾃﾞｯｸｽが範囲を超えています (1)");
     }
-    EXPECT_EQ(shown(view().label4), "第 7 問");
+    EXPECT_EQ(shown(view().label4), "第 0 問");
     EXPECT_EQ(shown(view().nmon), "000");
     EXPECT_FALSE(view().susumeruEnabled);
 }
@@ -137,14 +134,15 @@ TEST_F(RefreshCardTest, IncompleteTripleFillsBoxesUpToTheMissingLine) {
     // Card 3 has only its question: the boxes before the missing line are filled.
     Lines lines = deckOf("3", 2);
     lines.push_back("c3 q");
-    useDeck(lines);
-    state().Pos = 9;
-    state().ViewMode = 50;
+    load(lines);
+    drill.SusumeruClick();
+    drill.SusumeruClick();
 
-    EXPECT_THROW(drill.RefreshCard(), core::EStringListError);
+    EXPECT_THROW(drill.SusumeruClick(), core::EStringListError);
 
+    EXPECT_EQ(state().Pos, 9);
     EXPECT_EQ(shown(view().label6), "c3 q");
-    EXPECT_EQ(shown(view().label9), "構文");
+    EXPECT_EQ(shown(view().label9), "c2 a");
     EXPECT_TRUE(view().susumeruEnabled);
     EXPECT_FALSE(view().label9Visible);
 }
@@ -153,8 +151,7 @@ TEST_F(RefreshCardTest, CommandsThatDoNotRedrawLeaveTheViewAlone) {
     load(deckOf("2", 3));
     drill.SusumeruClick();
     drill.MiruClick();
-    // A redraw would hide the revealed answer again and show the count line's new text.
-    state().Deck->put(1, core::Text("2x"));
+    // A redraw would hide the revealed answer again.
     const std::pair<const char*, std::function<void()>> commands[] = {
         {"reveal explanation", [this] { drill.Button2Click(); }},
         {"auto-advance start", [this] { drill.N2Click(); }},
@@ -180,8 +177,7 @@ TEST_F(RefreshCardTest, CommandsThatDoNotRedrawLeaveTheViewAlone) {
 }
 
 TEST_F(RefreshCardTest, HugeCountLineWrapsLikeThirtyTwoBitArithmetic) {
-    useDeck(deckOf("2147483647", 1));
-    drill.RefreshCard();
+    load(deckOf("2147483647", 1));
     EXPECT_EQ(state().LastPos, 2147483645); // 3 x (2^31 - 1) wrapped
     EXPECT_EQ(shown(view().kmon), "完了 -2147483646");
 }

@@ -1,5 +1,4 @@
 #include "DrillFixture.h"
-#include "LineListBytes.h"
 #include "core/Errors.h"
 
 #include <optional>
@@ -51,8 +50,7 @@ TEST_P(UserFileTest, UserFileDecidesTitleAndPrompt) {
     EXPECT_EQ(shown(started.TitleText), expected.title);
     EXPECT_EQ(shown(started.PromptText), expected.prompt);
     EXPECT_EQ(started.UserLines, nullptr);
-    ASSERT_NE(started.Deck, nullptr);
-    EXPECT_EQ(started.Deck->count(), 0);
+    EXPECT_EQ(started.Deck.count(), 0);
 
     if (std::string_view(expected.error).empty()) {
         EXPECT_EQ(shown(shownView.windowCaption.title), expected.title);
@@ -101,9 +99,7 @@ TEST_F(StartUpTest, UserFileTextsCarryTheFilesEncoding) {
     EXPECT_EQ(state().TitleText.encoding, core::TextEncoding::Utf8);
     EXPECT_EQ(drill.view().label6.encoding, core::TextEncoding::Utf8);
 
-    testing_support::assignBytes(*drill.state().Deck, fileBytes(deckOf("1", 1)));
-    dialogs.saveAnswers = {folder.path() / "x.dat"};
-    drill.HozonClick();
+    load(deckOf("1", 1));
     EXPECT_EQ(drill.view().windowCaption.title.encoding, core::TextEncoding::Utf8);
     EXPECT_EQ(shown(drill.view().windowCaption.title), "題名");
 }

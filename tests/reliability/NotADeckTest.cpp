@@ -46,7 +46,7 @@ std::string loadThroughTheDrill(const std::filesystem::path& deckPath,
     dialogs.openAnswers = {deckPath};
     drill.YomikomiClick();
     drill.SusumeruClick();
-    const std::string deckBefore = testing_support::savedText(*drill.state().Deck);
+    const std::string deckBefore = testing_support::savedText(drill.state().Deck);
     const std::string screenBefore = screenOf(drill) + std::to_string(fontSizeRequests);
 
     dialogs.openPresets.clear();
@@ -58,7 +58,7 @@ std::string loadThroughTheDrill(const std::filesystem::path& deckPath,
     for (const auto& preset : dialogs.openPresets)
         report += "preset " + preset.string() + "\n";
     report += "file name " + drill.state().FileName.string() + "\n";
-    report += testing_support::savedText(*drill.state().Deck) == deckBefore ? "deck kept, "
+    report += testing_support::savedText(drill.state().Deck) == deckBefore ? "deck kept, "
                                                                             : "deck changed, ";
     report += screenOf(drill) + std::to_string(fontSizeRequests) == screenBefore ? "screen kept"
                                                                                  : "screen changed";

@@ -47,7 +47,7 @@ protected:
         writeFile(folder / "soak.dat", deckBytes);
         dialogs.openAnswers = {folder / "soak.dat"};
         drill.YomikomiClick();
-        ASSERT_EQ(drill.state().Deck->count(), 3 * cards + 3);
+        ASSERT_EQ(drill.state().Deck.count(), 3 * cards + 3);
         drill.N2Click();
     }
 
@@ -81,9 +81,14 @@ TEST_F(AutoAdvanceSoak, InDeckOrderThroughTheEndOfAPass) {
     // Start far enough into the deck that the pass ends halfway through the run: the header
     // triple shows for one tick and card 1 follows.
     const std::int32_t firstCard = std::max(1, cards - ticks / 2);
-    drill.state().Pos = 3 * (firstCard - 1);
-    drill.state().CardNo = firstCard - 1;
     std::int32_t expectedCard = firstCard - 1;
+    // Back from the header triple to the last card, and on back to the card before the first.
+    if (expectedCard > 0) {
+        drill.ModoruClick();
+        while (drill.state().CardNo > expectedCard)
+            drill.ModoruClick();
+    }
+    ASSERT_EQ(drill.state().Pos, 3 * expectedCard);
 
     const std::ptrdiff_t growth = tickAll([&](std::int32_t tick) {
         expectedCard = expectedCard == cards ? 0 : expectedCard + 1;
@@ -95,7 +100,7 @@ TEST_F(AutoAdvanceSoak, InDeckOrderThroughTheEndOfAPass) {
     });
 
     EXPECT_LE(growth, allowedGrowth);
-    EXPECT_EQ(testing_support::savedText(*drill.state().Deck), deckBytes);
+    EXPECT_EQ(testing_support::savedText(drill.state().Deck), deckBytes);
 }
 
 TEST_F(AutoAdvanceSoak, InRandomOrder) {
@@ -111,7 +116,7 @@ TEST_F(AutoAdvanceSoak, InRandomOrder) {
     });
 
     EXPECT_LE(growth, allowedGrowth);
-    EXPECT_EQ(testing_support::savedText(*drill.state().Deck), deckBytes);
+    EXPECT_EQ(testing_support::savedText(drill.state().Deck), deckBytes);
 }
 
 } // namespace

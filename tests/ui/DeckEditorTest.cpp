@@ -405,7 +405,7 @@ void DeckEditorTest::savingHandsTheDeckToTheDrillAsALoad() {
     QCOMPARE(started.label("Panel4"), QString::fromUtf8("新しい題"));
     QCOMPARE(started.label("Label6"), QString::fromUtf8("新しい題"));
     QCOMPARE(started.label("Label4"), QString::fromUtf8("第 0 問"));
-    QCOMPARE(started.form1().drill().state().Deck->peek(1), "2");
+    QCOMPARE(started.form1().drill().state().Deck.peek(1), "2");
     QVERIFY(started.form1().windowTitle().endsWith(started.deckPath));
 }
 
@@ -420,14 +420,14 @@ void DeckEditorTest::drillChangesMadeAfterTheEditorTookTheDeckAreAskedAbout() {
     QCOMPARE(started.dialogs.confirmations.size(), 1);
     QVERIFY(started.dialogs.confirmations[0].contains(QString::fromUtf8("メイン画面")));
     // The drill keeps its swapped deck; the file holds the editor's.
-    QCOMPARE(started.form1().drill().state().Deck->peek(3), "dog");
+    QCOMPARE(started.form1().drill().state().Deck.peek(3), "dog");
     QVERIFY(readFile(started.deckPath).startsWith(shiftJisLines({"T", "3", "12", "犬"})));
 
     editor.findChild<QLineEdit*>(QStringLiteral("titleField"))->setText(QStringLiteral("U"));
     started.dialogs.confirmAnswers = {true};
     QVERIFY(editor.saveDeck());
-    QCOMPARE(started.form1().drill().state().Deck->peek(0), "U");
-    QCOMPARE(QByteArray::fromStdString(std::string(started.form1().drill().state().Deck->peek(3))),
+    QCOMPARE(started.form1().drill().state().Deck.peek(0), "U");
+    QCOMPARE(QByteArray::fromStdString(std::string(started.form1().drill().state().Deck.peek(3))),
              shiftJis("犬"));
 }
 
