@@ -307,6 +307,8 @@ void checkMemorised(const Lines& before, std::int32_t pos, const Lines& after,
     fuzz::require(dialogs.answeredYes, "only Yes moves a card");
     fuzz::require(pos >= 3 && pos % 3 == 0 && static_cast<std::size_t>(pos) + 2 < before.size(),
                   "only a whole card behind the header moves");
+    const std::int32_t previous = core::parseDecimal(before[1]);
+    fuzz::require(pos <= 3 * std::int64_t{previous}, "only a card the count line counts moves");
     fuzz::require(dialogs.question == before[static_cast<std::size_t>(pos)],
                   "the card moved is the card named in the question");
     Lines expected = before;
@@ -318,7 +320,6 @@ void checkMemorised(const Lines& before, std::int32_t pos, const Lines& after,
     const std::int32_t count = core::parseDecimal(after[1]);
     fuzz::require(count >= 0, "the count line never falls below 0");
     fuzz::require(after[1] == core::formatDecimal(count), "the count line is written bare");
-    const std::int32_t previous = core::parseDecimal(before[1]);
     if (previous >= 1 && previous <= INT32_MAX / 3)
         fuzz::require(count == previous - 1, "the count drops by one");
 }
@@ -338,7 +339,7 @@ void checkState(const drill::Drill& drill) {
 
 void checkRefreshed(const drill::Drill& drill) {
     const drill::DrillState& state = drill.state();
-    const std::int32_t count = core::parseDecimal(state.Deck->peek(1));
+    const std::int32_t count = core::parseDecimal(state.Deck.peek(1));
     fuzz::require(state.Remaining == count && state.LastPos == wrapTimesThree(count),
                   "a refresh reads the count line");
 }
