@@ -6,7 +6,7 @@
 #include "ErrorReport.h"
 #include "LineListBytes.h"
 #include "SanitizerBuild.h"
-#include "ScratchFolder.h"
+#include "TemporaryFolder.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -15,6 +15,9 @@
 
 namespace reliability {
 namespace {
+
+using testing_support::TemporaryFolder;
+using testing_support::writeFile;
 
 constexpr std::size_t kMiB = std::size_t{1} << 20;
 
@@ -48,7 +51,7 @@ TEST(LoadWithoutEnoughMemory, FailsWithBadAllocAndKeepsTheDeck) {
     if (kAddressSanitizer)
         GTEST_SKIP() << "address-space limits need a build without AddressSanitizer";
 
-    ScratchFolder folder;
+    TemporaryFolder folder;
     constexpr std::size_t kHeadroom = 64 * kMiB;
 
     // A sparse file: its buffer alone is far past the limit, at no cost on the disk.

@@ -4,10 +4,11 @@
 
 #include "ChildProcess.h"
 #include "DeckFixtures.h"
-#include "DrillFakes.h"
 #include "ErrorReport.h"
+#include "FakeDialogs.h"
 #include "LineListBytes.h"
-#include "ScratchFolder.h"
+#include "RecordingRandom.h"
+#include "TemporaryFolder.h"
 #include "drill/Drill.h"
 
 #include <fcntl.h>
@@ -17,6 +18,10 @@
 
 namespace reliability {
 namespace {
+
+using testing_support::FakeDialogs;
+using testing_support::TemporaryFolder;
+using testing_support::writeFile;
 
 constexpr auto kNoHang = std::chrono::seconds(10);
 
@@ -37,7 +42,7 @@ std::string screenOf(const drill::Drill& drill) {
 // the user answers Retry to the error once and then Cancel.
 std::string loadThroughTheDrill(const std::filesystem::path& deckPath,
                                 const std::filesystem::path& path) {
-    ScriptedDialogs dialogs;
+    FakeDialogs dialogs;
     RecordingRandom random;
     int fontSizeRequests = 0;
     drill::Drill drill(
@@ -53,13 +58,14 @@ std::string loadThroughTheDrill(const std::filesystem::path& deckPath,
     dialogs.openAnswers = {path, path};
     dialogs.messageAnswers = {drill::IDRETRY, drill::IDCANCEL};
     std::string report = errorRaisedBy([&] { drill.YomikomiClick(); }) + "\n";
-    for (const std::string& message : dialogs.messages)
-        report += message + "\n";
+    for (const auto& message : dialogs.messages)
+        report +=
+            message.caption + "|" + std::to_string(message.type) + "|" + shown(message.text) + "\n";
     for (const auto& preset : dialogs.openPresets)
         report += "preset " + preset.string() + "\n";
     report += "file name " + drill.state().FileName.string() + "\n";
     report += testing_support::savedText(drill.state().Deck) == deckBefore ? "deck kept, "
-                                                                            : "deck changed, ";
+                                                                           : "deck changed, ";
     report += screenOf(drill) + std::to_string(fontSizeRequests) == screenBefore ? "screen kept"
                                                                                  : "screen changed";
     return report;
@@ -93,7 +99,7 @@ protected:
                                            "\ndeck kept, screen kept");
     }
 
-    ScratchFolder folder;
+    TemporaryFolder folder;
 };
 
 TEST_F(LoadOfSomethingNotADeck, FolderOrDevice) {

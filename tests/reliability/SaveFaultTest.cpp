@@ -6,8 +6,8 @@
 #include "DeckFixtures.h"
 #include "ErrorReport.h"
 #include "LineListBytes.h"
-#include "ScratchFolder.h"
 #include "SystemFaults.h"
+#include "TemporaryFolder.h"
 
 #include <csignal>
 #include <fcntl.h>
@@ -19,6 +19,12 @@
 
 namespace reliability {
 namespace {
+
+using testing_support::folderEntries;
+using testing_support::permissionBits;
+using testing_support::readFile;
+using testing_support::TemporaryFolder;
+using testing_support::writeFile;
 
 using Names = std::vector<std::string>;
 
@@ -51,7 +57,7 @@ TEST(SaveWhenTheDiskFills, KeepsTheOldDeckOrWritesTheNewOneComplete) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE("file size limit " + std::to_string(row.limit));
-        ScratchFolder folder;
+        TemporaryFolder folder;
         const auto target = folder / "deck.dat";
         writeFile(target, kOldDeckBytes, 0640);
 
@@ -68,7 +74,7 @@ TEST(SaveWhenTheDiskFills, KeepsTheOldDeckOrWritesTheNewOneComplete) {
 
 TEST(SaveWhenTheDiskFills, UnderANewNameLeavesNoFileAtAll) {
     const core::LineList deck = deckOfLines(3000);
-    ScratchFolder folder;
+    TemporaryFolder folder;
     const auto target = folder / "new.dat";
 
     const ChildOutcome outcome =
@@ -83,7 +89,7 @@ TEST(SaveWhenTheDiskFills, AProcessKilledMidwayStillLeavesTheOldDeckWhole) {
     // Without SIGXFSZ ignored the kernel ends the process in the middle of the write: the
     // nearest thing to a crash or a power cut during a save.
     const core::LineList deck = deckOfLines(3000);
-    ScratchFolder folder;
+    TemporaryFolder folder;
     const auto target = folder / "deck.dat";
     writeFile(target, kOldDeckBytes);
 
@@ -116,7 +122,7 @@ TEST(SaveWhenTheDiskFills, InPlaceFailsBeforeTheDeckChanges) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE("file size limit " + std::to_string(row.limit));
-        ScratchFolder folder;
+        TemporaryFolder folder;
         const auto target = folder / "deck.dat";
         writeFile(target, kOldDeckBytes, 0640);
         std::filesystem::create_hard_link(target, folder / "second.dat");
@@ -141,7 +147,7 @@ TEST(SaveWhenTheDiskFills, OnARealDiskInPlaceFailsBeforeTheDeckChanges) {
     for (const std::size_t diskSize : {std::size_t{64 * 1024}, std::size_t{1024 * 1024}}) {
         SCOPED_TRACE("disk of " + std::to_string(diskSize) + " bytes");
         const bool fits = diskSize > newBytes.size();
-        ScratchFolder scratch;
+        TemporaryFolder scratch;
         const auto disk = scratch / "disk";
         std::filesystem::create_directory(disk);
 
@@ -171,7 +177,7 @@ TEST(SaveWhenTheDiskFills, OnARealDiskInPlaceFailsBeforeTheDeckChanges) {
 TEST(SaveCutShort, WithoutUnnamedFilesLeavesALeftoverThatTheNextSaveRemoves) {
     // Where the file system has no unnamed files, the new deck is written under a hidden name.
     const core::LineList deck = deckOfLines(3000);
-    ScratchFolder folder;
+    TemporaryFolder folder;
     const auto target = folder / "deck.dat";
     writeFile(target, kOldDeckBytes);
     const auto saveWithoutUnnamedFiles = [&](bool killed) {
@@ -203,7 +209,7 @@ TEST(SaveCutShort, WithoutUnnamedFilesLeavesALeftoverThatTheNextSaveRemoves) {
 }
 
 TEST(SaveCutShort, TheNextSaveRemovesOnlyLeftoversOfTheSameDeckThatNoSaveHoldsOpen) {
-    ScratchFolder folder;
+    TemporaryFolder folder;
     const auto target = folder / "deck.dat";
     writeFile(target, kOldDeckBytes);
     for (const char* name :
@@ -228,7 +234,7 @@ TEST(SaveCutShort, TheNextSaveRemovesOnlyLeftoversOfTheSameDeckThatNoSaveHoldsOp
 }
 
 TEST(SaveIntoAReadOnlyFolder, UnderANewNameFailsAndChangesNothing) {
-    ScratchFolder scratch;
+    TemporaryFolder scratch;
     const auto folder = scratch / "locked";
     std::filesystem::create_directory(folder);
     std::filesystem::permissions(folder, std::filesystem::perms(0555));
@@ -244,7 +250,7 @@ TEST(SaveIntoAReadOnlyFolder, UnderANewNameFailsAndChangesNothing) {
 }
 
 TEST(SaveIntoAReadOnlyFolder, OverADeckTheUserMayWriteWritesItInPlace) {
-    ScratchFolder scratch;
+    TemporaryFolder scratch;
     const auto folder = scratch / "locked";
     std::filesystem::create_directory(folder);
     const auto target = folder / "deck.dat";
@@ -269,7 +275,7 @@ TEST(SaveOverAReadOnlyTarget, FailsAndChangesNothing) {
     // A file without any write bit stays unwritten even for root, who could replace it.
     for (const mode_t mode : {0444u, 0400u, 0000u, 0555u}) {
         SCOPED_TRACE("mode " + std::to_string(mode));
-        ScratchFolder folder;
+        TemporaryFolder folder;
         const auto target = folder / "deck.dat";
         writeFile(target, kOldDeckBytes, mode);
 
@@ -284,7 +290,7 @@ TEST(SaveOverAReadOnlyTarget, FailsAndChangesNothing) {
 TEST(SaveOverAReadOnlyTarget, FailsForAUserWhoMayNotWriteIt) {
     if (!runningAsRoot())
         GTEST_SKIP() << "needs a file owned by another user";
-    ScratchFolder folder;
+    TemporaryFolder folder;
     // The folder is open to everyone, so only the file's own bits stand in the way.
     std::filesystem::permissions(folder.path(), std::filesystem::perms(0777));
     const auto target = folder / "deck.dat";
@@ -301,7 +307,7 @@ TEST(SaveOverAReadOnlyTarget, FailsForAUserWhoMayNotWriteIt) {
 }
 
 TEST(SaveToATargetThatIsNoFile, FailsAndChangesNothing) {
-    ScratchFolder folder;
+    TemporaryFolder folder;
     std::filesystem::create_directory(folder / "folder.dat");
     writeFile(folder / "folder.dat" / "inside", "kept");
     for (const auto& target : {folder / "folder.dat", folder / "missing" / "deck.dat"}) {
@@ -314,8 +320,8 @@ TEST(SaveToATargetThatIsNoFile, FailsAndChangesNothing) {
 
 class SaveThroughALink : public ::testing::Test {
 protected:
-    ScratchFolder folder;
-    ScratchFolder elsewhere;
+    TemporaryFolder folder;
+    TemporaryFolder elsewhere;
     const core::LineList deck = deckOfLines(10);
     const std::string newBytes = testing_support::savedText(deck);
 };
