@@ -6,7 +6,6 @@
 #include "ErrorReport.h"
 #include "LineListBytes.h"
 #include "SanitizerBuild.h"
-#include "TemporaryFolder.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -15,9 +14,6 @@
 
 namespace reliability {
 namespace {
-
-using testing_support::TemporaryFolder;
-using testing_support::writeFile;
 
 constexpr std::size_t kMiB = std::size_t{1} << 20;
 

@@ -8,7 +8,6 @@
 #include "FakeDialogs.h"
 #include "LineListBytes.h"
 #include "RecordingRandom.h"
-#include "TemporaryFolder.h"
 #include "drill/Drill.h"
 
 #include <fcntl.h>
@@ -20,8 +19,6 @@ namespace reliability {
 namespace {
 
 using testing_support::FakeDialogs;
-using testing_support::TemporaryFolder;
-using testing_support::writeFile;
 
 constexpr auto kNoHang = std::chrono::seconds(10);
 
