@@ -208,8 +208,7 @@ void readTheTsv(benchmark::State& state) {
 
 void importTheTsv(benchmark::State& state) {
     for (auto _ : state) {
-        const core::FileBytes file = core::readWholeFile(scratch().tsv());
-        auto preview = deck::ImportPreview::parse({file.data.get(), file.size});
+        auto preview = deck::ImportPreview::parse(core::readWholeFile(scratch().tsv()));
         benchmark::DoNotOptimize(
             deck::Document::fromImport(std::move(preview), "cards").cardCount());
     }

@@ -204,6 +204,17 @@ void LineList::assign(std::shared_ptr<const char[]> buffer, std::size_t size) {
     adopt(std::move(buffer), index);
 }
 
+void LineList::assign(std::shared_ptr<const char[]> buffer, std::size_t size,
+                      std::vector<Entry> entries, std::vector<Text> separate) {
+    if (entries.size() > static_cast<std::size_t>(maxCount_))
+        throw ELineLimitError(maxCount_);
+    buffer_ = std::move(buffer);
+    textLength_ = size;
+    entries_ = std::move(entries);
+    separate_ = std::move(separate);
+    freeSlots_ = {};
+}
+
 void LineList::assign(std::string bytes) {
     std::shared_ptr<char[]> buffer(new char[bytes.size() == 0 ? 1 : bytes.size()]);
     std::memcpy(buffer.get(), bytes.data(), bytes.size());

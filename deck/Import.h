@@ -3,6 +3,7 @@
 #include "Cell.h"
 #include "core/Errors.h"
 #include "core/LineList.h"
+#include "core/SafeFile.h"
 #include "core/TextCodec.h"
 
 #include <cstdint>
@@ -32,6 +33,9 @@ public:
     // Raises ImportError for a source that gives no deck at all (empty, binary, UTF-16, an
     // unterminated quote), naming the row or the cause.
     static ImportPreview parse(std::string_view bytes, Separator separator = Separator::Detect);
+    // The same for a file read whole, whose buffer the cards keep as their own: a field taken as
+    // it stands is not copied.
+    static ImportPreview parse(core::FileBytes source, Separator separator = Separator::Detect);
 
     std::int32_t cardCount() const noexcept { return lines_.count() / kColumnCount - 1; }
     std::string cellText(Cell cell) const;
@@ -47,6 +51,9 @@ public:
     core::LineList takeLines() noexcept { return std::move(lines_); }
 
 private:
+    // parse() once the source is known to be no empty file or UTF-16.
+    static ImportPreview parseText(core::FileBytes source, Separator separator);
+
     core::LineList lines_;
     std::vector<ImportNote> notes_;
     core::TextEncoding encoding_ = core::TextEncoding::Utf8;
