@@ -5,6 +5,7 @@
 #include "Html.h"
 #include "ImportedLines.h"
 #include "StoredLine.h"
+#include "core/Decimal.h"
 
 #include <algorithm>
 #include <optional>
@@ -24,10 +25,21 @@ struct Headers {
     std::optional<char> separator;
     HtmlMode html = HtmlMode::Detect;
     std::string deckName;
+    // What this program's own export says of the deck beside its cards.
+    std::optional<std::int32_t> unlearnedCount;
+    std::optional<std::int32_t> fontSize;
     // Columns (from 0) that hold no card text: a note's id, type, deck or tags.
     std::vector<std::size_t> skippedColumns;
     std::int64_t lineCount = 0;
 };
+
+// A count written as this program writes one; anything else is not taken.
+std::optional<std::int32_t> plainNumber(std::string_view value) {
+    const std::int32_t number = core::parseDecimal(value);
+    if (number < 0 || core::formatDecimal(number) != value)
+        return std::nullopt;
+    return number;
+}
 
 std::string lowerAscii(std::string_view text) {
     std::string out(text);
@@ -61,6 +73,10 @@ void readHeader(Headers& headers, std::string_view key, std::string_view value,
         headers.html = setting == "true" ? HtmlMode::On : HtmlMode::Off;
     } else if (name == "deck") {
         headers.deckName = core::decodeToUtf8(value, encoding);
+    } else if (name == kUnlearnedKey) {
+        headers.unlearnedCount = plainNumber(value);
+    } else if (name == kFontSizeKey) {
+        headers.fontSize = plainNumber(value);
     } else if (name.ends_with(" column")) {
         const std::int32_t column = std::atoi(std::string(value).c_str());
         if (column >= 1)
@@ -237,6 +253,8 @@ ImportPreview ImportPreview::parseText(core::FileBytes source, Separator separat
         separatorByte = separator == Separator::Tab ? '\t' : ',';
     preview.separator_ = separatorByte == '\t' ? Separator::Tab : Separator::Comma;
     preview.deckName_ = headers.deckName;
+    preview.unlearnedCount_ = headers.unlearnedCount;
+    preview.fontSize_ = headers.fontSize;
 
     const auto textOffset = static_cast<std::size_t>(text.data() - bytes.data());
     // The NUL check of every byte is done on the way, in the scan that finds the fields.

@@ -7,6 +7,7 @@
 #include "core/TextCodec.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,10 @@
 namespace deck {
 
 enum class Separator { Detect, Tab, Comma };
+
+// The header keys this program's export writes for what a deck holds beside its cards.
+inline constexpr std::string_view kUnlearnedKey = "unlearned";
+inline constexpr std::string_view kFontSizeKey = "font size";
 
 // What happened to one row of the source on its way to a card.
 struct ImportNote {
@@ -45,6 +50,9 @@ public:
     Separator separator() const noexcept { return separator_; }
     // The "#deck:" header's value as UTF-8, or "".
     const std::string& deckName() const noexcept { return deckName_; }
+    // The "#unlearned:" and "#font size:" headers' values, where they hold a plain number.
+    std::optional<std::int32_t> unlearnedCount() const noexcept { return unlearnedCount_; }
+    std::optional<std::int32_t> fontSize() const noexcept { return fontSize_; }
     // As a deck holds them, in encoding(): three empty header lines, then three lines a card.
     const core::LineList& lines() const noexcept { return lines_; }
     // The lines handed over without a copy; the preview has no cards after.
@@ -59,6 +67,8 @@ private:
     core::TextEncoding encoding_ = core::TextEncoding::Utf8;
     Separator separator_ = Separator::Tab;
     std::string deckName_;
+    std::optional<std::int32_t> unlearnedCount_;
+    std::optional<std::int32_t> fontSize_;
 };
 
 // A source that gives no cards at all.
