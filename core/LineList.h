@@ -62,6 +62,10 @@ public:
     // The bytes the lines were last read from, up to the first NUL, as the file held them; lines
     // put or appended since are not in it. One look at the whole text, without a walk over lines.
     std::string_view readText() const noexcept { return {buffer_.get(), textLength_}; }
+    // The table behind the list, for a walk over many lines without a call for each: one entry
+    // a line, packed as PackedEntry.h says, pointing into readText() or naming a line kept on
+    // its own, which only peek() reads.
+    std::span<const std::uint64_t> packedEntries() const noexcept { return entries_; }
 
     enum class Flush { ToDisk, No };
     // Writes every line followed by CR LF. The file is replaced only when the whole text is

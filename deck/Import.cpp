@@ -283,8 +283,10 @@ ImportPreview ImportPreview::parseText(core::FileBytes source, Separator separat
                 out.addSourceField(textOffset + fieldStart, plain.fieldEnds[field] - fieldStart);
                 fieldStart = plain.fieldEnds[field] + 1;
             }
+            // An explanation the row lacks stands where the row ends, so the lines keep the
+            // order of their places in the source, which a find relies on to pass them fast.
             if (plain.fieldCount == 2)
-                out.addEmpty();
+                out.addSourceField(textOffset + plain.fieldEnds[1], 0);
             lastLine = line++;
             at = plain.next;
             continue;
