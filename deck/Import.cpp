@@ -1,10 +1,10 @@
 #include "Import.h"
 
-#include "ByteFinder.h"
 #include "CsvReader.h"
 #include "Html.h"
 #include "ImportedLines.h"
 #include "StoredLine.h"
+#include "TableScanner.h"
 #include "core/Decimal.h"
 
 #include <algorithm>
@@ -175,47 +175,6 @@ std::size_t expectedLines(std::string_view text) {
            64;
 }
 
-// A row of two or three fields that needs nothing done: no quote, no markup, no CR but one
-// right before the LF that ends it. Nearly every row of an ordinary table is one; each takes
-// a handful of steps between separators here, against a hundred nanoseconds through the
-// reader's general path (a million rows: 25 ms instead of 150 ms).
-struct PlainRow {
-    std::size_t fieldEnds[3] = {};
-    std::size_t fieldCount = 0;
-    // Where the next row starts.
-    std::size_t next = 0;
-};
-
-bool readPlainRow(std::string_view text, ByteFinder<7>& finder, char separator, std::size_t at,
-                  PlainRow& row) {
-    row.fieldCount = 0;
-    for (;;) {
-        const std::size_t stop = finder.next(at);
-        std::size_t next = stop;
-        if (stop < text.size()) {
-            const char byte = text[stop];
-            if (byte == separator) {
-                if (row.fieldCount == 2)
-                    return false;
-                row.fieldEnds[row.fieldCount++] = stop;
-                at = stop + 1;
-                continue;
-            }
-            if (byte == '\n')
-                next = stop + 1;
-            else if (byte == '\r' && stop + 1 < text.size() && text[stop + 1] == '\n')
-                next = stop + 2;
-            else
-                return false;
-        }
-        if (row.fieldCount == 0)
-            return false;
-        row.fieldEnds[row.fieldCount++] = stop;
-        row.next = next;
-        return true;
-    }
-}
-
 } // namespace
 
 ImportPreview ImportPreview::parse(std::string_view bytes, Separator separator) {
@@ -268,8 +227,8 @@ ImportPreview ImportPreview::parseText(core::FileBytes source, Separator separat
     CsvReader reader(text, separatorByte, headers.lineCount + 1);
     const bool plainRowsPossible =
         headers.skippedColumns.empty() && !reader.carriageReturnEndsRows();
-    // A NUL is looked for on the way, not in a pass of its own over the whole text.
-    ByteFinder<7> finder(text, {separatorByte, '\n', '\r', '"', '<', '&', '\0'});
+    // A NUL is no part of a plain row: it is looked for on the way, not in a pass of its own.
+    TableScanner scanner(text, separatorByte);
     PlainRow plain;
     CsvRow row;
     std::vector<std::size_t> kept;
@@ -277,7 +236,7 @@ ImportPreview ImportPreview::parseText(core::FileBytes source, Separator separat
     std::int64_t line = headers.lineCount + 1;
     std::int64_t lastLine = 0;
     while (at < text.size()) {
-        if (plainRowsPossible && readPlainRow(text, finder, separatorByte, at, plain)) {
+        if (plainRowsPossible && scanner.plainRow(at, plain)) {
             std::size_t fieldStart = at;
             for (std::size_t field = 0; field < plain.fieldCount; ++field) {
                 out.addSourceField(textOffset + fieldStart, plain.fieldEnds[field] - fieldStart);
