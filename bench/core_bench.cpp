@@ -1,8 +1,11 @@
 // The line list against the plain file operations it is held to, on a synthetic deck of a
 // million cards. Each comparison runs side by side in one process and the ratios are printed
 // at the end.
+#include "SyntheticDeck.h"
 #include "core/HugePages.h"
 #include "core/LineList.h"
+#include "core/LineScan.h"
+#include "core/SafeFile.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -14,7 +17,6 @@
 #include <malloc.h>
 #include <map>
 #include <memory>
-#include <random>
 #include <stdexcept>
 #include <string>
 #include <unistd.h>
@@ -24,31 +26,6 @@ namespace {
 constexpr int kCards = 1'000'000;
 constexpr int kRepetitions = 7;
 
-// About 100 bytes a card: a Shift-JIS question, an English answer and a short explanation.
-std::string syntheticDeck(int cards) {
-    std::mt19937 random(1234);
-    std::string text;
-    text.reserve(static_cast<std::size_t>(cards) * 104 + 64);
-    text += "\x89\x70\x8C\xEA\x8D\x5C\x95\xB6\r\n" + std::to_string(cards) + "\r\n12\r\n";
-    const auto append = [&](std::size_t length, char first, char last) {
-        for (std::size_t i = 0; i < length; ++i)
-            text += static_cast<char>(first + static_cast<char>(random() % (last - first + 1)));
-        text += "\r\n";
-    };
-    for (int card = 0; card < cards; ++card) {
-        // Shift-JIS kana pairs, 0x5C among the second bytes.
-        const std::size_t pairs = 10 + random() % 8;
-        for (std::size_t i = 0; i < pairs; ++i) {
-            text += '\x83';
-            text += static_cast<char>(0x40 + random() % 0x36);
-        }
-        text += "\r\n";
-        append(30 + random() % 20, 'a', 'z');
-        append(14 + random() % 12, 'A', 'Z');
-    }
-    return text;
-}
-
 class Scratch {
 public:
     Scratch() {
@@ -56,7 +33,7 @@ public:
         if (::mkdtemp(pattern.data()) == nullptr)
             throw std::runtime_error("no temporary folder");
         folder_ = pattern;
-        bytes_ = syntheticDeck(kCards);
+        bytes_ = bench::syntheticDeck(kCards);
         writeFile(deck(), bytes_);
     }
     ~Scratch() { std::filesystem::remove_all(folder_); }
@@ -99,15 +76,16 @@ void readDeckWithOneRead(benchmark::State& state, Pages pages) {
     }
 }
 
-// Baseline: the whole file into one fresh buffer with one read.
-void readWithOneRead(benchmark::State& state) {
-    readDeckWithOneRead(state, Pages::Ordinary);
-}
-
-// For information: the same read into a buffer that asks for huge pages, as a load's buffer
-// does, so the cost of finding the lines shows on its own.
+// Baseline: the whole file with one read into a fresh buffer of the kind a load reads into, one
+// that asks for huge pages, so what the load adds is finding the lines and nothing else.
 void readWithOneReadIntoHugePages(benchmark::State& state) {
     readDeckWithOneRead(state, Pages::Huge);
+}
+
+// For information: the same read into ordinary fresh memory, where faulting in every page
+// costs more than the copy.
+void readWithOneRead(benchmark::State& state) {
+    readDeckWithOneRead(state, Pages::Ordinary);
 }
 
 void lineListLoad(benchmark::State& state) {
@@ -122,12 +100,16 @@ void lineListLoad(benchmark::State& state) {
 // Baseline: the same bytes into a new file with one write. Every save here also writes a new
 // file: a rename over an existing file makes ext4 start writing the new one to the disk at
 // once, which is the flush's business and is measured with it.
+// The bytes are written from a buffer of the kind a loaded deck lives in.
 void writeWithOneWrite(benchmark::State& state) {
     const std::string& bytes = scratch().bytes();
+    std::unique_ptr<char[]> buffer(new char[bytes.size()]);
+    core::adviseHugePages(buffer.get(), bytes.size());
+    std::memcpy(buffer.get(), bytes.data(), bytes.size());
     const std::filesystem::path path = scratch().saved();
     for (auto _ : state) {
         const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
-        if (::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
+        if (::write(fd, buffer.get(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
             state.SkipWithError("short write");
         ::close(fd);
         state.PauseTiming();
@@ -161,6 +143,67 @@ void saveWithoutFlush(benchmark::State& state) {
 
 void saveWithFlush(benchmark::State& state) {
     saveDeck(state, loadedDeck(), core::LineList::Flush::ToDisk);
+}
+
+// The plain form of the gathered writes: the safe save copying every line and its CR LF into one
+// buffer, then writing that. The buffer asks for huge pages, so only the copy differs.
+void saveByCopyingEveryLine(benchmark::State& state) {
+    const core::LineList& list = loadedDeck();
+    const std::filesystem::path path = scratch().saved();
+    const auto textSize = [&] {
+        std::size_t size = 0;
+        for (std::int32_t i = 0; i < list.count(); ++i)
+            size += list.peek(i).size() + 2;
+        return size;
+    };
+    const auto copyAndWrite = [&](int fd) {
+        const std::size_t size = textSize();
+        std::unique_ptr<char[]> text(new char[size]);
+        core::adviseHugePages(text.get(), size);
+        char* out = text.get();
+        for (std::int32_t i = 0; i < list.count(); ++i) {
+            const std::string_view line = list.peek(i);
+            std::memcpy(out, line.data(), line.size());
+            out += line.size();
+            *out++ = '\r';
+            *out++ = '\n';
+        }
+        return ::write(fd, text.get(), size) == static_cast<ssize_t>(size);
+    };
+    for (auto _ : state) {
+        core::replaceFileContents(path, textSize, copyAndWrite, core::FlushToDisk::No);
+        state.PauseTiming();
+        ::unlink(path.c_str());
+        state.ResumeTiming();
+    }
+}
+
+// The line scan on bytes already in memory, against the plain byte loop of the same rule.
+// Both note every line end, as the index does.
+void scanVectorised(benchmark::State& state) {
+    const std::string& bytes = scratch().bytes();
+    std::vector<std::size_t> ends(bytes.size() / 8);
+    for (auto _ : state) {
+        std::size_t* out = ends.data();
+        core::scan::findLineEnds(bytes, 0, false,
+                                 [&](std::size_t position, unsigned) { *out++ = position; });
+        benchmark::DoNotOptimize(out);
+    }
+}
+
+void scanByteByByte(benchmark::State& state) {
+    const std::string& bytes = scratch().bytes();
+    std::vector<std::size_t> ends(bytes.size() / 8);
+    for (auto _ : state) {
+        std::size_t* out = ends.data();
+        bool previousWasCr = false;
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
+            if (core::scan::endsLine(bytes[i], previousWasCr))
+                *out++ = i;
+            previousWasCr = bytes[i] == '\r';
+        }
+        benchmark::DoNotOptimize(out);
+    }
 }
 
 // The least favourable deck: question and answer swapped in every card, so no line stands
@@ -202,7 +245,7 @@ core::LineList& listOfCards(std::int64_t cards) {
         if (cards == kCards)
             list->load(scratch().deck());
         else
-            list->assign(syntheticDeck(static_cast<int>(cards)));
+            list->assign(bench::syntheticDeck(static_cast<int>(cards)));
     }
     return *list;
 }
@@ -284,6 +327,7 @@ public:
 
     struct Figure {
         double nanoseconds = 0;
+        double cpuNanoseconds = 0;
         benchmark::UserCounters counters;
     };
 
@@ -294,7 +338,8 @@ public:
             if (single || fastest) {
                 const std::string name = run.run_name.function_name +
                                          (run.run_name.args.empty() ? "" : "/" + run.run_name.args);
-                figures_[name] = {run.GetAdjustedRealTime() * nanosecondsPer(run.time_unit),
+                const double unit = nanosecondsPer(run.time_unit);
+                figures_[name] = {run.GetAdjustedRealTime() * unit, run.GetAdjustedCPUTime() * unit,
                                   run.counters};
             }
         }
@@ -302,6 +347,11 @@ public:
     }
 
     double nanoseconds(const std::string& name) const { return figures_.at(name).nanoseconds; }
+    // The processor time of the whole process, every thread counted: on a machine shared with
+    // other work it says what the code costs where the wall-clock time does not.
+    double cpuNanoseconds(const std::string& name) const {
+        return figures_.at(name).cpuNanoseconds;
+    }
     double counter(const std::string& name, const std::string& counterName) const {
         return figures_.at(name).counters.at(counterName).value;
     }
@@ -324,9 +374,20 @@ private:
     std::map<std::string, Figure> figures_;
 };
 
-void printRatio(const char* what, double ratio, double limit) {
-    std::printf("  %-58s %6.2f  (at most %.1f)  %s\n", what, ratio, limit,
-                ratio <= limit ? "holds" : "DOES NOT HOLD");
+// Wall-clock ratio against its limit, the processor-time ratio beside it.
+void printRatio(const RatioReporter& figures, const char* what, const std::string& ours,
+                const std::string& baseline, double limit) {
+    const double ratio = figures.nanoseconds(ours) / figures.nanoseconds(baseline);
+    std::printf("  %-58s %6.2f  (at most %.1f)  %-13s processor %6.2f\n", what, ratio, limit,
+                ratio <= limit ? "holds" : "DOES NOT HOLD",
+                figures.cpuNanoseconds(ours) / figures.cpuNanoseconds(baseline));
+}
+
+void printInformation(const RatioReporter& figures, const char* what, const std::string& ours,
+                      const std::string& baseline) {
+    std::printf("  %-58s %6.2f  (for information)         processor %6.2f\n", what,
+                figures.nanoseconds(ours) / figures.nanoseconds(baseline),
+                figures.cpuNanoseconds(ours) / figures.cpuNanoseconds(baseline));
 }
 
 void printConstantTime(const RatioReporter& figures, const char* operation,
@@ -342,24 +403,29 @@ void printConstantTime(const RatioReporter& figures, const char* operation,
 
 void printSummary(const RatioReporter& figures, const std::vector<std::int64_t>& sizes) {
     std::printf("\nRatios (fastest of %d runs each):\n", kRepetitions);
-    printRatio("load / one read of the file into one buffer",
-               figures.nanoseconds("load") / figures.nanoseconds("readWithOneRead"), 2.0);
-    std::printf("  %-58s %6.2f  (for information)\n", "load / one read into a buffer of huge pages",
-                figures.nanoseconds("load") / figures.nanoseconds("readWithOneReadIntoHugePages"));
-    printRatio("save (no flush) / one write of the same bytes",
-               figures.nanoseconds("saveWithoutFlush") / figures.nanoseconds("writeWithOneWrite"),
-               1.5);
+    printRatio(figures, "load / one read into a buffer of the same kind", "load",
+               "readWithOneReadIntoHugePages", 1.5);
+    printInformation(figures, "load / one read into ordinary fresh memory", "load",
+                     "readWithOneRead");
+    printRatio(figures, "save (no flush) / one write of the same bytes, same buffer",
+               "saveWithoutFlush", "writeWithOneWrite", 1.5);
     std::printf("  %-58s %6.1f ms\n", "flush to disk added by the safe save",
                 (figures.nanoseconds("saveWithFlush") - figures.nanoseconds("saveWithoutFlush")) /
                     1e6);
-    std::printf(
-        "  %-58s %6.2f  (for information)\n", "save with every card swapped (no flush) / one write",
-        figures.nanoseconds("saveWithEveryCardSwapped") / figures.nanoseconds("writeWithOneWrite"));
-    printRatio("memory held by the loaded list / file size",
-               figures.counter("memory", "heldPerFileByte"), 1.5);
-    printRatio("delete near the front / memmove of the entries once",
-               figures.nanoseconds("removeNearTheFront") / figures.nanoseconds("memmoveTheEntries"),
-               2.0);
+    printInformation(figures, "save with every card swapped (no flush) / one write",
+                     "saveWithEveryCardSwapped", "writeWithOneWrite");
+    std::printf("\nWhat each speed device buys, against its plain form:\n");
+    printInformation(figures, "one read into ordinary memory / into huge pages", "readWithOneRead",
+                     "readWithOneReadIntoHugePages");
+    printInformation(figures, "byte-by-byte line scan / vectorised scan", "scanByteByByte",
+                     "scanVectorised");
+    printInformation(figures, "save copying every line / gathered save", "saveByCopyingEveryLine",
+                     "saveWithoutFlush");
+    const double memory = figures.counter("memory", "heldPerFileByte");
+    std::printf("  %-58s %6.2f  (at most 1.5)  %s\n", "memory held by the loaded list / file size",
+                memory, memory <= 1.5 ? "holds" : "DOES NOT HOLD");
+    printRatio(figures, "delete near the front / memmove of the entries once", "removeNearTheFront",
+               "memmoveTheEntries", 2.0);
     std::printf("\nConstant time (the same sixteen spread indices at every size):\n");
     for (const char* operation : {"get", "put", "append"})
         printConstantTime(figures, operation, sizes);
@@ -376,6 +442,7 @@ int main(int argc, char** argv) {
         return benchmark::RegisterBenchmark(name, function)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime()
+            ->MeasureProcessCPUTime()
             ->Repetitions(kRepetitions)
             ->ComputeStatistics("min",
                                 [](const std::vector<double>& times) {
@@ -383,13 +450,17 @@ int main(int argc, char** argv) {
                                 })
             ->ReportAggregatesOnly(true);
     };
-    whole("readWithOneRead", readWithOneRead);
+    // Each operation right after its baseline, so both meet the same load of the machine.
     whole("readWithOneReadIntoHugePages", readWithOneReadIntoHugePages);
     whole("load", lineListLoad);
+    whole("readWithOneRead", readWithOneRead);
     whole("writeWithOneWrite", writeWithOneWrite);
     whole("saveWithoutFlush", saveWithoutFlush);
     whole("saveWithFlush", saveWithFlush);
     whole("saveWithEveryCardSwapped", saveWithEveryCardSwapped);
+    whole("saveByCopyingEveryLine", saveByCopyingEveryLine);
+    whole("scanVectorised", scanVectorised);
+    whole("scanByteByByte", scanByteByByte);
     benchmark::RegisterBenchmark("memory", memoryHeldByALoadedList)->Iterations(1);
 
     const std::vector<std::int64_t> sizes = {1'000, 100'000, kCards};

@@ -2,6 +2,7 @@
 // held to: opening against the drill's load, finding against a plain search of the file's
 // bytes, import against reading the file, the memory of an open and of an imported deck against
 // the file's size. The ratios are printed at the end.
+#include "SyntheticDeck.h"
 #include "core/LineList.h"
 #include "core/SafeFile.h"
 #include "core/TextCodec.h"
@@ -18,7 +19,6 @@
 #include <malloc.h>
 #include <map>
 #include <memory>
-#include <random>
 #include <stdexcept>
 #include <string>
 #include <unistd.h>
@@ -31,34 +31,6 @@ constexpr int kRepetitions = 7;
 constexpr int kFindSpacing = 10'000;
 constexpr std::string_view kFoundWord = "pelnaro";
 constexpr int kScreenRows = 40;
-
-// About 100 bytes a card, as the core benchmark's deck: a Shift-JIS question, an English answer
-// and a short explanation; every kFindSpacing-th answer ends in kFoundWord.
-std::string syntheticDeck() {
-    std::mt19937 random(1234);
-    std::string text;
-    text.reserve(static_cast<std::size_t>(kCards) * 104 + 64);
-    text += "\x89\x70\x8C\xEA\x8D\x5C\x95\xB6\r\n" + std::to_string(kCards) + "\r\n12\r\n";
-    const auto append = [&](std::size_t length, char first, char last) {
-        for (std::size_t i = 0; i < length; ++i)
-            text += static_cast<char>(first + static_cast<char>(random() % (last - first + 1)));
-    };
-    for (int card = 0; card < kCards; ++card) {
-        const std::size_t pairs = 10 + random() % 8;
-        for (std::size_t i = 0; i < pairs; ++i) {
-            text += '\x83';
-            text += static_cast<char>(0x40 + random() % 0x36);
-        }
-        text += "\r\n";
-        append(30 + random() % 20, 'a', 'z');
-        if (card % kFindSpacing == kFindSpacing - 1)
-            text += kFoundWord;
-        text += "\r\n";
-        append(14 + random() % 12, 'A', 'Z');
-        text += "\r\n";
-    }
-    return text;
-}
 
 // The same cards as a tab-separated file: question, answer, explanation a row.
 std::string tsvOf(const std::string& deck) {
@@ -81,7 +53,7 @@ public:
         if (::mkdtemp(pattern.data()) == nullptr)
             throw std::runtime_error("no temporary folder");
         folder_ = pattern;
-        const std::string deck = syntheticDeck();
+        const std::string deck = bench::syntheticDeck(kCards, kFoundWord, kFindSpacing);
         deckSize_ = deck.size();
         write(this->deck(), deck);
         write(tsv(), tsvOf(deck));

@@ -2,6 +2,7 @@
 // that shows it: opening the deck against the drill's load of the same file, and scrolling a
 // page, finding the next match, editing a cell, moving a card across the boundary and taking
 // that back against the 16 ms of a frame. Runs on Qt's offscreen platform.
+#include "SyntheticDeck.h"
 #include "core/LineList.h"
 #include "core/SafeFile.h"
 #include "core/TextCodec.h"
@@ -21,7 +22,6 @@
 #include <filesystem>
 #include <map>
 #include <memory>
-#include <random>
 #include <stdexcept>
 #include <string>
 #include <unistd.h>
@@ -33,33 +33,6 @@ constexpr int kRepetitions = 5;
 // One card in this many has the word the find looks for.
 constexpr int kFindSpacing = 10'000;
 constexpr double kFrameMilliseconds = 16;
-
-// About 100 bytes a card, as in the deck library's benchmark: a Shift-JIS question, an English
-// answer (every kFindSpacing-th ends in "pelnaro") and a short explanation.
-std::string syntheticDeck() {
-    std::mt19937 random(1234);
-    std::string text;
-    text.reserve(static_cast<std::size_t>(kCards) * 104 + 64);
-    text += "\x89\x70\x8C\xEA\x8D\x5C\x95\xB6\r\n" + std::to_string(kCards / 2) + "\r\n12\r\n";
-    const auto append = [&](std::size_t length, char first, char last) {
-        for (std::size_t i = 0; i < length; ++i)
-            text += static_cast<char>(first + static_cast<char>(random() % (last - first + 1)));
-    };
-    for (int card = 0; card < kCards; ++card) {
-        for (std::size_t i = 0, pairs = 10 + random() % 8; i < pairs; ++i) {
-            text += '\x83';
-            text += static_cast<char>(0x40 + random() % 0x36);
-        }
-        text += "\r\n";
-        append(30 + random() % 20, 'a', 'z');
-        if (card % kFindSpacing == kFindSpacing - 1)
-            text += "pelnaro";
-        text += "\r\n";
-        append(14 + random() % 12, 'A', 'Z');
-        text += "\r\n";
-    }
-    return text;
-}
 
 // The editor asks for the deck file and nothing else.
 class DeckFileDialogs : public ui::DeckEditorDialogs {
@@ -90,7 +63,7 @@ public:
         , dialogs_(folder_ / "deck.dat")
         , errorBox_(QStringLiteral("deck_window_bench"))
         , editor_(errorBox_, &dialogs_, nullptr) {
-        const std::string deck = syntheticDeck();
+        const std::string deck = bench::syntheticDeck(kCards, "pelnaro", kFindSpacing);
         deckSize_ = deck.size();
         core::replaceFileContents(deckPath(), deck.data(), deck.size(), core::FlushToDisk::No);
         editor_.resize(1000, 700);

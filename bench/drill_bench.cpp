@@ -2,6 +2,7 @@
 // of the same deck: the advance must not depend on the deck's size, the memorised command may
 // cost a few moves of the list's entries, and the swap about two passes over the lines.
 
+#include "FakeDialogs.h"
 #include "core/LineList.h"
 #include "drill/Drill.h"
 
@@ -15,20 +16,13 @@
 
 namespace {
 
-class AnsweringDialogs final : public drill::DrillDialogs {
-public:
-    std::filesystem::path deck;
-
-    std::optional<std::filesystem::path> runOpenDialog(const std::filesystem::path&) override {
-        return deck;
-    }
-    std::optional<std::filesystem::path> runSaveDialog(const std::filesystem::path&) override {
-        return std::nullopt;
-    }
-    int messageBox(const drill::ScreenText&, std::string_view, unsigned) override {
-        return drill::IDYES;
-    }
-};
+// The open dialog always hands over the deck; every question is answered Yes.
+testing_support::FakeDialogs answeringDialogs(const std::filesystem::path& deck) {
+    testing_support::FakeDialogs dialogs;
+    dialogs.standingOpenAnswer = deck;
+    dialogs.standingMessageAnswer = drill::IDYES;
+    return dialogs;
+}
 
 // The deck files, written once per size into the temporary folder and removed at exit.
 class SyntheticDecks {
@@ -69,12 +63,12 @@ SyntheticDecks decks;
 
 struct LoadedDrill {
     explicit LoadedDrill(int cards)
-        : drill(dialogs, random, [] { return std::int64_t{0}; }) {
-        dialogs.deck = decks.withCards(cards);
+        : dialogs(answeringDialogs(decks.withCards(cards)))
+        , drill(dialogs, random, [] { return std::int64_t{0}; }) {
         drill.YomikomiClick();
     }
 
-    AnsweringDialogs dialogs;
+    testing_support::FakeDialogs dialogs;
     drill::LinearRandom random;
     drill::Drill drill;
 };
@@ -93,8 +87,7 @@ void BM_LoadLineList(benchmark::State& state) {
 // The load command: read, split, choose the screen's encoding, show the header triple.
 void BM_LoadCommand(benchmark::State& state) {
     const auto& path = decks.withCards(static_cast<int>(state.range(0)));
-    AnsweringDialogs dialogs;
-    dialogs.deck = path;
+    testing_support::FakeDialogs dialogs = answeringDialogs(path);
     drill::LinearRandom random;
     drill::Drill drill(dialogs, random, [] { return std::int64_t{0}; });
     for (auto _ : state)

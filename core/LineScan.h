@@ -14,7 +14,8 @@ namespace core::scan {
 // The splitting rule made fast, on bytes that hold no NUL. A line ends at every CR and at every
 // LF that does not directly follow a CR; a CR LF pair is stepped over as one terminator. The
 // block loop looks at sixty-four bytes at a time and must agree exactly with the byte loop that
-// finishes each text.
+// finishes each text. On the million-card deck (92 MB) the byte loop alone takes seven times the
+// processor time of the block loop (82 ms against 11.6 ms), more than the read of the file.
 
 inline bool endsLine(char byte, bool previousWasCr) {
     return byte == '\r' || (byte == '\n' && !previousWasCr);

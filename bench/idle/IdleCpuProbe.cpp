@@ -5,13 +5,13 @@
 //   idle_cpu_probe QUESTION_MEGABYTES SECONDS    prints "<CPU milliseconds>"
 //
 // Run it on the offscreen platform (QT_QPA_PLATFORM=offscreen); measure_idle.sh does.
-#include "drill/DrillDialogs.h"
+#include "CurrentFolder.h"
+#include "FakeDialogs.h"
+#include "TemporaryFolder.h"
 #include "ui/PelnaroApplication.h"
 #include "ui/TForm1.h"
 
-#include <QDir>
 #include <QEventLoop>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
@@ -19,24 +19,6 @@
 #include <sys/resource.h>
 
 namespace {
-
-class OpenOneDeck final : public drill::DrillDialogs {
-public:
-    explicit OpenOneDeck(std::filesystem::path deck)
-        : deck_(std::move(deck)) {}
-    std::optional<std::filesystem::path> runOpenDialog(const std::filesystem::path&) override {
-        return deck_;
-    }
-    std::optional<std::filesystem::path> runSaveDialog(const std::filesystem::path&) override {
-        return std::nullopt;
-    }
-    int messageBox(const drill::ScreenText&, std::string_view, unsigned) override {
-        return drill::IDCANCEL;
-    }
-
-private:
-    std::filesystem::path deck_;
-};
 
 double cpuMilliseconds() {
     rusage usage{};
@@ -74,13 +56,14 @@ int main(int argc, char* argv[]) {
     char* qtArguments[] = {argv[0], nullptr};
     ui::PelnaroApplication application(qtArgumentCount, qtArguments);
 
-    QTemporaryDir folder;
-    QDir::setCurrent(folder.path());
-    std::ofstream("user103.txt") << "Idle\r\n5103\r\nPrompt\r\n";
-    const std::filesystem::path deck = std::filesystem::current_path() / "deck.dat";
+    testing_support::TemporaryFolder folder;
+    testing_support::CurrentFolder current(folder.path());
+    testing_support::writeFile(folder / "user103.txt", "Idle\r\n5103\r\nPrompt\r\n");
+    const std::filesystem::path deck = folder / "deck.dat";
     writeDeck(deck, questionBytes);
 
-    OpenOneDeck dialogs(deck);
+    testing_support::FakeDialogs dialogs;
+    dialogs.standingOpenAnswer = deck;
     ui::Form1Seams seams;
     seams.dialogs = &dialogs;
     ui::TForm1 form(application.errorBox(), seams);

@@ -1,5 +1,7 @@
 #include "DeckFixtures.h"
 
+#include "ErrorReport.h"
+
 namespace reliability {
 
 core::LineList deckOfLines(int lines) {
@@ -14,6 +16,11 @@ core::LineList deckOfLines(int lines) {
 
 std::string createErrorFor(const std::filesystem::path& path) {
     return "EFCreateError: ﾌｧｲﾙ " + path.string() + " を作成できません";
+}
+
+ChildOutcome saveAsNobody(const core::LineList& deck, const std::filesystem::path& target) {
+    return runInChild([&] { return errorRaisedBy([&] { deck.save(target); }); },
+                      Privileges::DropRootToNobody);
 }
 
 std::string openMessageFor(const std::filesystem::path& path) {

@@ -3,15 +3,11 @@
 
 #include "DeckFixtures.h"
 #include "ErrorReport.h"
-#include "TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
 namespace reliability {
 namespace {
-
-using testing_support::TemporaryFolder;
-using testing_support::writeFile;
 
 constexpr std::int32_t kLimit = 5;
 const std::string kLimitError = "ELineLimitError: ﾘｽﾄの行数が上限 (5) を超えています";

@@ -5,7 +5,6 @@
 #include "DeckFixtures.h"
 #include "ErrorReport.h"
 #include "SanitizerBuild.h"
-#include "TemporaryFolder.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -14,9 +13,6 @@
 
 namespace reliability {
 namespace {
-
-using testing_support::TemporaryFolder;
-using testing_support::writeFile;
 
 constexpr std::size_t kMiB = std::size_t{1} << 20;
 

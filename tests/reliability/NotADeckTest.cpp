@@ -7,7 +7,6 @@
 #include "ErrorReport.h"
 #include "FakeDialogs.h"
 #include "RecordingRandom.h"
-#include "TemporaryFolder.h"
 #include "drill/Drill.h"
 
 #include <fcntl.h>
@@ -19,8 +18,6 @@ namespace reliability {
 namespace {
 
 using testing_support::FakeDialogs;
-using testing_support::TemporaryFolder;
-using testing_support::writeFile;
 
 constexpr auto kNoHang = std::chrono::seconds(10);
 

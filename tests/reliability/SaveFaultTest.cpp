@@ -6,7 +6,6 @@
 #include "DeckFixtures.h"
 #include "ErrorReport.h"
 #include "SystemFaults.h"
-#include "TemporaryFolder.h"
 
 #include <csignal>
 #include <fcntl.h>
@@ -18,14 +17,6 @@
 
 namespace reliability {
 namespace {
-
-using testing_support::folderEntries;
-using testing_support::permissionBits;
-using testing_support::readFile;
-using testing_support::TemporaryFolder;
-using testing_support::writeFile;
-
-using Names = std::vector<std::string>;
 
 // The file-size limit makes write() stop short with EFBIG, as a full disk does, without the
 // mount rights a small file system of our own would need.
@@ -54,20 +45,31 @@ TEST(SaveWhenTheDiskFills, KeepsTheOldDeckOrWritesTheNewOneComplete) {
         {newBytes.size() - 1, false},
         {newBytes.size(), true},
     };
-    for (const Row& row : rows) {
-        SCOPED_TRACE("file size limit " + std::to_string(row.limit));
-        TemporaryFolder folder;
-        const auto target = folder / "deck.dat";
-        writeFile(target, kOldDeckBytes, 0640);
+    // A second name makes the save write the deck in place.
+    for (const bool secondName : {false, true}) {
+        for (const Row& row : rows) {
+            SCOPED_TRACE("file size limit " + std::to_string(row.limit) +
+                         (secondName ? ", in place" : ""));
+            TemporaryFolder folder;
+            const auto target = folder / "deck.dat";
+            writeFile(target, kOldDeckBytes, 0640);
+            if (secondName)
+                std::filesystem::create_hard_link(target, folder / "second.dat");
 
-        const ChildOutcome outcome =
-            runInChild([&] { return saveUnderFileSizeLimit(deck, target, row.limit); });
+            const ChildOutcome outcome =
+                runInChild([&] { return saveUnderFileSizeLimit(deck, target, row.limit); });
 
-        ASSERT_TRUE(outcome.finished);
-        EXPECT_EQ(outcome.report, row.fits ? "none" : kWriteError);
-        EXPECT_EQ(readFile(target), row.fits ? newBytes : kOldDeckBytes);
-        EXPECT_EQ(permissionBits(target), 0640u);
-        EXPECT_EQ(folderEntries(folder.path()), Names{"deck.dat"});
+            ASSERT_TRUE(outcome.finished);
+            EXPECT_EQ(outcome.report, row.fits ? "none" : kWriteError);
+            EXPECT_EQ(readFile(target), row.fits ? newBytes : kOldDeckBytes);
+            EXPECT_EQ(permissionBits(target), 0640u);
+            if (secondName) {
+                EXPECT_EQ(readFile(folder / "second.dat"), readFile(target));
+                EXPECT_EQ(folderEntries(folder.path()), (Names{"deck.dat", "second.dat"}));
+            } else {
+                EXPECT_EQ(folderEntries(folder.path()), Names{"deck.dat"});
+            }
+        }
     }
 }
 
@@ -103,39 +105,6 @@ TEST(SaveWhenTheDiskFills, AProcessKilledMidwayStillLeavesTheOldDeckWhole) {
     EXPECT_EQ(outcome.signal, SIGXFSZ);
     EXPECT_EQ(readFile(target), kOldDeckBytes);
     EXPECT_EQ(folderEntries(folder.path()), Names{"deck.dat"});
-}
-
-TEST(SaveWhenTheDiskFills, InPlaceFailsBeforeTheDeckChanges) {
-    // A second name makes the save write the deck in place.
-    const core::LineList deck = deckOfLines(3000);
-    const std::string newBytes = deck.text();
-    struct Row {
-        rlim_t limit;
-        bool fits;
-    };
-    const Row rows[] = {
-        {0, false},
-        {4096, false},
-        {newBytes.size() - 1, false},
-        {newBytes.size(), true},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE("file size limit " + std::to_string(row.limit));
-        TemporaryFolder folder;
-        const auto target = folder / "deck.dat";
-        writeFile(target, kOldDeckBytes, 0640);
-        std::filesystem::create_hard_link(target, folder / "second.dat");
-
-        const ChildOutcome outcome =
-            runInChild([&] { return saveUnderFileSizeLimit(deck, target, row.limit); });
-
-        ASSERT_TRUE(outcome.finished);
-        EXPECT_EQ(outcome.report, row.fits ? "none" : kWriteError);
-        EXPECT_EQ(readFile(target), row.fits ? newBytes : kOldDeckBytes);
-        EXPECT_EQ(readFile(folder / "second.dat"), readFile(target));
-        EXPECT_EQ(permissionBits(target), 0640u);
-        EXPECT_EQ(folderEntries(folder.path()), (Names{"deck.dat", "second.dat"}));
-    }
 }
 
 TEST(SaveWhenTheDiskFills, OnARealDiskInPlaceFailsBeforeTheDeckChanges) {
@@ -240,8 +209,7 @@ TEST(SaveIntoAReadOnlyFolder, UnderANewNameFailsAndChangesNothing) {
     const auto target = folder / "deck.dat";
     const core::LineList deck = deckOfLines(10);
 
-    const ChildOutcome outcome = runInChild(
-        [&] { return errorRaisedBy([&] { deck.save(target); }); }, Privileges::DropRootToNobody);
+    const ChildOutcome outcome = saveAsNobody(deck, target);
 
     ASSERT_TRUE(outcome.finished);
     EXPECT_EQ(outcome.report, createErrorFor(target));
@@ -260,8 +228,7 @@ TEST(SaveIntoAReadOnlyFolder, OverADeckTheUserMayWriteWritesItInPlace) {
     std::filesystem::permissions(folder, std::filesystem::perms(0555));
     const core::LineList deck = deckOfLines(10);
 
-    const ChildOutcome outcome = runInChild(
-        [&] { return errorRaisedBy([&] { deck.save(target); }); }, Privileges::DropRootToNobody);
+    const ChildOutcome outcome = saveAsNobody(deck, target);
 
     ASSERT_TRUE(outcome.finished);
     EXPECT_EQ(outcome.report, "none");
@@ -296,8 +263,7 @@ TEST(SaveOverAReadOnlyTarget, FailsForAUserWhoMayNotWriteIt) {
     writeFile(target, kOldDeckBytes, 0644);
     const core::LineList deck = deckOfLines(10);
 
-    const ChildOutcome outcome = runInChild(
-        [&] { return errorRaisedBy([&] { deck.save(target); }); }, Privileges::DropRootToNobody);
+    const ChildOutcome outcome = saveAsNobody(deck, target);
 
     ASSERT_TRUE(outcome.finished);
     EXPECT_EQ(outcome.report, createErrorFor(target));

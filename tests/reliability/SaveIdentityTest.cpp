@@ -1,10 +1,10 @@
 // A save replaces what the deck file holds, never what it is: the names it has, its owner, its
 // permission bits, its access list and other extended attributes stay as they were.
+// A new deck file gets what any new file of the user would.
 
 #include "ChildProcess.h"
 #include "DeckFixtures.h"
 #include "ErrorReport.h"
-#include "TemporaryFolder.h"
 
 #include <array>
 #include <cerrno>
@@ -18,14 +18,6 @@
 
 namespace reliability {
 namespace {
-
-using testing_support::folderEntries;
-using testing_support::permissionBits;
-using testing_support::readFile;
-using testing_support::TemporaryFolder;
-using testing_support::writeFile;
-
-using Names = std::vector<std::string>;
 
 struct stat statusOf(const std::filesystem::path& path) {
     struct stat st {};
@@ -93,9 +85,23 @@ TEST(SaveKeepsTheDeckFile, WithEveryNameItHas) {
     EXPECT_EQ(permissionBits(target), 0640u);
     EXPECT_EQ(folderEntries(folder.path()), (Names{"deck.dat", "shared"}));
 
-    // A shorter deck is cut to its own length.
+    // A shorter deck is cut to its own length, an empty one to nothing.
     deckOfLines(10).save(target);
     EXPECT_EQ(readFile(folder / "shared" / "second.dat"), deckOfLines(10).text());
+    core::LineList().save(target);
+    EXPECT_EQ(readFile(folder / "shared" / "second.dat"), "");
+}
+
+TEST(SaveKeepsTheDeckFile, WithNothingInItWhenTheDeckIsEmpty) {
+    TemporaryFolder folder;
+    const auto target = folder / "deck.dat";
+    writeFile(target, kOldDeckBytes, 0640);
+
+    core::LineList().save(target);
+
+    EXPECT_EQ(readFile(target), "");
+    EXPECT_EQ(permissionBits(target), 0640u);
+    EXPECT_EQ(folderEntries(folder.path()), Names{"deck.dat"});
 }
 
 TEST(SaveKeepsTheDeckFile, WithItsOwnerWhenAnotherUserSavesIt) {
@@ -122,9 +128,7 @@ TEST(SaveKeepsTheDeckFile, WithItsOwnerWhenAnotherUserSavesIt) {
         ASSERT_EQ(::chmod(target.c_str(), row.mode), 0);
         const core::LineList deck = deckOfLines(10);
 
-        const ChildOutcome outcome =
-            runInChild([&] { return errorRaisedBy([&] { deck.save(target); }); },
-                       Privileges::DropRootToNobody);
+        const ChildOutcome outcome = saveAsNobody(deck, target);
 
         ASSERT_TRUE(outcome.finished);
         EXPECT_EQ(outcome.report, "none");
@@ -178,8 +182,7 @@ TEST(SaveKeepsTheDeckFile, WithAnAttributeTheSaverMayNotSetOnANewFile) {
     const ino_t before = statusOf(target).st_ino;
     const core::LineList deck = deckOfLines(10);
 
-    const ChildOutcome outcome = runInChild(
-        [&] { return errorRaisedBy([&] { deck.save(target); }); }, Privileges::DropRootToNobody);
+    const ChildOutcome outcome = saveAsNobody(deck, target);
 
     ASSERT_TRUE(outcome.finished);
     EXPECT_EQ(outcome.report, "none");
@@ -212,6 +215,28 @@ TEST(SaveKeepsTheDeckFile, WithItsModeAndOwnerWhenRootSavesIt) {
         }
         EXPECT_EQ(folderEntries(folder.path()), Names{"deck.dat"});
     }
+}
+
+TEST(SaveOfANewDeckFile, GetsTheModeTheUserMaskLeaves) {
+    TemporaryFolder folder;
+    const mode_t previous = ::umask(027);
+    deckOfLines(10).save(folder / "fresh.dat");
+    ::umask(previous);
+
+    EXPECT_EQ(permissionBits(folder / "fresh.dat"), 0640u);
+    EXPECT_EQ(folderEntries(folder.path()), Names{"fresh.dat"});
+}
+
+TEST(SaveOfANewDeckFile, MayHaveTheLongestNameTheFolderAllows) {
+    // The save's own working name must not be what runs past the limit.
+    TemporaryFolder folder;
+    const std::string longest(255, 'd');
+    const core::LineList deck = deckOfLines(10);
+
+    deck.save(folder / longest);
+
+    EXPECT_EQ(readFile(folder / longest), deck.text());
+    EXPECT_EQ(folderEntries(folder.path()), Names{longest});
 }
 
 } // namespace

@@ -11,8 +11,8 @@
 
 namespace testing_support {
 
-// Dialogs whose answers a test scripts in advance and whose calls it reads back. An unscripted
-// dialog is cancelled, and an unscripted message box answered with Cancel.
+// Dialogs whose answers a test scripts in advance and whose calls it reads back. Once the script
+// has run out, every dialog gets the standing answer: cancelled, and Cancel, unless set.
 class FakeDialogs final : public drill::DrillDialogs {
 public:
     struct MessageCall {
@@ -24,6 +24,8 @@ public:
     std::deque<std::optional<std::filesystem::path>> openAnswers;
     std::deque<std::optional<std::filesystem::path>> saveAnswers;
     std::deque<int> messageAnswers;
+    std::optional<std::filesystem::path> standingOpenAnswer;
+    int standingMessageAnswer = drill::IDCANCEL;
     // Runs while the message box is open, as the window's timer may.
     std::function<void()> whileMessageOpen;
 
@@ -34,12 +36,12 @@ public:
     std::optional<std::filesystem::path>
     runOpenDialog(const std::filesystem::path& preset) override {
         openPresets.push_back(preset);
-        return next(openAnswers);
+        return next(openAnswers, standingOpenAnswer);
     }
     std::optional<std::filesystem::path>
     runSaveDialog(const std::filesystem::path& preset) override {
         savePresets.push_back(preset);
-        return next(saveAnswers);
+        return next(saveAnswers, std::nullopt);
     }
     int messageBox(const drill::ScreenText& text, std::string_view caption,
                    unsigned type) override {
@@ -47,7 +49,7 @@ public:
         if (whileMessageOpen)
             whileMessageOpen();
         if (messageAnswers.empty())
-            return drill::IDCANCEL;
+            return standingMessageAnswer;
         const int answer = messageAnswers.front();
         messageAnswers.pop_front();
         return answer;
@@ -55,9 +57,10 @@ public:
 
 private:
     static std::optional<std::filesystem::path>
-    next(std::deque<std::optional<std::filesystem::path>>& answers) {
+    next(std::deque<std::optional<std::filesystem::path>>& answers,
+         const std::optional<std::filesystem::path>& standing) {
         if (answers.empty())
-            return std::nullopt;
+            return standing;
         auto answer = answers.front();
         answers.pop_front();
         return answer;

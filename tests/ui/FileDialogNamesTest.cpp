@@ -16,6 +16,7 @@
 #include <QSettings>
 #include <QtTest>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace {
@@ -65,6 +66,29 @@ void markFirstCardMemorised(StartedProgram& started) {
     QVERIFY(script.finished());
 }
 
+// Loads a deck through the open dialog, where choose picks it, and checks that its title shows.
+void loadChoosing(StartedProgram& started, const std::function<void(QFileDialog&)>& choose,
+                  const char* title) {
+    ModalScript open;
+    open.then<QFileDialog>(choose);
+    started.find<QPushButton>("Yomikomi").click();
+    QVERIFY(open.finished());
+    QCOMPARE(started.find<QLabel>("Panel4").text(), title);
+}
+
+// Changes the loaded deck and saves it through the save dialog, which must offer its name and
+// ask before replacing it.
+void changeAndSaveOver(StartedProgram& started, const QString& name) {
+    markFirstCardMemorised(started);
+    ModalScript save;
+    save.then<QFileDialog>([&](QFileDialog& dialog) {
+        QCOMPARE(nameField(dialog).text(), name);
+        QVERIFY(acceptAndReplace(dialog).contains(name));
+    });
+    started.find<QPushButton>("Hozon").click();
+    QVERIFY(save.finished());
+}
+
 } // namespace
 
 class FileDialogNamesTest : public QObject {
@@ -82,20 +106,11 @@ void FileDialogNamesTest::nameWithQuotesRoundTrips() {
     const QString other = qtPath(
         testing_support::writeFile(started.folder / "hi.dat", deckTitled("other").toStdString()));
 
-    ModalScript open;
-    open.then<QFileDialog>([&](QFileDialog& dialog) { typeAndAccept(dialog, quoted); });
-    started.find<QPushButton>("Yomikomi").click();
-    QVERIFY(open.finished());
-    QCOMPARE(started.find<QLabel>("Panel4").text(), "quoted");
-    markFirstCardMemorised(started);
-
-    ModalScript save;
-    save.then<QFileDialog>([&](QFileDialog& dialog) {
-        QCOMPARE(nameField(dialog).text(), "say \"hi\".dat");
-        QVERIFY(acceptAndReplace(dialog).contains("say \"hi\".dat"));
-    });
-    started.find<QPushButton>("Hozon").click();
-    QVERIFY(save.finished());
+    loadChoosing(
+        started, [&](QFileDialog& dialog) { typeAndAccept(dialog, quoted); }, "quoted");
+    changeAndSaveOver(started, "say \"hi\".dat");
+    if (QTest::currentTestFailed())
+        return;
 
     QCOMPARE(started.form1().windowTitle(), "Title - " + quoted);
     QCOMPARE(QFile(other).size(), deckTitled("other").size());
@@ -111,27 +126,20 @@ void FileDialogNamesTest::namesNotUtf8AreListedAndRoundTrip() {
     const std::filesystem::path& folder = started.folder.path();
     testing_support::writeFile(folder / name, deckTitled("shift-jis name").toStdString());
 
-    ModalScript open;
-    open.then<QFileDialog>([&](QFileDialog& dialog) {
+    const auto chooseFromTheList = [&](QFileDialog& dialog) {
         dialog.setDirectory(qtPath(folder));
         auto* listed = dialog.findChild<QListWidget*>(QStringLiteral("namesNotUtf8"));
         QVERIFY(listed != nullptr);
         QCOMPARE(listed->count(), 1);
         QCOMPARE(listed->item(0)->text(), "英語.dat");
         emit listed->itemActivated(listed->item(0));
-    });
-    started.find<QPushButton>("Yomikomi").click();
-    QVERIFY(open.finished());
-    QCOMPARE(started.find<QLabel>("Panel4").text(), "shift-jis name");
-    markFirstCardMemorised(started);
-
-    ModalScript save;
-    save.then<QFileDialog>([&](QFileDialog& dialog) {
-        QCOMPARE(nameField(dialog).text(), "英語.dat");
-        QVERIFY(acceptAndReplace(dialog).contains("英語.dat"));
-    });
-    started.find<QPushButton>("Hozon").click();
-    QVERIFY(save.finished());
+    };
+    loadChoosing(started, chooseFromTheList, "shift-jis name");
+    if (QTest::currentTestFailed())
+        return;
+    changeAndSaveOver(started, QString::fromUtf8("英語.dat"));
+    if (QTest::currentTestFailed())
+        return;
 
     QVERIFY(testing_support::readFile(folder / name).find("1\r\n12\r\nQ2") != std::string::npos);
     int files = 0;

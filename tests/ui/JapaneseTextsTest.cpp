@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QTreeView>
 #include <QtTest>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -53,6 +54,29 @@ QStringList englishCaptions(const QWidget& dialog) {
     return english;
 }
 
+// Opens a dialog with open, hands it to look before closing it unanswered, and checks that it
+// shows at least minimumCaptions captions and none of them in English.
+template <typename Dialog>
+void checkCaptions(const std::function<void()>& open, int minimumCaptions,
+                   const std::function<void(Dialog&)>& look = nullptr) {
+    QStringList english;
+    int captions = 0;
+    ModalScript script;
+    script.then<Dialog>([&](Dialog& dialog) {
+        english = englishCaptions(dialog);
+        captions = static_cast<int>(dialog.template findChildren<QLabel*>().size());
+        if (look)
+            look(dialog);
+        dialog.reject();
+    });
+
+    open();
+
+    QVERIFY(script.finished());
+    QVERIFY(captions >= minimumCaptions);
+    QVERIFY2(english.isEmpty(), qPrintable(english.join(" | ")));
+}
+
 } // namespace
 
 class JapaneseTextsTest : public QObject {
@@ -75,27 +99,20 @@ void JapaneseTextsTest::fileDialogs() {
     QFETCH(bool, save);
     StartedProgram started;
     ui::QtDrillDialogs dialogs(started.form1());
-    QStringList english;
     QStringList columns;
-    int captions = 0;
-    ModalScript script;
-    script.then<QFileDialog>([&](QFileDialog& dialog) {
-        english = englishCaptions(dialog);
-        captions = dialog.findChildren<QLabel*>().size();
+    const auto open = [&] {
+        if (save)
+            dialogs.runSaveDialog({});
+        else
+            dialogs.runOpenDialog({});
+    };
+    const auto readColumns = [&](QFileDialog& dialog) {
         const QAbstractItemModel* files = dialog.findChild<QTreeView*>()->model();
         for (int column = 0; column < files->columnCount(); ++column)
             columns << files->headerData(column, Qt::Horizontal).toString();
-        dialog.reject();
-    });
+    };
 
-    if (save)
-        dialogs.runSaveDialog({});
-    else
-        dialogs.runOpenDialog({});
-
-    QVERIFY(script.finished());
-    QVERIFY(captions >= 3); // look in, file name, file type
-    QVERIFY2(english.isEmpty(), qPrintable(english.join(" | ")));
+    checkCaptions<QFileDialog>(open, 3, readColumns); // look in, file name, file type
     QCOMPARE(columns.size(), 4);
     for (const QString& column : columns)
         QVERIFY2(readsAsJapanese(column), qPrintable(column));
@@ -110,20 +127,7 @@ void JapaneseTextsTest::fileKinds() {
 
 void JapaneseTextsTest::fontDialog() {
     StartedProgram started;
-    QStringList english;
-    int captions = 0;
-    ModalScript script;
-    script.then<QFontDialog>([&](QFontDialog& dialog) {
-        english = englishCaptions(dialog);
-        captions = dialog.findChildren<QLabel*>().size();
-        dialog.reject();
-    });
-
-    started.form1().K10Click();
-
-    QVERIFY(script.finished());
-    QVERIFY(captions >= 3); // font, style, size
-    QVERIFY2(english.isEmpty(), qPrintable(english.join(" | ")));
+    checkCaptions<QFontDialog>([&] { started.form1().K10Click(); }, 3); // font, style, size
 }
 
 void JapaneseTextsTest::periodBoxContextMenu() {

@@ -1,10 +1,10 @@
 // The read-aloud commands of the drill menu, over a fake speaker.
+#include "FakeDialogs.h"
 #include "FakeSpeaker.h"
 #include "ShiftJisText.h"
 #include "StartedProgram.h"
 #include "TemporaryFolder.h"
 #include "TestRegistry.h"
-#include "drill/DrillDialogs.h"
 #include "ui/Program.h"
 
 #include <QAction>
@@ -15,22 +15,6 @@
 #include <QtTest>
 
 namespace {
-
-// Opens the one deck it was given, and answers every question with No.
-class DeckDialogs : public drill::DrillDialogs {
-public:
-    std::filesystem::path deck;
-
-    std::optional<std::filesystem::path> runOpenDialog(const std::filesystem::path&) override {
-        return deck;
-    }
-    std::optional<std::filesystem::path> runSaveDialog(const std::filesystem::path&) override {
-        return std::nullopt;
-    }
-    int messageBox(const drill::ScreenText&, std::string_view, unsigned) override {
-        return drill::IDNO;
-    }
-};
 
 QByteArray speechDeck() {
     QByteArray deck = shiftJisLines({"構文テスト", "5", "12",                                   //
@@ -52,7 +36,10 @@ public:
 
     explicit SpeakingProgram(Engine engine = Engine::Works) {
         testing_support::writeFile(folder / "user103.txt", "Title\r\n5103\r\nPrompt\r\n");
-        dialogs.deck = testing_support::writeFile(folder / "cards.dat", speechDeck().toStdString());
+        // The open dialog always hands over this deck; every question is answered No.
+        dialogs.standingOpenAnswer =
+            testing_support::writeFile(folder / "cards.dat", speechDeck().toStdString());
+        dialogs.standingMessageAnswer = drill::IDNO;
         ui::ProgramSeams seams;
         seams.form1.dialogs = &dialogs;
         seams.form1.speaker = [this, engine]() -> std::unique_ptr<ui::Speaker> {
@@ -96,7 +83,7 @@ public:
 
     testing_support::TemporaryFolder folder;
     testing_support::CurrentFolder current{folder.path()};
-    DeckDialogs dialogs;
+    testing_support::FakeDialogs dialogs;
     std::unique_ptr<ui::Program> program;
     int speakersMade = 0;
     FakeSpeaker* speaker = nullptr;
