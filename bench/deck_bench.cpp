@@ -1,6 +1,7 @@
 // The deck editor's library on a synthetic deck of a million cards, against the plain work it is
 // held to: opening against the drill's load, finding against a plain search of the file's
-// bytes, import against reading the file. The ratios are printed at the end.
+// bytes, import against reading the file, the memory of an open and of an imported deck against
+// the file's size. The ratios are printed at the end.
 #include "SyntheticDeck.h"
 #include "core/LineList.h"
 #include "core/SafeFile.h"
@@ -101,6 +102,20 @@ std::size_t heapInUse() {
     return info.uordblks + info.hblkhd;
 }
 
+// The heap an import holds at its peak, when the preview becomes a deck, against the TSV's size.
+void memoryOfAnImport(benchmark::State& state) {
+    double ratio = 0;
+    for (auto _ : state) {
+        const std::size_t before = heapInUse();
+        core::FileBytes file = core::readWholeFile(scratch().tsv());
+        const std::size_t size = file.size;
+        auto preview = deck::ImportPreview::parse(std::move(file));
+        const deck::Document document = deck::Document::fromImport(std::move(preview), "cards");
+        ratio = static_cast<double>(heapInUse() - before) / static_cast<double>(size);
+    }
+    state.counters["heldPerFileByte"] = ratio;
+}
+
 void memoryOfAnOpenDeck(benchmark::State& state) {
     double ratio = 0;
     for (auto _ : state) {
@@ -180,8 +195,7 @@ void readTheTsv(benchmark::State& state) {
 
 void importTheTsv(benchmark::State& state) {
     for (auto _ : state) {
-        const core::FileBytes file = core::readWholeFile(scratch().tsv());
-        auto preview = deck::ImportPreview::parse({file.data.get(), file.size});
+        auto preview = deck::ImportPreview::parse(core::readWholeFile(scratch().tsv()));
         benchmark::DoNotOptimize(
             deck::Document::fromImport(std::move(preview), "cards").cardCount());
     }
@@ -255,15 +269,18 @@ void printSummary(const RatioReporter& figures) {
                 memory, memory <= 2.0 ? "holds" : "DOES NOT HOLD");
     printRatio(figures, "import of the TSV, read included / reading the TSV", "importTheTsv",
                "readTheTsv", 3.0);
+    const double importMemory = figures.counter("importMemory", "heldPerFileByte");
+    std::printf("  %-52s %6.2f  (at most 2.0)  %s\n", "memory held by the imported deck / TSV size",
+                importMemory, importMemory <= 2.0 ? "holds" : "DOES NOT HOLD");
     printFrame(figures, "a screen of 40 rows decoded", "decodeAScreen");
     printFrame(figures, "find next, 10,000 cards on", "findNext");
     printFrame(figures, "one cell edited", "editACell");
     printFrame(figures, "a card moved across the boundary and back",
                "moveAcrossTheBoundaryAndUndo");
-    std::printf("  %-52s %6.2f  (for information: %.1f ms)\n",
-                "find through the whole deck, no match / memmem",
+    printFrame(figures, "find through the whole deck, no match", "findNothing");
+    std::printf("  %-52s %6.2f  (memmem: %.1f ms)\n", "the same / memmem over the file",
                 figures.cpuMilliseconds("findNothing") / figures.cpuMilliseconds("memmemTheFile"),
-                figures.cpuMilliseconds("findNothing"));
+                figures.cpuMilliseconds("memmemTheFile"));
 }
 
 } // namespace
@@ -295,6 +312,7 @@ int main(int argc, char** argv) {
     timed("moveAcrossTheBoundaryAndUndo", moveAcrossTheBoundaryAndUndo);
     timed("readTheTsv", readTheTsv);
     timed("importTheTsv", importTheTsv);
+    benchmark::RegisterBenchmark("importMemory", memoryOfAnImport)->Iterations(1);
 
     RatioReporter figures(::isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_ColorTabular
                                                   : benchmark::ConsoleReporter::OO_Tabular);

@@ -158,6 +158,20 @@ void LineList::move(std::int32_t index, std::int32_t count, std::int32_t destina
     checkRange(destination, count);
     const auto block = entries_.begin() + index;
     const auto target = entries_.begin() + destination;
+    // A few lines moved far, as a card to the end of the deck, are put aside while the lines
+    // between shift in one memmove: std::rotate's cycles through a million cards' entries took
+    // 4.8 ms for such a move and its undo, the two shifts take 1.5 ms.
+    constexpr std::int32_t kSetAside = 1024;
+    if (count <= kSetAside) {
+        Entry aside[kSetAside];
+        std::copy(block, block + count, aside);
+        if (destination < index)
+            std::move_backward(target, block, block + count);
+        else
+            std::move(block + count, target + count, block);
+        std::copy(aside, aside + count, target);
+        return;
+    }
     if (destination < index)
         std::rotate(target, block, block + count);
     else
@@ -201,6 +215,17 @@ void LineList::assign(std::shared_ptr<const char[]> buffer, std::size_t size) {
     LineIndex index(static_cast<std::size_t>(maxCount_));
     index.feed({buffer.get(), size});
     adopt(std::move(buffer), index);
+}
+
+void LineList::assign(std::shared_ptr<const char[]> buffer, std::size_t size,
+                      std::vector<Entry> entries, std::vector<Text> separate) {
+    if (entries.size() > static_cast<std::size_t>(maxCount_))
+        throw ELineLimitError(maxCount_);
+    buffer_ = std::move(buffer);
+    textLength_ = size;
+    entries_ = std::move(entries);
+    separate_ = std::move(separate);
+    freeSlots_ = {};
 }
 
 namespace {

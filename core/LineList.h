@@ -51,9 +51,19 @@ public:
     // Replaces every line with the lines of the size bytes of buffer, by the same splitting rule,
     // keeping buffer as the list's own without a copy; nothing may change it afterwards.
     void assign(std::shared_ptr<const char[]> buffer, std::size_t size);
+    // The same buffer kept without a copy, with its lines already found: each entry packed as
+    // PackedEntry.h says, pointing into the size bytes of buffer or naming a line of separate.
+    // For lines that are not simply the buffer split at its line ends, such as the fields of a
+    // table read whole.
+    void assign(std::shared_ptr<const char[]> buffer, std::size_t size,
+                std::vector<std::uint64_t> entries, std::vector<Text> separate);
     // The bytes the lines were last read from, up to the first NUL, as the file held them; lines
     // put or appended since are not in it. One look at the whole text, without a walk over lines.
     std::string_view readText() const noexcept { return {buffer_.get(), textLength_}; }
+    // The table behind the list, for a walk over many lines without a call for each: one entry
+    // a line, packed as PackedEntry.h says, pointing into readText() or naming a line kept on
+    // its own, which only peek() reads.
+    std::span<const std::uint64_t> packedEntries() const noexcept { return entries_; }
 
     enum class Flush { ToDisk, No };
     // Writes every line followed by CR LF. The file is replaced only when the whole text is

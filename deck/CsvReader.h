@@ -43,6 +43,17 @@ public:
     // False at the end of the text. A quote left open raises ImportError naming its row.
     bool next(CsvRow& row);
 
+    // Where the next row starts, and its line; a caller that read rows on its own goes on
+    // from there with resumeAt.
+    std::size_t position() const noexcept { return at_; }
+    std::int64_t line() const noexcept { return line_; }
+    void resumeAt(std::size_t position, std::int64_t line) noexcept {
+        at_ = position;
+        line_ = line;
+    }
+    // True for a text without any LF, where a CR ends a row.
+    bool carriageReturnEndsRows() const noexcept { return carriageReturnEndsRow_; }
+
 private:
     enum ByteClass : std::uint8_t { Plain, Ends, Markup };
 

@@ -105,10 +105,14 @@ Document Document::fromLines(core::LineList lines, std::filesystem::path path,
 
 Document Document::fromImport(ImportPreview preview, std::string_view titleUtf8) {
     const std::int32_t cards = preview.cardCount();
+    const std::int32_t unlearned = std::min(preview.unlearnedCount().value_or(cards), cards);
+    std::int32_t fontSize = preview.fontSize().value_or(kNewFontSize);
+    if (fontSize < kMinFontSize || fontSize > kMaxFontSize)
+        fontSize = kNewFontSize;
     core::LineList lines = preview.takeLines();
     lines.put(0, storedLine(replaceLineBreaks(titleUtf8).text, preview.encoding()));
-    lines.put(kCountLine, core::Text(core::formatDecimal(cards)));
-    lines.put(kFontSizeLine, core::Text(core::formatDecimal(kNewFontSize)));
+    lines.put(kCountLine, core::Text(core::formatDecimal(unlearned)));
+    lines.put(kFontSizeLine, core::Text(core::formatDecimal(fontSize)));
     return fromLines(std::move(lines), {}, preview.encoding());
 }
 

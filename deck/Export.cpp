@@ -1,6 +1,7 @@
 #include "Export.h"
 
 #include "Document.h"
+#include "Import.h"
 
 namespace deck {
 
@@ -33,6 +34,9 @@ std::string exportTsv(const Document& document) {
     }
     out += title;
     out += '\n';
+    out +=
+        "#" + std::string(kUnlearnedKey) + ":" + std::to_string(document.unlearnedCount()) + "\n";
+    out += "#" + std::string(kFontSizeKey) + ":" + std::to_string(document.fontSize()) + "\n";
     for (std::int32_t row = 0; row < document.cardCount(); ++row) {
         for (int column = 0; column < kColumnCount; ++column) {
             if (column > 0)

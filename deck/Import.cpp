@@ -1,9 +1,11 @@
 #include "Import.h"
 
-#include "CardText.h"
 #include "CsvReader.h"
 #include "Html.h"
+#include "ImportedLines.h"
 #include "StoredLine.h"
+#include "TableScanner.h"
+#include "core/Decimal.h"
 
 #include <algorithm>
 #include <optional>
@@ -23,10 +25,21 @@ struct Headers {
     std::optional<char> separator;
     HtmlMode html = HtmlMode::Detect;
     std::string deckName;
+    // What this program's own export says of the deck beside its cards.
+    std::optional<std::int32_t> unlearnedCount;
+    std::optional<std::int32_t> fontSize;
     // Columns (from 0) that hold no card text: a note's id, type, deck or tags.
     std::vector<std::size_t> skippedColumns;
     std::int64_t lineCount = 0;
 };
+
+// A count written as this program writes one; anything else is not taken.
+std::optional<std::int32_t> plainNumber(std::string_view value) {
+    const std::int32_t number = core::parseDecimal(value);
+    if (number < 0 || core::formatDecimal(number) != value)
+        return std::nullopt;
+    return number;
+}
 
 std::string lowerAscii(std::string_view text) {
     std::string out(text);
@@ -60,6 +73,10 @@ void readHeader(Headers& headers, std::string_view key, std::string_view value,
         headers.html = setting == "true" ? HtmlMode::On : HtmlMode::Off;
     } else if (name == "deck") {
         headers.deckName = core::decodeToUtf8(value, encoding);
+    } else if (name == kUnlearnedKey) {
+        headers.unlearnedCount = plainNumber(value);
+    } else if (name == kFontSizeKey) {
+        headers.fontSize = plainNumber(value);
     } else if (name.ends_with(" column")) {
         const std::int32_t column = std::atoi(std::string(value).c_str());
         if (column >= 1)
@@ -106,12 +123,16 @@ char detectSeparator(std::string_view text) {
     return comma ? ',' : '\t';
 }
 
-void refuseNonText(std::string_view bytes) {
+void refuseEmptyOrUtf16(std::string_view bytes) {
     if (bytes.empty())
         throw ImportError("ファイルが空です");
     if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF"))
         throw ImportError(
             "UTF-16 のファイルは読めません。UTF-8 か Shift-JIS で保存し直してください");
+}
+
+// A file with a NUL byte is no text, whatever else is wrong with it.
+void refuseNul(std::string_view bytes) {
     const std::size_t nul = bytes.find('\0');
     if (nul != std::string_view::npos) {
         const std::string_view before = bytes.substr(0, nul);
@@ -141,10 +162,40 @@ private:
     std::size_t notShown_ = 0;
 };
 
+// Lines for a text of rows of about the length of its first rows, three a row, with a little
+// room to spare, so the table is sized once.
+std::size_t expectedLines(std::string_view text) {
+    constexpr std::size_t kSample = 64 * 1024;
+    const std::string_view sample = text.substr(0, kSample);
+    const auto rows = static_cast<std::size_t>(std::count(sample.begin(), sample.end(), '\n'));
+    if (rows == 0 || sample.size() == text.size())
+        return 3 * rows + 64;
+    const double rowsPerByte = static_cast<double>(rows) / static_cast<double>(sample.size());
+    return static_cast<std::size_t>(3 * rowsPerByte * static_cast<double>(text.size()) * 1.0625) +
+           64;
+}
+
 } // namespace
 
 ImportPreview ImportPreview::parse(std::string_view bytes, Separator separator) {
-    refuseNonText(bytes);
+    std::shared_ptr<char[]> copy(new char[std::max<std::size_t>(bytes.size(), 1)]);
+    std::copy(bytes.begin(), bytes.end(), copy.get());
+    return parse(core::FileBytes{std::move(copy), bytes.size()}, separator);
+}
+
+ImportPreview ImportPreview::parse(core::FileBytes source, Separator separator) {
+    const std::string_view bytes(source.data.get(), source.size);
+    refuseEmptyOrUtf16(bytes);
+    try {
+        return parseText(source, separator);
+    } catch (const ImportError&) {
+        refuseNul(bytes);
+        throw;
+    }
+}
+
+ImportPreview ImportPreview::parseText(core::FileBytes source, Separator separator) {
+    const std::string_view bytes(source.data.get(), source.size);
     ImportPreview preview;
     std::string_view text = bytes;
     if (text.starts_with(kUtf8Bom)) {
@@ -161,19 +212,50 @@ ImportPreview ImportPreview::parse(std::string_view bytes, Separator separator) 
         separatorByte = separator == Separator::Tab ? '\t' : ',';
     preview.separator_ = separatorByte == '\t' ? Separator::Tab : Separator::Comma;
     preview.deckName_ = headers.deckName;
+    preview.unlearnedCount_ = headers.unlearnedCount;
+    preview.fontSize_ = headers.fontSize;
 
-    // Each row gives its fields and three CR LF for its separators and line end: a few bytes
-    // more than it had, on rows of ordinary length.
-    CardText out(text.size() + text.size() / 8 + 16);
+    const auto textOffset = static_cast<std::size_t>(text.data() - bytes.data());
+    // The NUL check of every byte is done on the way, in the scan that finds the fields.
+    if (bytes.substr(0, textOffset).find('\0') != std::string_view::npos)
+        refuseNul(bytes);
+    ImportedLines out(std::move(source.data), source.size, expectedLines(text));
     // The header the document fills in, so that the lines become a deck without moving a card.
     for (int line = 0; line < 3; ++line)
-        out.endLine();
+        out.addEmpty();
     Notes notes;
     CsvReader reader(text, separatorByte, headers.lineCount + 1);
+    const bool plainRowsPossible =
+        headers.skippedColumns.empty() && !reader.carriageReturnEndsRows();
+    // A NUL is no part of a plain row: it is looked for on the way, not in a pass of its own.
+    TableScanner scanner(text, separatorByte);
+    PlainRow plain;
     CsvRow row;
     std::vector<std::size_t> kept;
+    std::size_t at = 0;
+    std::int64_t line = headers.lineCount + 1;
     std::int64_t lastLine = 0;
-    while (reader.next(row)) {
+    while (at < text.size()) {
+        if (plainRowsPossible && scanner.plainRow(at, plain)) {
+            std::size_t fieldStart = at;
+            for (std::size_t field = 0; field < plain.fieldCount; ++field) {
+                out.addSourceField(textOffset + fieldStart, plain.fieldEnds[field] - fieldStart);
+                fieldStart = plain.fieldEnds[field] + 1;
+            }
+            // An explanation the row lacks stands where the row ends, so the lines keep the
+            // order of their places in the source, which a find relies on to pass them fast.
+            if (plain.fieldCount == 2)
+                out.addSourceField(textOffset + plain.fieldEnds[1], 0);
+            lastLine = line++;
+            at = plain.next;
+            continue;
+        }
+        reader.resumeAt(at, line);
+        reader.next(row);
+        if (text.substr(at, reader.position() - at).find('\0') != std::string_view::npos)
+            refuseNul(bytes);
+        at = reader.position();
+        line = reader.line();
         lastLine = row.line;
         kept.clear();
         for (std::size_t column = 0; column < row.fieldCount; ++column) {
@@ -214,25 +296,20 @@ ImportPreview ImportPreview::parse(std::string_view bytes, Separator separator) 
             const bool html = row.mayHoldMarkup[column] &&
                               (headers.html == HtmlMode::On ||
                                (headers.html == HtmlMode::Detect && looksLikeHtml(field)));
-            if (html) {
-                const std::string plain = htmlToText(field, preview.encoding_);
-                htmlChanged = htmlChanged || plain != field;
-                out.append(plain);
-            } else {
-                out.append(field);
-            }
-            out.endLine();
+            const std::string asText = html ? htmlToText(field, preview.encoding_) : std::string();
+            const bool changed = html && asText != field;
+            htmlChanged = htmlChanged || changed;
+            out.addField(changed ? std::string_view(asText) : field);
         }
         if (htmlChanged)
             mended.push_back("HTML のタグと文字参照を文字にしました");
         if (kept.size() == 2)
-            out.endLine();
+            out.addEmpty();
         for (std::string& message : mended)
             notes.add(row.line, ImportNote::Kind::Changed, std::move(message));
     }
     preview.notes_ = notes.take(lastLine);
-    const std::size_t size = out.size();
-    preview.lines_.assign(out.take(), size);
+    preview.lines_ = out.take();
     return preview;
 }
 

@@ -3,9 +3,11 @@
 #include "Cell.h"
 #include "core/Errors.h"
 #include "core/LineList.h"
+#include "core/SafeFile.h"
 #include "core/TextCodec.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +15,10 @@
 namespace deck {
 
 enum class Separator { Detect, Tab, Comma };
+
+// The header keys this program's export writes for what a deck holds beside its cards.
+inline constexpr std::string_view kUnlearnedKey = "unlearned";
+inline constexpr std::string_view kFontSizeKey = "font size";
 
 // What happened to one row of the source on its way to a card.
 struct ImportNote {
@@ -32,6 +38,9 @@ public:
     // Raises ImportError for a source that gives no deck at all (empty, binary, UTF-16, an
     // unterminated quote), naming the row or the cause.
     static ImportPreview parse(std::string_view bytes, Separator separator = Separator::Detect);
+    // The same for a file read whole, whose buffer the cards keep as their own: a field taken as
+    // it stands is not copied.
+    static ImportPreview parse(core::FileBytes source, Separator separator = Separator::Detect);
 
     std::int32_t cardCount() const noexcept { return lines_.count() / kColumnCount - 1; }
     std::string cellText(Cell cell) const;
@@ -41,17 +50,25 @@ public:
     Separator separator() const noexcept { return separator_; }
     // The "#deck:" header's value as UTF-8, or "".
     const std::string& deckName() const noexcept { return deckName_; }
+    // The "#unlearned:" and "#font size:" headers' values, where they hold a plain number.
+    std::optional<std::int32_t> unlearnedCount() const noexcept { return unlearnedCount_; }
+    std::optional<std::int32_t> fontSize() const noexcept { return fontSize_; }
     // As a deck holds them, in encoding(): three empty header lines, then three lines a card.
     const core::LineList& lines() const noexcept { return lines_; }
     // The lines handed over without a copy; the preview has no cards after.
     core::LineList takeLines() noexcept { return std::move(lines_); }
 
 private:
+    // parse() once the source is known to be no empty file or UTF-16.
+    static ImportPreview parseText(core::FileBytes source, Separator separator);
+
     core::LineList lines_;
     std::vector<ImportNote> notes_;
     core::TextEncoding encoding_ = core::TextEncoding::Utf8;
     Separator separator_ = Separator::Tab;
     std::string deckName_;
+    std::optional<std::int32_t> unlearnedCount_;
+    std::optional<std::int32_t> fontSize_;
 };
 
 // A source that gives no cards at all.

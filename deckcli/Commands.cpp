@@ -58,7 +58,7 @@ int importDeck(const Options& options, std::ostream& report) {
     const std::filesystem::path& source = options.files[0];
     const std::filesystem::path& target = options.files[1];
     refuseToReplace(options, target);
-    auto preview = deck::ImportPreview::parse(bytesOf(source), options.separator);
+    auto preview = deck::ImportPreview::parse(core::readWholeFile(source), options.separator);
     for (const deck::ImportNote& note : preview.notes()) {
         report << core::displayPath(source) << ':' << note.line << ": "
                << (note.kind == deck::ImportNote::Kind::Skipped ? "飛ばしました: " : "直しました: ")

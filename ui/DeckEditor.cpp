@@ -379,8 +379,7 @@ void DeckEditor::importCards() {
             return;
         std::optional<deck::ImportPreview> preview;
         try {
-            const core::FileBytes bytes = core::readWholeFile(*path);
-            preview = deck::ImportPreview::parse({bytes.data.get(), bytes.size});
+            preview = deck::ImportPreview::parse(core::readWholeFile(*path));
         } catch (const core::Exception& error) {
             dialogs_.showFailure(QString::fromUtf8("%1 を取り込めませんでした。\n%2")
                                      .arg(fileName(*path), QString::fromUtf8(error.what())));

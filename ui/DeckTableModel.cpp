@@ -34,10 +34,10 @@ void DeckTableModel::documentChanged(int firstRow) {
         shownRows_ = rows;
         endRemoveRows();
     }
-    if (rows > 0 && firstRow < rows) {
+    // The row numbers in the header stay what they were, so only the cells are said to change.
+    // A header told of a change to a million sections visits each of them, 30 ms a move.
+    if (rows > 0 && firstRow < rows)
         emit dataChanged(index(std::max(firstRow, 0), 0), index(rows - 1, deck::kColumnCount - 1));
-        emit headerDataChanged(Qt::Vertical, std::max(firstRow, 0), rows - 1);
-    }
 }
 
 int DeckTableModel::rowCount(const QModelIndex& parent) const {

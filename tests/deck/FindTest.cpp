@@ -3,6 +3,7 @@
 #include "DeckText.h"
 #include "LineListBytes.h"
 #include "deck/Document.h"
+#include "deck/Import.h"
 
 #include <gtest/gtest.h>
 
@@ -64,6 +65,96 @@ TEST(Find, MatchesLatinLettersInEitherCaseInAUtf8Deck) {
               std::nullopt); // only A to Z fold
     EXPECT_EQ(deck::findCell(document, {0, Column::Answer}, "nïc", FindDirection::Forward),
               (Cell{0, Column::Question}));
+}
+
+// Lines still where the file put them are searched as one text: a match never reaches over a
+// line end or a separator, and the order found is the deck's, after moves and edits too.
+TEST(Find, FollowsTheDeckOrderWhereverItsLinesStand) {
+    core::LineList lines;
+    testing_support::assignBytes(lines,
+                                 deckBytes({"T", "4", "12", "xa", "bx", "one", "two", "zz", "",
+                                            "three", "four", "zz", "five", "six", "zz"}));
+    Document document = Document::fromLines(std::move(lines), {}, core::TextEncoding::ShiftJis);
+    document.moveToLearned({0}); // two, three, five, then xa last
+    document.setCell({1, Column::Answer}, "ZZ typed");
+    document.setCell({2, Column::Explanation}, "");
+    const Document imported =
+        Document::fromImport(deck::ImportPreview::parse("xa\tbx\nq\tZZ tab\tzz\nzz\tlast\n"), "T");
+    const struct {
+        const Document* document;
+        Cell from;
+        std::string needle;
+        FindDirection direction;
+        std::optional<Cell> found;
+    } cases[] = {
+        {&document, {0, Column::Question}, "ab", FindDirection::Forward, std::nullopt},
+        {&document, {0, Column::Question}, "a\r\nb", FindDirection::Forward, std::nullopt},
+        {&document, {0, Column::Question}, "xa", FindDirection::Forward, Cell{3, Column::Question}},
+        {&document, {0, Column::Question}, "zz", FindDirection::Forward, Cell{0, Column::Answer}},
+        {&document, {0, Column::Answer}, "zz", FindDirection::Forward, Cell{1, Column::Answer}},
+        {&document,
+         {1, Column::Answer},
+         "zz",
+         FindDirection::Forward,
+         Cell{1, Column::Explanation}},
+        // The cell emptied since the load holds it no more.
+        {&document,
+         {1, Column::Explanation},
+         "zz",
+         FindDirection::Forward,
+         Cell{0, Column::Answer}},
+        {&document,
+         {0, Column::Question},
+         "zz",
+         FindDirection::Backward,
+         Cell{1, Column::Explanation}},
+        {&document,
+         {1, Column::Explanation},
+         "zz",
+         FindDirection::Backward,
+         Cell{1, Column::Answer}},
+        {&imported, {0, Column::Question}, "a\tb", FindDirection::Forward, std::nullopt},
+        {&imported, {0, Column::Question}, "ZZ", FindDirection::Forward, Cell{1, Column::Answer}},
+        {&imported,
+         {1, Column::Answer},
+         "zz",
+         FindDirection::Forward,
+         Cell{1, Column::Explanation}},
+        {&imported,
+         {1, Column::Explanation},
+         "ZZ",
+         FindDirection::Forward,
+         Cell{2, Column::Question}},
+        {&imported, {0, Column::Question}, "x", FindDirection::Backward, Cell{0, Column::Answer}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.needle);
+        EXPECT_EQ(deck::findCell(*c.document, c.from, c.needle, c.direction), c.found);
+    }
+}
+
+// A needle found on most lines is found from any place at once, either way, and far from the
+// place as well.
+TEST(Find, FindsTheNearestOfManyMatchesEitherWay) {
+    std::vector<std::string> deckLines{"T", "3000", "12"};
+    for (int card = 0; card < 3000; ++card) {
+        deckLines.push_back("question " + std::to_string(card));
+        deckLines.push_back("answer");
+        deckLines.push_back(card == 2500 ? "rare" : "");
+    }
+    core::LineList lines;
+    testing_support::assignBytes(lines, deckBytes(deckLines));
+    const Document document = Document::fromLines(std::move(lines), {}, core::TextEncoding::Utf8);
+    EXPECT_EQ(deck::findCell(document, {100, Column::Answer}, "QUESTION", FindDirection::Forward),
+              (Cell{101, Column::Question}));
+    EXPECT_EQ(deck::findCell(document, {100, Column::Answer}, "question", FindDirection::Backward),
+              (Cell{100, Column::Question}));
+    EXPECT_EQ(deck::findCell(document, {0, Column::Question}, "answer", FindDirection::Backward),
+              (Cell{2999, Column::Answer}));
+    EXPECT_EQ(deck::findCell(document, {2600, Column::Question}, "rare", FindDirection::Forward),
+              (Cell{2500, Column::Explanation}));
+    EXPECT_EQ(deck::findCell(document, {2400, Column::Question}, "rare", FindDirection::Backward),
+              (Cell{2500, Column::Explanation}));
 }
 
 } // namespace

@@ -11,8 +11,8 @@ namespace {
 using deck::Document;
 using deck_testing::deckBytes;
 
-// A deck with every card unlearned and font size 12, as an import makes one, gives the same
-// bytes after a trip through tab-separated text, in either encoding.
+// A deck gives the same bytes after a trip through tab-separated text, in either encoding: its
+// cards, the boundary, the font size and the title travel in the text.
 TEST(RoundTrip, DeckToTsvToDeckGivesTheSameBytes) {
     const struct {
         std::string name;
@@ -28,6 +28,14 @@ TEST(RoundTrip, DeckToTsvToDeckGivesTheSameBytes) {
          core::TextEncoding::ShiftJis},
         {"UTF-8", deckBytes({"表", "1", "12", "😀", "ünï", "表示"}), core::TextEncoding::Utf8},
         {"no card", deckBytes({"T", "0", "12"}), core::TextEncoding::ShiftJis},
+        {"learned cards, another font size, a title",
+         deckBytes(
+             {"英文法 #1: 基本", "1", "20", "q1", "a1", "e1", "q2", "a2", "", "q3", "a3", "e3"}),
+         core::TextEncoding::Utf8},
+        {"every card learned, the smallest font",
+         deckBytes({"\x95\x5C", "0", "9", "\x83\x41", "a", "e"}), core::TextEncoding::ShiftJis},
+        {"the largest font", deckBytes({"", "2", "28", "a", "b", "c", "d", "e", "f"}),
+         core::TextEncoding::ShiftJis},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -39,6 +47,28 @@ TEST(RoundTrip, DeckToTsvToDeckGivesTheSameBytes) {
         EXPECT_TRUE(preview.notes().empty());
         const Document imported = Document::fromImport(preview, preview.deckName());
         EXPECT_EQ(imported.text(c.encoding), c.bytes);
+    }
+}
+
+// Another program's headers of the same names, with values this program would not write, leave
+// the deck as an import of plain cards makes it.
+TEST(RoundTrip, HeadersThatAreNoPlainCountOrFontSizeAreLeftAside) {
+    const struct {
+        std::string tsv;
+        std::int32_t unlearned;
+        std::int32_t fontSize;
+    } cases[] = {
+        {"#unlearned:1\n#font size:16\na\tb\nc\td\n", 1, 16},
+        {"#Unlearned:5\n#font size:12pt\na\tb\nc\td\n", 2, 12},
+        {"#unlearned:-1\n#font size:40\na\tb\nc\td\n", 2, 12},
+        {"#unlearned: 1\n#font size:8\na\tb\nc\td\n", 2, 12},
+        {"#tags:x\n#unlearned:0\na\tb\n", 0, 12},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tsv);
+        const Document imported = Document::fromImport(deck::ImportPreview::parse(c.tsv), "T");
+        EXPECT_EQ(imported.unlearnedCount(), c.unlearned);
+        EXPECT_EQ(imported.fontSize(), c.fontSize);
     }
 }
 
