@@ -59,17 +59,20 @@ for _ in $(seq "$runs"); do
 done
 
 figure() { cut -d' ' -f"$2" "$work/$1" | median; }
-printf '%-15s %12s %14s\n' "" "to window" "peak memory"
+printf '%-15s %12s %14s %15s\n' "" "to window" "peak memory" "processor time"
 for name in leanest bare program; do
     label=$name
     [ "$name" = leanest ] && label="leanest window"
     [ "$name" = bare ] && label="bare window"
     [ "$name" = program ] && label="pelnaro"
-    printf '%-15s %9s ms %11s kB\n' "$label" "$(figure "$name" 1)" "$(figure "$name" 2)"
+    printf '%-15s %9s ms %11s kB %12s ms\n' "$label" "$(figure "$name" 1)" \
+        "$(figure "$name" 2)" "$(figure "$name" 3)"
 done
 awk -v p="$(figure program 1)" -v l="$(figure leanest 1)" -v b="$(figure bare 1)" \
+    -v pc="$(figure program 3)" -v lc="$(figure leanest 3)" \
     -v pk="$(figure program 2)" -v lk="$(figure leanest 2)" 'BEGIN {
     printf "time ratio %.2f against the leanest window (target at most 1.10)\n", p / l
     printf "time ratio %.2f against the bare window, for information\n", p / b
+    printf "processor time ratio %.2f against the leanest window\n", pc / lc
     printf "memory above the leanest window %.1f MB (target at most 5)\n", (pk - lk) / 1024
 }'
