@@ -22,20 +22,20 @@ std::string openErrorFor(const std::filesystem::path& path) {
 
 TEST(LineListFile, AFailedLoadRaisesTheOpenErrorAndKeepsTheDeck) {
     testing_support::TemporaryFolder folder;
-    ::mkfifo(folder.file("pipe").c_str(), 0600);
-    folder.write("unreadable.dat", "x\r\n");
-    ::chmod(folder.file("unreadable.dat").c_str(), 0);
+    ::mkfifo((folder / "pipe").c_str(), 0600);
+    testing_support::writeFile(folder / "unreadable.dat", "x\r\n");
+    ::chmod((folder / "unreadable.dat").c_str(), 0);
     const bool rootReadsAnything = ::geteuid() == 0;
 
     std::vector<std::filesystem::path> paths = {
-        folder.file("missing.dat"),
-        folder.path(),       // a folder
-        folder.file("pipe"), // no writer: a blocking open would never return
-        "/dev/zero",         // endless
+        (folder / "missing.dat"),
+        folder.path(),     // a folder
+        (folder / "pipe"), // no writer: a blocking open would never return
+        "/dev/zero",       // endless
         "",
     };
     if (!rootReadsAnything)
-        paths.push_back(folder.file("unreadable.dat"));
+        paths.push_back(folder / "unreadable.dat");
 
     for (const auto& path : paths) {
         SCOPED_TRACE(path.string());
@@ -60,18 +60,18 @@ TEST(LineListFile, TheOpenErrorNamesThePathAsTheCallerPassedIt) {
 
 TEST(LineListFile, ALoadThroughALinkReadsTheFileItNames) {
     testing_support::TemporaryFolder folder;
-    folder.write("deck.dat", kDeck);
-    std::filesystem::create_symlink("deck.dat", folder.file("link.dat"));
+    testing_support::writeFile(folder / "deck.dat", kDeck);
+    std::filesystem::create_symlink("deck.dat", (folder / "link.dat"));
     core::LineList list;
-    list.load(folder.file("link.dat"));
+    list.load(folder / "link.dat");
     EXPECT_EQ(list.text(), kDeck);
 }
 
 TEST(LineListFile, TheReadTextIsTheFileUpToItsFirstNulAndStaysAsRead) {
     testing_support::TemporaryFolder folder;
-    folder.write("deck.dat", std::string("Deck\r\n1\n12\0ignored", 18));
+    testing_support::writeFile(folder / "deck.dat", std::string("Deck\r\n1\n12\0ignored", 18));
     core::LineList list;
-    list.load(folder.file("deck.dat"));
+    list.load(folder / "deck.dat");
     EXPECT_EQ(list.readText(), "Deck\r\n1\n12");
     list.put(0, "Renamed");
     list.append("more");
@@ -84,14 +84,14 @@ TEST(LineListFile, ASaveThatCannotCreateTheFileRaisesTheCreateErrorAndWritesNoth
     testing_support::TemporaryFolder folder;
     core::LineList list;
     list.assign(kDeck);
-    const std::filesystem::path target = folder.file("missing-folder") / "deck.dat";
+    const std::filesystem::path target = (folder / "missing-folder") / "deck.dat";
     try {
         list.save(target);
         ADD_FAILURE() << "no error";
     } catch (const core::EFCreateError& error) {
         EXPECT_EQ(std::string(error.what()), "ﾌｧｲﾙ " + target.string() + " を作成できません");
     }
-    EXPECT_EQ(folder.listing(), "");
+    EXPECT_TRUE(testing_support::folderEntries(folder.path()).empty());
     EXPECT_EQ(list.text(), kDeck);
 }
 

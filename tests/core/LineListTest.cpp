@@ -113,7 +113,7 @@ TEST(LineList, ATextHandedOutSurvivesEveryLaterChangeOfTheList) {
     EXPECT_EQ(last, "question");
     list.clear();
     testing_support::TemporaryFolder folder;
-    list.load(folder.write("other.dat", "other\r\n"));
+    list.load(testing_support::writeFile(folder / "other.dat", "other\r\n"));
     EXPECT_EQ(fromBuffer, "title");
     EXPECT_EQ(stored, "2");
     EXPECT_EQ(last, "question");
@@ -169,7 +169,8 @@ TEST(LineList, TheLineLimitRefusesMoreLinesAndKeepsTheList) {
     } catch (const core::ELineLimitError&) {
     }
     testing_support::TemporaryFolder folder;
-    EXPECT_THROW(list.load(folder.write("six.dat", "a\nb\nc\nd\ne\nf")), core::ELineLimitError);
+    EXPECT_THROW(list.load(testing_support::writeFile(folder / "six.dat", "a\nb\nc\nd\ne\nf")),
+                 core::ELineLimitError);
     EXPECT_THROW(list.assign("a\nb\nc\nd\ne\nf\n"), core::ELineLimitError);
     EXPECT_EQ(linesOf(list), (Lines{"1", "2", "3", "4", "5"}));
     list.remove(0);
@@ -194,10 +195,10 @@ TEST(LineList, AHugeLineIsKeptWholeBesideOrdinaryOnes) {
     EXPECT_EQ(list.text(), huge + "\r\nafter\r\n" + huge + "\r\n");
 
     testing_support::TemporaryFolder folder;
-    list.save(folder.file("huge.dat"), core::LineList::Flush::No);
-    EXPECT_TRUE(testing_support::readBytes(folder.file("huge.dat")) == list.text());
+    list.save((folder / "huge.dat"), core::LineList::Flush::No);
+    EXPECT_TRUE(testing_support::readFile(folder / "huge.dat") == list.text());
     core::LineList loaded;
-    loaded.load(folder.file("huge.dat"));
+    loaded.load(folder / "huge.dat");
     EXPECT_EQ(loaded.count(), 3);
     EXPECT_TRUE(loaded.get(2) == huge);
 }

@@ -66,7 +66,7 @@ TEST(LineSplitting, AssignAndLoadFollowTheRuleOnEveryCase) {
         EXPECT_EQ(linesOf(assigned), lines);
 
         core::LineList loaded;
-        loaded.load(folder.write("deck.dat", bytes));
+        loaded.load(testing_support::writeFile(folder / "deck.dat", bytes));
         EXPECT_EQ(linesOf(loaded), lines);
     }
 }
@@ -146,7 +146,7 @@ TEST(LineSplitting, ALoadSplitsAcrossThePiecesAFileIsReadIn) {
     bytes[3 * piece] = '\0';
     testing_support::TemporaryFolder folder;
     core::LineList list;
-    list.load(folder.write("deck.dat", bytes));
+    list.load(testing_support::writeFile(folder / "deck.dat", bytes));
     EXPECT_EQ(linesOf(list), splitByTheRule(bytes));
     EXPECT_EQ(list.count(), 4);
 }
@@ -169,8 +169,8 @@ TEST(LineSaving, WritesEveryLineWithCrLf) {
         core::LineList list;
         for (const auto& line : lines)
             list.append(core::Text(line));
-        list.save(folder.file("deck.dat"));
-        EXPECT_EQ(testing_support::readBytes(folder.file("deck.dat")), bytes);
+        list.save(folder / "deck.dat");
+        EXPECT_EQ(testing_support::readFile(folder / "deck.dat"), bytes);
         EXPECT_EQ(list.text(), bytes);
     }
 }
@@ -186,9 +186,9 @@ TEST(LineSaving, KeepsACrLfFileByteForByteAndNormalisesAnyOther) {
     for (const auto& [original, saved] : cases) {
         SCOPED_TRACE(testing::PrintToString(original));
         core::LineList list;
-        list.load(folder.write("in.dat", original));
-        list.save(folder.file("out.dat"));
-        EXPECT_EQ(testing_support::readBytes(folder.file("out.dat")), saved);
+        list.load(testing_support::writeFile(folder / "in.dat", original));
+        list.save(folder / "out.dat");
+        EXPECT_EQ(testing_support::readFile(folder / "out.dat"), saved);
     }
 }
 
@@ -203,10 +203,10 @@ TEST(LineSaving, EveryByteButTheTerminatorsSurvivesALoadAndASave) {
     }
     testing_support::TemporaryFolder folder;
     core::LineList list;
-    list.load(folder.write("garbage.dat", garbage));
+    list.load(testing_support::writeFile(folder / "garbage.dat", garbage));
     ASSERT_EQ(list.count(), 4);
-    list.save(folder.file("saved.dat"));
-    EXPECT_EQ(testing_support::readBytes(folder.file("saved.dat")), garbage);
+    list.save(folder / "saved.dat");
+    EXPECT_EQ(testing_support::readFile(folder / "saved.dat"), garbage);
 }
 
 // Lines of every kind a save meets: short and long, still in the buffer where they were read
@@ -223,7 +223,7 @@ TEST(LineSaving, AnEditedLargeDeckIsWrittenExactlyAsItsText) {
 
     testing_support::TemporaryFolder folder;
     core::LineList list;
-    list.load(folder.write("deck.dat", bytes));
+    list.load(testing_support::writeFile(folder / "deck.dat", bytes));
     for (int edit = 0; edit < 3000; ++edit) {
         const auto index = static_cast<std::int32_t>(random() % list.count());
         switch (edit % 4) {
@@ -241,8 +241,8 @@ TEST(LineSaving, AnEditedLargeDeckIsWrittenExactlyAsItsText) {
             list.remove(index);
         }
     }
-    list.save(folder.file("saved.dat"));
-    EXPECT_EQ(testing_support::readBytes(folder.file("saved.dat")), list.text());
+    list.save(folder / "saved.dat");
+    EXPECT_EQ(testing_support::readFile(folder / "saved.dat"), list.text());
 
     // Swapping every pair of lines leaves no two neighbours where the file had them.
     for (std::int32_t i = 0; i + 1 < list.count(); i += 2) {
@@ -250,8 +250,8 @@ TEST(LineSaving, AnEditedLargeDeckIsWrittenExactlyAsItsText) {
         list.put(i, list.get(i + 1));
         list.put(i + 1, first);
     }
-    list.save(folder.file("swapped.dat"));
-    EXPECT_EQ(testing_support::readBytes(folder.file("swapped.dat")), list.text());
+    list.save(folder / "swapped.dat");
+    EXPECT_EQ(testing_support::readFile(folder / "swapped.dat"), list.text());
 }
 
 } // namespace

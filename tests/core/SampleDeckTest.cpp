@@ -1,3 +1,4 @@
+#include "CurrentFolder.h"
 #include "TemporaryFolder.h"
 #include "TextPrinter.h"
 #include "core/Decimal.h"
@@ -14,7 +15,7 @@
 namespace {
 
 std::vector<std::string> sourceLines(const char* path) {
-    std::istringstream text(testing_support::readBytes(path));
+    std::istringstream text(testing_support::readFile(path));
     std::vector<std::string> lines;
     for (std::string line; std::getline(text, line);)
         lines.push_back(line);
@@ -24,7 +25,7 @@ std::vector<std::string> sourceLines(const char* path) {
 // Checks a built file against its UTF-8 source: every line ended by CR LF, and every line
 // decoding back to the source line.
 void expectBuiltFrom(const char* built, const char* source) {
-    const std::string bytes = testing_support::readBytes(built);
+    const std::string bytes = testing_support::readFile(built);
     const std::vector<std::string> expected = sourceLines(source);
     std::size_t lineEnds = 0;
     for (std::size_t i = 0; i < bytes.size(); ++i) {
@@ -68,13 +69,14 @@ TEST(SampleDeck, CountsItsCardsAndAsksForTwelvePoints) {
 TEST(SampleDeck, TheUserFileCarriesTheMarker) {
     expectBuiltFrom(PELNARO_SAMPLE_USER_FILE, PELNARO_SAMPLE_USER_FILE_SOURCE);
 
-    const std::filesystem::path previous = std::filesystem::current_path();
-    std::filesystem::current_path(std::filesystem::path(PELNARO_SAMPLE_USER_FILE).parent_path());
     core::LineList userLines;
     core::Text titleText;
     core::Text promptText;
-    const core::UserTexts source = core::chooseTitleAndPrompt(userLines, titleText, promptText);
-    std::filesystem::current_path(previous);
+    const core::UserTexts source = [&] {
+        testing_support::CurrentFolder demoFolder(
+            std::filesystem::path(PELNARO_SAMPLE_USER_FILE).parent_path());
+        return core::chooseTitleAndPrompt(userLines, titleText, promptText);
+    }();
 
     EXPECT_EQ(source, core::UserTexts::FromFile);
     EXPECT_EQ(core::decodeToUtf8(titleText.view(), core::TextEncoding::ShiftJis),

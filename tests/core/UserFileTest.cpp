@@ -1,5 +1,6 @@
 #include "core/UserFile.h"
 
+#include "CurrentFolder.h"
 #include "TemporaryFolder.h"
 #include "TextPrinter.h"
 #include "core/Errors.h"
@@ -15,14 +16,8 @@ namespace {
 // Runs each case in a folder of its own as the current directory, and goes back afterwards.
 class UserFile : public testing::Test {
 protected:
-    void SetUp() override {
-        previous_ = std::filesystem::current_path();
-        std::filesystem::current_path(folder_.path());
-    }
-    void TearDown() override { std::filesystem::current_path(previous_); }
-
     testing_support::TemporaryFolder folder_;
-    std::filesystem::path previous_;
+    testing_support::CurrentFolder current_{folder_.path()};
 };
 
 struct UserFileCase {
@@ -61,7 +56,7 @@ TEST_F(UserFile, TitleAndPromptFollowTheMarkerLine) {
         SCOPED_TRACE(name);
         std::filesystem::remove(core::kUserFileName);
         if (bytes)
-            folder_.write(core::kUserFileName, *bytes);
+            testing_support::writeFile(folder_ / core::kUserFileName, *bytes);
 
         core::LineList userLines;
         core::Text titleText;
@@ -88,13 +83,13 @@ TEST_F(UserFile, TheOpenErrorAndTheIndexErrorAreTheListsOwnKinds) {
     core::Text titleText;
     core::Text promptText;
     EXPECT_THROW(core::chooseTitleAndPrompt(userLines, titleText, promptText), core::EFOpenError);
-    folder_.write(core::kUserFileName, "only\r\n");
+    testing_support::writeFile(folder_ / core::kUserFileName, "only\r\n");
     EXPECT_THROW(core::chooseTitleAndPrompt(userLines, titleText, promptText),
                  core::EStringListError);
 }
 
 TEST_F(UserFile, IsLookedUpInTheCurrentFolderOnly) {
-    folder_.write(core::kUserFileName, "Title\r\n5103\r\nPrompt\r\n");
+    testing_support::writeFile(folder_ / core::kUserFileName, "Title\r\n5103\r\nPrompt\r\n");
     std::filesystem::create_directory("elsewhere");
     std::filesystem::current_path("elsewhere");
     core::LineList userLines;

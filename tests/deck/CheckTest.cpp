@@ -74,8 +74,8 @@ TEST(Check, ADocumentIsCheckedForWhatAnEditCanLeave) {
 
 TEST(Check, ADocumentNamesTheCountLineItRewroteUntilASaveWritesIt) {
     testing_support::TemporaryFolder folder;
-    const auto path = folder.write(
-        "deck.dat", "\x93\x5F\x8C\x9F\r\n9\r\n12\r\nq1\r\na1\r\ne1\r\n\r\na2\r\ne2\r\n");
+    const auto path = testing_support::writeFile(
+        folder / "deck.dat", "\x93\x5F\x8C\x9F\r\n9\r\n12\r\nq1\r\na1\r\ne1\r\n\r\na2\r\ne2\r\n");
     deck::Document document = deck::Document::open(path);
     EXPECT_EQ(described(deck::checkDocument(document)),
               "2:- 未習得数の行「9」を 2 として読みました。保存するとこの数に書き直します\n"
@@ -86,14 +86,16 @@ TEST(Check, ADocumentNamesTheCountLineItRewroteUntilASaveWritesIt) {
 
 TEST(Check, ADocumentReadUpToANulSaysThatASaveWouldDropTheRest) {
     testing_support::TemporaryFolder folder;
-    const auto path = folder.write("deck.dat", deckBytes({"T", "1", "12", "Q", "A", "E"}) +
-                                                   std::string("\0tail", 5));
+    const auto path = testing_support::writeFile(
+        folder / "deck.dat", deckBytes({"T", "1", "12", "Q", "A", "E"}) + std::string("\0tail", 5));
     const deck::Document document = deck::Document::open(path);
     EXPECT_TRUE(document.nulIgnored());
     EXPECT_EQ(described(deck::checkDocument(document)),
               "6:- ファイルに NUL バイトがあり、そこから後は読み込まれていません。"
               "上書きして保存すると消えます\n");
-    EXPECT_FALSE(deck::Document::open(folder.write("sound.dat", "T\r\n0\r\n12\r\n")).nulIgnored());
+    EXPECT_FALSE(
+        deck::Document::open(testing_support::writeFile(folder / "sound.dat", "T\r\n0\r\n12\r\n"))
+            .nulIgnored());
 }
 
 } // namespace

@@ -13,7 +13,7 @@ namespace {
 using deck::Column;
 using deck::Document;
 using deck_testing::deckBytes;
-using testing_support::readBytes;
+using testing_support::readFile;
 using testing_support::TemporaryFolder;
 
 // Shift-JIS: 表示 (0x5C as second byte), ソフト, 答え.
@@ -36,7 +36,7 @@ TEST(Document, ANewDeckIsEmptyShiftJisWithATitleAndFontSize12) {
 
 TEST(Document, OpensADeckAndDecodesOnlyForTheScreen) {
     TemporaryFolder folder;
-    const auto path = folder.write("deck.dat", kShiftJisDeck);
+    const auto path = testing_support::writeFile(folder / "deck.dat", kShiftJisDeck);
     const Document document = Document::open(path);
     EXPECT_EQ(document.path(), path);
     EXPECT_EQ(document.encoding(), core::TextEncoding::ShiftJis);
@@ -49,7 +49,7 @@ TEST(Document, OpensADeckAndDecodesOnlyForTheScreen) {
     EXPECT_THROW(document.cellText({3, Column::Question}), core::EStringListError);
     EXPECT_EQ(document.text(core::TextEncoding::ShiftJis), kShiftJisDeck);
 
-    EXPECT_THROW(Document::open(folder.file("missing.dat")), core::EFOpenError);
+    EXPECT_THROW(Document::open(folder / "missing.dat"), core::EFOpenError);
 }
 
 TEST(Document, ADeckCutShortIsFilledUpAndItsCountLineKeptByTheDocument) {
@@ -80,17 +80,17 @@ TEST(Document, SavingWritesUntouchedCardsByteForByteAndMarksTheDeckClean) {
     TemporaryFolder folder;
     // Lines as the file holds them, LF and lone CR included, and a byte that decodes to nothing.
     const std::string bytes = "T\n3\r12\r\nQ1\xFF\r\nA1\r\nE1\r\nQ2\r\nA2\r\nE2\r\nQ3\r\nA3\r\nE3";
-    const auto path = folder.write("deck.dat", bytes);
+    const auto path = testing_support::writeFile(folder / "deck.dat", bytes);
     Document document = Document::open(path);
     document.setCell({1, Column::Answer}, "答え");
     EXPECT_TRUE(document.isModified());
-    const auto copy = folder.file("copy.dat");
+    const auto copy = (folder / "copy.dat");
     document.save(copy, core::TextEncoding::ShiftJis);
     EXPECT_FALSE(document.isModified());
     EXPECT_EQ(document.path(), copy);
-    EXPECT_EQ(readBytes(copy), deckBytes({"T", "3", "12", "Q1\xFF", "A1", "E1", "Q2",
-                                          "\x93\x9A\x82\xA6", "E2", "Q3", "A3", "E3"}));
-    EXPECT_EQ(readBytes(path), bytes);
+    EXPECT_EQ(readFile(copy), deckBytes({"T", "3", "12", "Q1\xFF", "A1", "E1", "Q2",
+                                         "\x93\x9A\x82\xA6", "E2", "Q3", "A3", "E3"}));
+    EXPECT_EQ(readFile(path), bytes);
     document.undo();
     EXPECT_TRUE(document.isModified());
     document.redo();
@@ -99,7 +99,7 @@ TEST(Document, SavingWritesUntouchedCardsByteForByteAndMarksTheDeckClean) {
 
 TEST(Document, AnUnencodableCharacterIsListedAndNothingIsWrittenUntilTheDeckIsSavedAsUtf8) {
     TemporaryFolder folder;
-    const auto path = folder.write("deck.dat", kShiftJisDeck);
+    const auto path = testing_support::writeFile(folder / "deck.dat", kShiftJisDeck);
     Document document = Document::open(path);
     document.setCell({2, Column::Answer}, "smile 😀");
     document.setTitle("표 title");
@@ -117,15 +117,15 @@ TEST(Document, AnUnencodableCharacterIsListedAndNothingIsWrittenUntilTheDeckIsSa
     } catch (const deck::EncodingError& error) {
         EXPECT_STREQ(error.what(), "「표」(タイトル) は Shift-JIS で書けません");
     }
-    EXPECT_EQ(readBytes(path), kShiftJisDeck);
+    EXPECT_EQ(readFile(path), kShiftJisDeck);
     EXPECT_TRUE(document.isModified());
     EXPECT_EQ(document.encoding(), core::TextEncoding::ShiftJis);
 
     EXPECT_TRUE(document.unencodable(core::TextEncoding::Utf8).empty());
     document.save(path, core::TextEncoding::Utf8);
     EXPECT_EQ(document.encoding(), core::TextEncoding::Utf8);
-    EXPECT_EQ(readBytes(path), deckBytes({"표 title", "2", "14", "ソフト", "soft", "", "Q2", "A2",
-                                          "E2", "Q3", "smile 😀", "E3"}));
+    EXPECT_EQ(readFile(path), deckBytes({"표 title", "2", "14", "ソフト", "soft", "", "Q2", "A2",
+                                         "E2", "Q3", "smile 😀", "E3"}));
     const Document reopened = Document::open(path);
     EXPECT_EQ(reopened.encoding(), core::TextEncoding::Utf8);
     EXPECT_EQ(reopened.cellText({0, Column::Question}), "ソフト");
@@ -143,7 +143,7 @@ TEST(Document, AShiftJisByteThatDoesNotDecodeIsNotLostToAConversion) {
 
 TEST(Document, AFailedSaveLeavesTheFileAndTheDocumentAsTheyWere) {
     TemporaryFolder folder;
-    const auto path = folder.write("deck.dat", kShiftJisDeck);
+    const auto path = testing_support::writeFile(folder / "deck.dat", kShiftJisDeck);
     Document document = Document::open(path);
     document.setCell({0, Column::Answer}, "changed");
     // A folder that is a file cannot hold a new file, not even for root.
@@ -155,8 +155,8 @@ TEST(Document, AFailedSaveLeavesTheFileAndTheDocumentAsTheyWere) {
         EXPECT_THROW(document.save(path, core::TextEncoding::Utf8), core::EFCreateError);
         ::chmod(folder.path().c_str(), 0700);
     }
-    EXPECT_EQ(readBytes(path), kShiftJisDeck);
-    EXPECT_EQ(folder.listing(), "deck.dat");
+    EXPECT_EQ(readFile(path), kShiftJisDeck);
+    EXPECT_EQ(testing_support::folderEntries(folder.path()), std::vector<std::string>{"deck.dat"});
     EXPECT_TRUE(document.isModified());
     EXPECT_EQ(document.path(), path);
     EXPECT_EQ(document.encoding(), core::TextEncoding::ShiftJis);

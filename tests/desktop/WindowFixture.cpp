@@ -1,27 +1,19 @@
 #include "WindowFixture.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QFile>
 #include <QMessageBox>
-#include <utility>
 
-std::optional<std::filesystem::path> ScriptedDialogs::runOpenDialog(const std::filesystem::path&) {
-    return std::exchange(nextOpen, std::nullopt);
+namespace {
+
+std::filesystem::path nativePath(const QString& path) {
+    return QFile::encodeName(path).toStdString();
 }
 
-std::optional<std::filesystem::path> ScriptedDialogs::runSaveDialog(const std::filesystem::path&) {
-    return std::exchange(nextSave, std::nullopt);
-}
-
-int ScriptedDialogs::messageBox(const drill::ScreenText&, std::string_view, unsigned) {
-    return drill::IDCANCEL;
-}
+} // namespace
 
 WindowFixture::WindowFixture(const QByteArray& userFile)
-    : previousFolder_(QDir::currentPath())
-    , errorBox_(QStringLiteral("Pelnaro")) {
-    QDir::setCurrent(folder_.path());
+    : errorBox_(QStringLiteral("Pelnaro")) {
     write(QStringLiteral("user103.txt"), userFile);
 
     modalWatch_.setInterval(20);
@@ -37,7 +29,6 @@ WindowFixture::WindowFixture(const QByteArray& userFile)
 
 WindowFixture::~WindowFixture() {
     form_.reset();
-    QDir::setCurrent(previousFolder_);
 }
 
 void WindowFixture::closeModalBox() {
@@ -50,29 +41,24 @@ void WindowFixture::closeModalBox() {
 }
 
 QString WindowFixture::write(const QString& name, const QByteArray& bytes) const {
-    QFile file(path(name));
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qFatal("cannot write the test file %s", qPrintable(path(name)));
-    return file.fileName();
+    testing_support::writeFile(nativePath(path(name)), bytes.toStdString());
+    return path(name);
 }
 
 QString WindowFixture::path(const QString& name) const {
-    return folder_.filePath(name);
+    return QFile::decodeName((folder_.path() / nativePath(name)).c_str());
 }
 
 QByteArray WindowFixture::read(const QString& name) const {
-    QFile file(path(name));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
+    return QByteArray::fromStdString(testing_support::readFile(nativePath(path(name))));
 }
 
 void WindowFixture::load(const QString& name) {
-    dialogs_.nextOpen = std::filesystem::path(QFile::encodeName(path(name)).toStdString());
+    dialogs_.openAnswers = {nativePath(path(name))};
     form_->YomikomiClick();
 }
 
 void WindowFixture::saveAs(const QString& name) {
-    dialogs_.nextSave = std::filesystem::path(QFile::encodeName(path(name)).toStdString());
+    dialogs_.saveAnswers = {nativePath(path(name))};
     form_->HozonClick();
 }

@@ -1,27 +1,16 @@
 #pragma once
 
-#include "drill/DrillDialogs.h"
+#include "CurrentFolder.h"
+#include "FakeDialogs.h"
+#include "TemporaryFolder.h"
 #include "ui/ErrorBox.h"
 #include "ui/TForm1.h"
 
 #include <QByteArray>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <filesystem>
 #include <memory>
-#include <optional>
-
-// Answers the drill's file dialogs with the paths a test sets, and any message box with Cancel.
-class ScriptedDialogs final : public drill::DrillDialogs {
-public:
-    std::optional<std::filesystem::path> nextOpen;
-    std::optional<std::filesystem::path> nextSave;
-
-    std::optional<std::filesystem::path> runOpenDialog(const std::filesystem::path&) override;
-    std::optional<std::filesystem::path> runSaveDialog(const std::filesystem::path&) override;
-    int messageBox(const drill::ScreenText&, std::string_view, unsigned) override;
-};
 
 // The main window started in a fresh temporary folder, which is the current folder while the
 // fixture lives, with the files a test writes there. Any modal box that opens (an error the test
@@ -58,11 +47,11 @@ public:
 private:
     void closeModalBox();
 
-    QTemporaryDir folder_;
-    QString previousFolder_;
+    testing_support::TemporaryFolder folder_;
+    testing_support::CurrentFolder current_{folder_.path()};
     QTimer modalWatch_;
     QStringList unexpectedBoxes_;
-    ScriptedDialogs dialogs_;
+    testing_support::FakeDialogs dialogs_;
     ui::ErrorBox errorBox_;
     std::unique_ptr<ui::TForm1> form_;
 };

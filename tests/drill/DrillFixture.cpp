@@ -2,16 +2,6 @@
 
 namespace drill::test {
 
-CurrentFolder::CurrentFolder(const std::filesystem::path& folder)
-    : previous_(std::filesystem::current_path()) {
-    std::filesystem::current_path(folder);
-}
-
-CurrentFolder::~CurrentFolder() {
-    std::error_code ignored;
-    std::filesystem::current_path(previous_, ignored);
-}
-
 std::string fileBytes(const Lines& lines) {
     std::string bytes;
     for (const std::string& line : lines)
@@ -38,7 +28,7 @@ DrillFixture::DrillFixture()
     : drill(dialogs, random, [this] { return clockSeconds; }) {}
 
 void DrillFixture::load(const Lines& lines, std::string_view fileName) {
-    dialogs.openAnswers.push_back(folder.write(fileName, fileBytes(lines)));
+    dialogs.openAnswers.push_back(writeFile(folder / fileName, fileBytes(lines)));
     drill.YomikomiClick();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CurrentFolder.h"
 #include "FakeDialogs.h"
 #include "ScriptedRandom.h"
 #include "TemporaryFolder.h"
@@ -16,19 +17,10 @@ namespace drill::test {
 
 using Lines = std::vector<std::string>;
 
+using testing_support::CurrentFolder;
+using testing_support::FakeDialogs;
 using testing_support::TemporaryFolder;
-
-// Makes a folder the current one for as long as it lives.
-class CurrentFolder {
-public:
-    explicit CurrentFolder(const std::filesystem::path& folder);
-    ~CurrentFolder();
-    CurrentFolder(const CurrentFolder&) = delete;
-    CurrentFolder& operator=(const CurrentFolder&) = delete;
-
-private:
-    std::filesystem::path previous_;
-};
+using testing_support::writeFile;
 
 // The bytes of a deck file: every line followed by CR LF.
 std::string fileBytes(const Lines& lines);

@@ -80,7 +80,7 @@ protected:
                         dialogs.messageAnswers = {engine() % 2 ? IDRETRY : IDCANCEL};
                     } else {
                         const Lines lines = randomDeck(engine, ++decks);
-                        dialogs.openAnswers = {folder.write("deck.dat", fileBytes(lines))};
+                        dialogs.openAnswers = {writeFile(folder / "deck.dat", fileBytes(lines))};
                         expectedLines.clear();
                     }
                     randomDrill.YomikomiClick();

@@ -98,7 +98,7 @@ TEST_F(LoadSaveTest, CancelledOpenDialogChangesNothing) {
 
 TEST_F(LoadSaveTest, OpenErrorOffersRetryWithTheFailedName) {
     const auto missing = folder.path() / "missing.dat";
-    const auto good = folder.write("good.dat", fileBytes(deckOf("1", 1)));
+    const auto good = writeFile(folder / "good.dat", fileBytes(deckOf("1", 1)));
     dialogs.openAnswers = {missing, good};
     dialogs.messageAnswers = {IDRETRY};
 
@@ -135,7 +135,7 @@ TEST_F(LoadSaveTest, OpenErrorCancelledKeepsTheOldDeckButNamesTheFailedFile) {
 TEST_F(LoadSaveTest, FileOfFewerThanThreeLinesFailsOnTheFontSizeLine) {
     load(deckOf("2", 3));
     const CardView before = view();
-    dialogs.openAnswers = {folder.write("short.dat", "one\r\ntwo\r\n")};
+    dialogs.openAnswers = {writeFile(folder / "short.dat", "one\r\ntwo\r\n")};
 
     try {
         drill.YomikomiClick();
@@ -152,7 +152,7 @@ TEST_F(LoadSaveTest, FileOfFewerThanThreeLinesFailsOnTheFontSizeLine) {
 
 TEST_F(LoadSaveTest, TextsOnShowKeepTheirEncodingWhenAShortFileOfAnotherFails) {
     load(Lines{"題名", "1", "12", "質問", "答え", ""});
-    dialogs.openAnswers = {folder.write("short.dat", "\x95\x5C\r\n")};
+    dialogs.openAnswers = {writeFile(folder / "short.dat", "\x95\x5C\r\n")};
     EXPECT_THROW(drill.YomikomiClick(), core::EStringListError);
 
     // The new file's lines will be read as Shift-JIS, but the deck still on show is UTF-8.
@@ -163,7 +163,7 @@ TEST_F(LoadSaveTest, TextsOnShowKeepTheirEncodingWhenAShortFileOfAnotherFails) {
 }
 
 TEST_F(LoadSaveTest, EmptyFileBeforeAnyLoadEnablesNothing) {
-    dialogs.openAnswers = {folder.write("empty.dat", "")};
+    dialogs.openAnswers = {writeFile(folder / "empty.dat", "")};
     EXPECT_THROW(drill.YomikomiClick(), core::EStringListError);
     EXPECT_FALSE(view().susumeruEnabled);
     EXPECT_FALSE(view().modoruEnabled);
@@ -228,7 +228,7 @@ TEST_F(LoadSaveTest, LoadKeepsRandomOrderAndAutoAdvance) {
 }
 
 TEST_F(LoadSaveTest, LoadingAGivenFileEndsAsTheLoadCommandDoes) {
-    const auto file = folder.write("given.dat", fileBytes(deckOf("2", 3, "20")));
+    const auto file = writeFile(folder / "given.dat", fileBytes(deckOf("2", 3, "20")));
     dialogs.openAnswers = {file};
     drill.YomikomiClick();
     const CardView byDialog = view();

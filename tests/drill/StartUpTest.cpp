@@ -19,7 +19,7 @@ protected:
     // the message of the error it ended with, or "".
     std::string startWith(const std::optional<std::string>& userFile) {
         if (userFile)
-            folder.write("user103.txt", *userFile);
+            writeFile(folder / "user103.txt", *userFile);
         try {
             drill.FormCreate();
         } catch (const core::Exception& error) {
@@ -110,7 +110,7 @@ TEST_F(StartUpTest, UserFileTextsCarryTheFilesEncoding) {
 
 TEST_F(StartUpTest, FailedStartLeavesAWorkingDrill) {
     startWith("T\r\n5103\r\n");
-    dialogs.openAnswers = {folder.write("deck.dat", fileBytes(deckOf("1", 1)))};
+    dialogs.openAnswers = {writeFile(folder / "deck.dat", fileBytes(deckOf("1", 1)))};
     drill.YomikomiClick();
     EXPECT_EQ(shown(drill.view().windowCaption.title), "T");
     EXPECT_EQ(drill.view().windowCaption.file, folder.path() / "deck.dat");

@@ -3,12 +3,15 @@
 
 #include "DeckFixtures.h"
 #include "ErrorReport.h"
-#include "ScratchFolder.h"
+#include "TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
 namespace reliability {
 namespace {
+
+using testing_support::TemporaryFolder;
+using testing_support::writeFile;
 
 constexpr std::int32_t kLimit = 5;
 const std::string kLimitError = "ELineLimitError: ﾘｽﾄの行数が上限 (5) を超えています";
@@ -44,7 +47,7 @@ const Case kCases[] = {
 };
 
 TEST(LineLimit, LoadAndAssignRefusePastTheLimitAndKeepTheList) {
-    ScratchFolder folder;
+    TemporaryFolder folder;
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         const auto path = folder / "deck.dat";

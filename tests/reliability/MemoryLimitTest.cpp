@@ -5,7 +5,7 @@
 #include "DeckFixtures.h"
 #include "ErrorReport.h"
 #include "SanitizerBuild.h"
-#include "ScratchFolder.h"
+#include "TemporaryFolder.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -14,6 +14,9 @@
 
 namespace reliability {
 namespace {
+
+using testing_support::TemporaryFolder;
+using testing_support::writeFile;
 
 constexpr std::size_t kMiB = std::size_t{1} << 20;
 
@@ -47,7 +50,7 @@ TEST(LoadWithoutEnoughMemory, FailsWithBadAllocAndKeepsTheDeck) {
     if (kAddressSanitizer)
         GTEST_SKIP() << "address-space limits need a build without AddressSanitizer";
 
-    ScratchFolder folder;
+    TemporaryFolder folder;
     constexpr std::size_t kHeadroom = 64 * kMiB;
 
     // A sparse file: its buffer alone is far past the limit, at no cost on the disk.

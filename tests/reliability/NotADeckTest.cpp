@@ -4,9 +4,10 @@
 
 #include "ChildProcess.h"
 #include "DeckFixtures.h"
-#include "DrillFakes.h"
 #include "ErrorReport.h"
-#include "ScratchFolder.h"
+#include "FakeDialogs.h"
+#include "RecordingRandom.h"
+#include "TemporaryFolder.h"
 #include "drill/Drill.h"
 
 #include <fcntl.h>
@@ -16,6 +17,10 @@
 
 namespace reliability {
 namespace {
+
+using testing_support::FakeDialogs;
+using testing_support::TemporaryFolder;
+using testing_support::writeFile;
 
 constexpr auto kNoHang = std::chrono::seconds(10);
 
@@ -37,7 +42,7 @@ std::string screenOf(const drill::Drill& drill) {
 // the user answers Retry to the error once and then Cancel.
 std::string loadThroughTheDrill(const std::filesystem::path& deckPath,
                                 const std::filesystem::path& path) {
-    ScriptedDialogs dialogs;
+    FakeDialogs dialogs;
     RecordingRandom random;
     drill::Drill drill(dialogs, random, [] { return std::int64_t{0}; });
     dialogs.openAnswers = {deckPath};
@@ -50,8 +55,9 @@ std::string loadThroughTheDrill(const std::filesystem::path& deckPath,
     dialogs.openAnswers = {path, path};
     dialogs.messageAnswers = {drill::IDRETRY, drill::IDCANCEL};
     std::string report = errorRaisedBy([&] { drill.YomikomiClick(); }) + "\n";
-    for (const std::string& message : dialogs.messages)
-        report += message + "\n";
+    for (const auto& message : dialogs.messages)
+        report +=
+            message.caption + "|" + std::to_string(message.type) + "|" + shown(message.text) + "\n";
     for (const auto& preset : dialogs.openPresets)
         report += "preset " + preset.string() + "\n";
     report += "file name " + drill.state().FileName.string() + "\n";
@@ -87,7 +93,7 @@ protected:
                                            "\ndeck kept, screen kept");
     }
 
-    ScratchFolder folder;
+    TemporaryFolder folder;
 };
 
 TEST_F(LoadOfSomethingNotADeck, FolderOrDevice) {

@@ -5,8 +5,8 @@
 #include "ChildProcess.h"
 #include "DeckFixtures.h"
 #include "ErrorReport.h"
-#include "ScratchFolder.h"
 #include "SystemFaults.h"
+#include "TemporaryFolder.h"
 
 #include <csignal>
 #include <fcntl.h>
@@ -18,6 +18,12 @@
 
 namespace reliability {
 namespace {
+
+using testing_support::folderEntries;
+using testing_support::permissionBits;
+using testing_support::readFile;
+using testing_support::TemporaryFolder;
+using testing_support::writeFile;
 
 using Names = std::vector<std::string>;
 
@@ -50,7 +56,7 @@ TEST(SaveWhenTheDiskFills, KeepsTheOldDeckOrWritesTheNewOneComplete) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE("file size limit " + std::to_string(row.limit));
-        ScratchFolder folder;
+        TemporaryFolder folder;
         const auto target = folder / "deck.dat";
         writeFile(target, kOldDeckBytes, 0640);
 
@@ -67,7 +73,7 @@ TEST(SaveWhenTheDiskFills, KeepsTheOldDeckOrWritesTheNewOneComplete) {
 
 TEST(SaveWhenTheDiskFills, UnderANewNameLeavesNoFileAtAll) {
     const core::LineList deck = deckOfLines(3000);
-    ScratchFolder folder;
+    TemporaryFolder folder;
     const auto target = folder / "new.dat";
 
     const ChildOutcome outcome =
@@ -82,7 +88,7 @@ TEST(SaveWhenTheDiskFills, AProcessKilledMidwayStillLeavesTheOldDeckWhole) {
     // Without SIGXFSZ ignored the kernel ends the process in the middle of the write: the
     // nearest thing to a crash or a power cut during a save.
     const core::LineList deck = deckOfLines(3000);
-    ScratchFolder folder;
+    TemporaryFolder folder;
     const auto target = folder / "deck.dat";
     writeFile(target, kOldDeckBytes);
 
@@ -115,7 +121,7 @@ TEST(SaveWhenTheDiskFills, InPlaceFailsBeforeTheDeckChanges) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE("file size limit " + std::to_string(row.limit));
-        ScratchFolder folder;
+        TemporaryFolder folder;
         const auto target = folder / "deck.dat";
         writeFile(target, kOldDeckBytes, 0640);
         std::filesystem::create_hard_link(target, folder / "second.dat");
@@ -140,7 +146,7 @@ TEST(SaveWhenTheDiskFills, OnARealDiskInPlaceFailsBeforeTheDeckChanges) {
     for (const std::size_t diskSize : {std::size_t{64 * 1024}, std::size_t{1024 * 1024}}) {
         SCOPED_TRACE("disk of " + std::to_string(diskSize) + " bytes");
         const bool fits = diskSize > newBytes.size();
-        ScratchFolder scratch;
+        TemporaryFolder scratch;
         const auto disk = scratch / "disk";
         std::filesystem::create_directory(disk);
 
@@ -170,7 +176,7 @@ TEST(SaveWhenTheDiskFills, OnARealDiskInPlaceFailsBeforeTheDeckChanges) {
 TEST(SaveCutShort, WithoutUnnamedFilesLeavesALeftoverThatTheNextSaveRemoves) {
     // Where the file system has no unnamed files, the new deck is written under a hidden name.
     const core::LineList deck = deckOfLines(3000);
-    ScratchFolder folder;
+    TemporaryFolder folder;
     const auto target = folder / "deck.dat";
     writeFile(target, kOldDeckBytes);
     const auto saveWithoutUnnamedFiles = [&](bool killed) {
@@ -202,7 +208,7 @@ TEST(SaveCutShort, WithoutUnnamedFilesLeavesALeftoverThatTheNextSaveRemoves) {
 }
 
 TEST(SaveCutShort, TheNextSaveRemovesOnlyLeftoversOfTheSameDeckThatNoSaveHoldsOpen) {
-    ScratchFolder folder;
+    TemporaryFolder folder;
     const auto target = folder / "deck.dat";
     writeFile(target, kOldDeckBytes);
     for (const char* name :
@@ -227,7 +233,7 @@ TEST(SaveCutShort, TheNextSaveRemovesOnlyLeftoversOfTheSameDeckThatNoSaveHoldsOp
 }
 
 TEST(SaveIntoAReadOnlyFolder, UnderANewNameFailsAndChangesNothing) {
-    ScratchFolder scratch;
+    TemporaryFolder scratch;
     const auto folder = scratch / "locked";
     std::filesystem::create_directory(folder);
     std::filesystem::permissions(folder, std::filesystem::perms(0555));
@@ -243,7 +249,7 @@ TEST(SaveIntoAReadOnlyFolder, UnderANewNameFailsAndChangesNothing) {
 }
 
 TEST(SaveIntoAReadOnlyFolder, OverADeckTheUserMayWriteWritesItInPlace) {
-    ScratchFolder scratch;
+    TemporaryFolder scratch;
     const auto folder = scratch / "locked";
     std::filesystem::create_directory(folder);
     const auto target = folder / "deck.dat";
@@ -268,7 +274,7 @@ TEST(SaveOverAReadOnlyTarget, FailsAndChangesNothing) {
     // A file without any write bit stays unwritten even for root, who could replace it.
     for (const mode_t mode : {0444u, 0400u, 0000u, 0555u}) {
         SCOPED_TRACE("mode " + std::to_string(mode));
-        ScratchFolder folder;
+        TemporaryFolder folder;
         const auto target = folder / "deck.dat";
         writeFile(target, kOldDeckBytes, mode);
 
@@ -283,7 +289,7 @@ TEST(SaveOverAReadOnlyTarget, FailsAndChangesNothing) {
 TEST(SaveOverAReadOnlyTarget, FailsForAUserWhoMayNotWriteIt) {
     if (!runningAsRoot())
         GTEST_SKIP() << "needs a file owned by another user";
-    ScratchFolder folder;
+    TemporaryFolder folder;
     // The folder is open to everyone, so only the file's own bits stand in the way.
     std::filesystem::permissions(folder.path(), std::filesystem::perms(0777));
     const auto target = folder / "deck.dat";
@@ -300,7 +306,7 @@ TEST(SaveOverAReadOnlyTarget, FailsForAUserWhoMayNotWriteIt) {
 }
 
 TEST(SaveToATargetThatIsNoFile, FailsAndChangesNothing) {
-    ScratchFolder folder;
+    TemporaryFolder folder;
     std::filesystem::create_directory(folder / "folder.dat");
     writeFile(folder / "folder.dat" / "inside", "kept");
     for (const auto& target : {folder / "folder.dat", folder / "missing" / "deck.dat"}) {
@@ -313,8 +319,8 @@ TEST(SaveToATargetThatIsNoFile, FailsAndChangesNothing) {
 
 class SaveThroughALink : public ::testing::Test {
 protected:
-    ScratchFolder folder;
-    ScratchFolder elsewhere;
+    TemporaryFolder folder;
+    TemporaryFolder elsewhere;
     const core::LineList deck = deckOfLines(10);
     const std::string newBytes = deck.text();
 };

@@ -4,7 +4,7 @@
 #include "ChildProcess.h"
 #include "DeckFixtures.h"
 #include "ErrorReport.h"
-#include "ScratchFolder.h"
+#include "TemporaryFolder.h"
 
 #include <array>
 #include <cerrno>
@@ -18,6 +18,12 @@
 
 namespace reliability {
 namespace {
+
+using testing_support::folderEntries;
+using testing_support::permissionBits;
+using testing_support::readFile;
+using testing_support::TemporaryFolder;
+using testing_support::writeFile;
 
 using Names = std::vector<std::string>;
 
@@ -70,7 +76,7 @@ const std::string kListGrantingNobody = accessList({{kUserObject, 6, kNoId},
                                                     {kOther, 0, kNoId}});
 
 TEST(SaveKeepsTheDeckFile, WithEveryNameItHas) {
-    ScratchFolder folder;
+    TemporaryFolder folder;
     std::filesystem::create_directory(folder / "shared");
     const auto target = folder / "deck.dat";
     writeFile(target, kOldDeckBytes, 0640);
@@ -108,7 +114,7 @@ TEST(SaveKeepsTheDeckFile, WithItsOwnerWhenAnotherUserSavesIt) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
-        ScratchFolder folder;
+        TemporaryFolder folder;
         std::filesystem::permissions(folder.path(), std::filesystem::perms(0777));
         const auto target = folder / "deck.dat";
         writeFile(target, kOldDeckBytes);
@@ -132,7 +138,7 @@ TEST(SaveKeepsTheDeckFile, WithItsOwnerWhenAnotherUserSavesIt) {
 }
 
 TEST(SaveKeepsTheDeckFile, WithItsAccessListAndExtendedAttributes) {
-    ScratchFolder folder;
+    TemporaryFolder folder;
     const auto target = folder / "deck.dat";
     const auto plain = folder / "plain.dat";
     writeFile(target, kOldDeckBytes, 0640);
@@ -162,7 +168,7 @@ TEST(SaveKeepsTheDeckFile, WithItsAccessListAndExtendedAttributes) {
 TEST(SaveKeepsTheDeckFile, WithAnAttributeTheSaverMayNotSetOnANewFile) {
     if (!runningAsRoot())
         GTEST_SKIP() << "needs an attribute only root may set";
-    ScratchFolder folder;
+    TemporaryFolder folder;
     std::filesystem::permissions(folder.path(), std::filesystem::perms(0777));
     const auto target = folder / "deck.dat";
     writeFile(target, kOldDeckBytes, 0644);
@@ -186,7 +192,7 @@ TEST(SaveKeepsTheDeckFile, WithAnAttributeTheSaverMayNotSetOnANewFile) {
 TEST(SaveKeepsTheDeckFile, WithItsModeAndOwnerWhenRootSavesIt) {
     for (const mode_t mode : {0604u, 0755u, 0600u, 0620u, 0666u, 02644u}) {
         SCOPED_TRACE("mode " + std::to_string(mode));
-        ScratchFolder folder;
+        TemporaryFolder folder;
         const auto target = folder / "deck.dat";
         writeFile(target, kOldDeckBytes, mode);
         if (runningAsRoot()) {

@@ -2,9 +2,10 @@
 // takes it, over a deck of a million cards. Every tick must land where it should, the deck must
 // stay as loaded, and memory must not grow with the ticks.
 
-#include "DrillFakes.h"
+#include "FakeDialogs.h"
+#include "RecordingRandom.h"
 #include "SanitizerBuild.h"
-#include "ScratchFolder.h"
+#include "TemporaryFolder.h"
 #include "drill/Drill.h"
 
 #include <cstdlib>
@@ -13,6 +14,10 @@
 
 namespace reliability {
 namespace {
+
+using testing_support::FakeDialogs;
+using testing_support::TemporaryFolder;
+using testing_support::writeFile;
 
 // The defaults take a few seconds even under the sanitizers; a longer soak by hand only needs
 // larger numbers here.
@@ -70,8 +75,8 @@ protected:
     // Room for the allocator's own bookkeeping, far below what one lost byte per tick would make.
     const std::ptrdiff_t allowedGrowth = 16 * 1024;
     std::string deckBytes;
-    ScratchFolder folder;
-    ScriptedDialogs dialogs;
+    TemporaryFolder folder;
+    FakeDialogs dialogs;
     RecordingRandom random;
     drill::Drill drill{dialogs, random, [] { return std::int64_t{0}; }};
 };

@@ -3,11 +3,14 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <sys/types.h>
+#include <vector>
 
 namespace testing_support {
 
-// A fresh folder under the system's temporary folder, removed with everything in it when the
-// test ends. Files are written and read back as raw bytes.
+// A fresh folder for one test, removed with everything in it when the test ends, locked
+// subfolders included. It is open to every user for reading and searching, so that a child that
+// dropped root can reach the files the test prepares.
 class TemporaryFolder {
 public:
     TemporaryFolder();
@@ -15,17 +18,20 @@ public:
     TemporaryFolder(const TemporaryFolder&) = delete;
     TemporaryFolder& operator=(const TemporaryFolder&) = delete;
 
-    const std::filesystem::path& path() const { return path_; }
-    std::filesystem::path file(std::string_view name) const { return path_ / name; }
-
-    std::filesystem::path write(std::string_view name, std::string_view bytes) const;
-    // The names in the folder, so a test can see that nothing was left behind.
-    std::string listing() const;
+    const std::filesystem::path& path() const noexcept { return path_; }
+    std::filesystem::path operator/(std::string_view name) const { return path_ / name; }
 
 private:
     std::filesystem::path path_;
 };
 
-std::string readBytes(const std::filesystem::path& path);
+// Writes the bytes to the file with exactly the given permission bits and returns its path.
+std::filesystem::path writeFile(const std::filesystem::path& path, std::string_view bytes,
+                                mode_t mode = 0644);
+// The file's bytes, or "<missing>" when it cannot be read, so a comparison shows what happened.
+std::string readFile(const std::filesystem::path& path);
+// The names in a folder, sorted; a temporary file left behind shows up here.
+std::vector<std::string> folderEntries(const std::filesystem::path& folder);
+mode_t permissionBits(const std::filesystem::path& path);
 
 } // namespace testing_support

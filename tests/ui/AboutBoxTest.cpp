@@ -2,7 +2,6 @@
 // keeping its text and place in between.
 #include "StartedProgram.h"
 #include "TestRegistry.h"
-#include "WorkingFolder.h"
 #include "ui/PelnaroApplication.h"
 #include "ui/Program.h"
 

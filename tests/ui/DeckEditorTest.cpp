@@ -2,15 +2,15 @@
 #include "ui/DeckEditor.h"
 
 #include "FakeDeckEditorDialogs.h"
+#include "QtPath.h"
+#include "ShiftJisText.h"
 #include "StartedProgram.h"
 #include "TestRegistry.h"
-#include "WorkingFolder.h"
 #include "deck/Import.h"
 #include "ui/DeckTableModel.h"
 #include "ui/Program.h"
 
 #include <QAction>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -35,25 +35,21 @@ QByteArray fiveCards() {
                           "e3", "魚", "fish", "e4", "馬", "horse", "e5"});
 }
 
-QByteArray readFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-std::filesystem::path nativePath(const QString& path) {
-    return QFile::encodeName(path).toStdString();
+QByteArray readFile(const std::filesystem::path& path) {
+    return QByteArray::fromStdString(testing_support::readFile(path));
 }
 
 // An editor of its own on a deck file, without a main window.
 struct EditorOnFile {
-    WorkingFolder folder;
+    testing_support::TemporaryFolder folder;
+    testing_support::CurrentFolder current{folder.path()};
     FakeDeckEditorDialogs dialogs;
     ui::DeckEditor editor{applicationErrorBox(), &dialogs, nullptr};
-    QString deckPath;
+    std::filesystem::path deckPath;
 
     explicit EditorOnFile(const QByteArray& bytes = fiveCards()) {
-        deckPath = folder.write(QStringLiteral("deck.dat"), bytes);
-        dialogs.readAnswers = {nativePath(deckPath)};
+        deckPath = testing_support::writeFile(folder / "deck.dat", bytes.toStdString());
+        dialogs.readAnswers = {deckPath};
         editor.openDeck();
         editor.show();
     }
@@ -73,21 +69,22 @@ struct EditorOnFile {
 
 // A started program whose deck editor answers from a fake, with a deck loaded in the drill.
 struct ProgramWithEditor {
-    WorkingFolder folder;
+    testing_support::TemporaryFolder folder;
+    testing_support::CurrentFolder current{folder.path()};
     FakeDeckEditorDialogs dialogs;
     std::unique_ptr<ui::Program> program;
-    QString deckPath;
+    std::filesystem::path deckPath;
     int finishedCalls = 0;
 
     ProgramWithEditor() {
-        folder.write(QStringLiteral("user103.txt"), "Title\r\n5103\r\nPrompt\r\n");
-        deckPath = folder.write(QStringLiteral("deck.dat"), fiveCards());
+        testing_support::writeFile(folder / "user103.txt", "Title\r\n5103\r\nPrompt\r\n");
+        deckPath = testing_support::writeFile(folder / "deck.dat", fiveCards().toStdString());
         ui::ProgramSeams seams;
         seams.deckEditorDialogs = &dialogs;
         program = std::make_unique<ui::Program>(applicationErrorBox(), std::move(seams));
         program->whenFinished([this] { ++finishedCalls; });
         program->showMainWindow();
-        form1().loadDeckFile(nativePath(deckPath));
+        form1().loadDeckFile(deckPath);
     }
 
     ui::TForm1& form1() { return program->form1(); }
@@ -327,22 +324,21 @@ void DeckEditorTest::savingOverAFileWithANulByteAsksFirst() {
 void DeckEditorTest::failedSaveKeepsTheDeckAndTheFile() {
     EditorOnFile open;
     open.type(0, Column::Question, QStringLiteral("wolf"));
-    open.dialogs.writeAnswers = {nativePath(open.folder.path(QStringLiteral("no/such/deck.dat")))};
+    open.dialogs.writeAnswers = {open.folder / "no/such/deck.dat"};
     QVERIFY(!open.editor.saveDeckAs());
     QCOMPARE(open.dialogs.failures.size(), 1);
     QVERIFY(open.dialogs.failures[0].startsWith(QString::fromUtf8("保存できませんでした")));
     QVERIFY(open.editor.document().isModified());
     QCOMPARE(open.cell(0, Column::Question), QStringLiteral("wolf"));
-    QCOMPARE(open.editor.document().path(), nativePath(open.deckPath));
-    QVERIFY(!QFile::exists(open.folder.path(QStringLiteral("no/such/deck.dat"))));
+    QCOMPARE(open.editor.document().path(), open.deckPath);
+    QVERIFY(!std::filesystem::exists(open.folder / "no/such/deck.dat"));
 }
 
 void DeckEditorTest::importShowsThePreviewAndAppendsAsOneEdit() {
     EditorOnFile open;
-    const QString source = open.folder.write(
-        QStringLiteral("cards.tsv"),
-        QString::fromUtf8("#separator:tab\nlion\tライオン\tnote\n\"two\nlines\"\tb\n").toUtf8());
-    open.dialogs.readAnswers = {nativePath(source)};
+    const auto source = testing_support::writeFile(
+        open.folder / "cards.tsv", "#separator:tab\nlion\tライオン\tnote\n\"two\nlines\"\tb\n");
+    open.dialogs.readAnswers = {source};
     open.dialogs.importAnswers = {ui::DeckEditorDialogs::ImportTarget::AppendToDeck};
     open.action("importCards").trigger();
 
@@ -355,7 +351,7 @@ void DeckEditorTest::importShowsThePreviewAndAppendsAsOneEdit() {
     open.action("undo").trigger();
     QCOMPARE(open.editor.document().cardCount(), 5);
 
-    open.dialogs.readAnswers = {nativePath(source)};
+    open.dialogs.readAnswers = {source};
     open.dialogs.importAnswers = {ui::DeckEditorDialogs::ImportTarget::NewDeck};
     open.action("importCards").trigger();
     QCOMPARE(open.editor.document().cardCount(), 2);
@@ -364,9 +360,9 @@ void DeckEditorTest::importShowsThePreviewAndAppendsAsOneEdit() {
 
 void DeckEditorTest::importOfABinaryFileSaysWhyAndChangesNothing() {
     EditorOnFile open;
-    const QString source =
-        open.folder.write(QStringLiteral("picture.png"), QByteArray("\x89PNG\r\n\x1a\n\0\0\0", 11));
-    open.dialogs.readAnswers = {nativePath(source)};
+    const auto source = testing_support::writeFile(open.folder / "picture.png",
+                                                   std::string_view("\x89PNG\r\n\x1a\n\0\0\0", 11));
+    open.dialogs.readAnswers = {source};
     open.action("importCards").trigger();
     QCOMPARE(open.dialogs.failures.size(), 1);
     QVERIFY(open.dialogs.failures[0].startsWith(QString::fromUtf8("picture.png を取り込めません")));
@@ -383,7 +379,7 @@ void DeckEditorTest::editorStartsFromTheDrillsDeckInMemory() {
     QVERIFY(editor.isVisible());
     QCOMPARE(QString::fromStdString(editor.document().cellText({0, Column::Question})),
              QStringLiteral("dog"));
-    QCOMPARE(editor.document().path(), nativePath(started.deckPath));
+    QCOMPARE(editor.document().path(), started.deckPath);
     QCOMPARE(editor.document().unlearnedCount(), 3);
     QCOMPARE(editor.document().encoding(), core::TextEncoding::ShiftJis);
 }
@@ -406,7 +402,7 @@ void DeckEditorTest::savingHandsTheDeckToTheDrillAsALoad() {
     QCOMPARE(started.label("Label6"), QString::fromUtf8("新しい題"));
     QCOMPARE(started.label("Label4"), QString::fromUtf8("第 0 問"));
     QCOMPARE(started.form1().drill().state().Deck->peek(1), "2");
-    QVERIFY(started.form1().windowTitle().endsWith(started.deckPath));
+    QVERIFY(started.form1().windowTitle().endsWith(qtPath(started.deckPath)));
 }
 
 void DeckEditorTest::drillChangesMadeAfterTheEditorTookTheDeckAreAskedAbout() {

@@ -1,9 +1,10 @@
 // Deck names that Qt's file dialog gets wrong on its own: names with double quotes, names that
 // are not UTF-8, and the settings file the dialog would leave behind.
 #include "ModalScript.h"
+#include "QtPath.h"
+#include "ShiftJisText.h"
 #include "StartedProgram.h"
 #include "TestRegistry.h"
-#include "WorkingFolder.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -15,8 +16,6 @@
 #include <QSettings>
 #include <QtTest>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 namespace {
@@ -57,11 +56,6 @@ void answerYes(ModalScript& script) {
     script.then<QMessageBox>([](QMessageBox& box) { press(box, QMessageBox::Yes); });
 }
 
-std::string readBytes(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
 // Marks card 1 memorised, so that a save writes bytes of its own.
 void markFirstCardMemorised(StartedProgram& started) {
     started.find<QPushButton>("Susumeru").click();
@@ -83,9 +77,10 @@ private slots:
 
 void FileDialogNamesTest::nameWithQuotesRoundTrips() {
     StartedProgram started;
-    const QString quoted =
-        started.folder.write(QStringLiteral("say \"hi\".dat"), deckTitled("quoted"));
-    const QString other = started.folder.write(QStringLiteral("hi.dat"), deckTitled("other"));
+    const QString quoted = qtPath(testing_support::writeFile(started.folder / "say \"hi\".dat",
+                                                             deckTitled("quoted").toStdString()));
+    const QString other = qtPath(
+        testing_support::writeFile(started.folder / "hi.dat", deckTitled("other").toStdString()));
 
     ModalScript open;
     open.then<QFileDialog>([&](QFileDialog& dialog) { typeAndAccept(dialog, quoted); });
@@ -113,17 +108,12 @@ void FileDialogNamesTest::namesNotUtf8AreListedAndRoundTrip() {
     StartedProgram started;
     // 英語.dat in Shift-JIS, as an archive made on Windows unpacks it.
     const std::string name = "\x89\x70\x8C\xEA.dat";
-    const std::filesystem::path folder(QFile::encodeName(started.folder.path("")).toStdString());
-    {
-        std::ofstream file(folder / name, std::ios::binary);
-        file << deckTitled("shift-jis name").toStdString();
-    }
-    // Qt's own removal of the folder skips the name it cannot decode.
-    const auto removeDeck = qScopeGuard([&] { std::filesystem::remove(folder / name); });
+    const std::filesystem::path& folder = started.folder.path();
+    testing_support::writeFile(folder / name, deckTitled("shift-jis name").toStdString());
 
     ModalScript open;
     open.then<QFileDialog>([&](QFileDialog& dialog) {
-        dialog.setDirectory(started.folder.path(""));
+        dialog.setDirectory(qtPath(folder));
         auto* listed = dialog.findChild<QListWidget*>(QStringLiteral("namesNotUtf8"));
         QVERIFY(listed != nullptr);
         QCOMPARE(listed->count(), 1);
@@ -143,7 +133,7 @@ void FileDialogNamesTest::namesNotUtf8AreListedAndRoundTrip() {
     started.find<QPushButton>("Hozon").click();
     QVERIFY(save.finished());
 
-    QVERIFY(readBytes(folder / name).find("1\r\n12\r\nQ2") != std::string::npos);
+    QVERIFY(testing_support::readFile(folder / name).find("1\r\n12\r\nQ2") != std::string::npos);
     int files = 0;
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder))
         ++files;

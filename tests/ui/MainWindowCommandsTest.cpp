@@ -1,8 +1,9 @@
 // The main window's commands through its real buttons, menus, keys and dialogs.
 #include "ModalScript.h"
+#include "QtPath.h"
+#include "ShiftJisText.h"
 #include "StartedProgram.h"
 #include "TestRegistry.h"
-#include "WorkingFolder.h"
 #include "ui/Fonts.h"
 #include "ui/PelnaroApplication.h"
 #include "ui/Program.h"
@@ -45,7 +46,8 @@ public:
     explicit ProgramWithDeck(bool withUserFile = true)
         : StartedProgram(withUserFile ? std::optional<QByteArray>("Title\r\n5103\r\nPrompt\r\n")
                                       : std::nullopt) {
-        deckPath = folder.write("cards.dat", cardDeck());
+        deckPath =
+            qtPath(testing_support::writeFile(folder / "cards.dat", cardDeck().toStdString()));
         form().activateWindow();
     }
 
@@ -139,7 +141,7 @@ void MainWindowCommandsTest::loadsThroughTheOpenDialog() {
 
 void MainWindowCommandsTest::retryAfterAFileThatCannotBeOpened() {
     ProgramWithDeck started;
-    const QString missing = started.folder.path("missing.dat");
+    const QString missing = qtPath(started.folder / "missing.dat");
     ModalScript script;
     script.then<QFileDialog>([&](QFileDialog& dialog) { chooseFile(dialog, missing); });
     script.then<QMessageBox>([&](QMessageBox& box) {
@@ -475,7 +477,8 @@ void MainWindowCommandsTest::failingAutoAdvanceShowsOneBoxAtATime() {
 
 void MainWindowCommandsTest::noTickRunsWhileAnErrorBoxIsOpen() {
     ProgramWithDeck started;
-    const QString shortDeck = started.folder.write("short.dat", "title\r\n1\r\n");
+    const QString shortDeck =
+        qtPath(testing_support::writeFile(started.folder / "short.dat", "title\r\n1\r\n"));
     QVERIFY(started.load(started.deckPath));
     QComboBox& period = started.find<QComboBox>("ComboBox1");
     period.setEditText(QStringLiteral("1"));

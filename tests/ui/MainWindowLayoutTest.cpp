@@ -1,7 +1,6 @@
 // The main window as designed: controls, menus, keyboard order, pictures.
 #include "StartedProgram.h"
 #include "TestRegistry.h"
-#include "WorkingFolder.h"
 #include "ui/Fonts.h"
 #include "ui/PelnaroApplication.h"
 #include "ui/Program.h"

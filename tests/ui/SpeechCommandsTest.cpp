@@ -1,8 +1,9 @@
 // The read-aloud commands of the drill menu, over a fake speaker.
 #include "FakeSpeaker.h"
+#include "ShiftJisText.h"
 #include "StartedProgram.h"
+#include "TemporaryFolder.h"
 #include "TestRegistry.h"
-#include "WorkingFolder.h"
 #include "drill/DrillDialogs.h"
 #include "ui/Program.h"
 
@@ -50,8 +51,8 @@ public:
     enum class Engine { Works, Missing };
 
     explicit SpeakingProgram(Engine engine = Engine::Works) {
-        folder.write(QStringLiteral("user103.txt"), "Title\r\n5103\r\nPrompt\r\n");
-        dialogs.deck = folder.write(QStringLiteral("cards.dat"), speechDeck()).toStdString();
+        testing_support::writeFile(folder / "user103.txt", "Title\r\n5103\r\nPrompt\r\n");
+        dialogs.deck = testing_support::writeFile(folder / "cards.dat", speechDeck().toStdString());
         ui::ProgramSeams seams;
         seams.form1.dialogs = &dialogs;
         seams.form1.speaker = [this, engine]() -> std::unique_ptr<ui::Speaker> {
@@ -93,7 +94,8 @@ public:
         return shown;
     }
 
-    WorkingFolder folder;
+    testing_support::TemporaryFolder folder;
+    testing_support::CurrentFolder current{folder.path()};
     DeckDialogs dialogs;
     std::unique_ptr<ui::Program> program;
     int speakersMade = 0;

@@ -1,9 +1,9 @@
 // The program's start-up with the user files it may meet, through the real windows and error
 // boxes.
 #include "ModalScript.h"
+#include "ShiftJisText.h"
 #include "StartedProgram.h"
 #include "TestRegistry.h"
-#include "WorkingFolder.h"
 #include "ui/MemoText.h"
 #include "ui/PelnaroApplication.h"
 #include "ui/Program.h"
@@ -80,9 +80,10 @@ void StartUpTest::startsWithTheUserFile() {
     QFETCH(QStringList, errors);
     QFETCH(QString, memo);
 
-    WorkingFolder folder;
+    testing_support::TemporaryFolder folder;
+    testing_support::CurrentFolder current(folder.path());
     if (fileExists)
-        folder.write("user103.txt", userFile);
+        testing_support::writeFile(folder / "user103.txt", userFile.toStdString());
 
     ErrorBoxRecorder recorder;
     Program program(applicationErrorBox());
@@ -101,8 +102,9 @@ void StartUpTest::startsWithTheUserFile() {
 }
 
 void StartUpTest::emptyTitleShowsEmpty() {
-    WorkingFolder folder;
-    folder.write("user103.txt", "\r\n5103\r\nPrompt\r\n");
+    testing_support::TemporaryFolder folder;
+    testing_support::CurrentFolder current(folder.path());
+    testing_support::writeFile(folder / "user103.txt", "\r\n5103\r\nPrompt\r\n");
     Program program(applicationErrorBox());
     program.showMainWindow();
     QVERIFY(QTest::qWaitForWindowExposed(&program.form1()));

@@ -8,7 +8,7 @@ ui::ErrorBox& applicationErrorBox() {
 
 StartedProgram::StartedProgram(const std::optional<QByteArray>& userFile) {
     if (userFile)
-        folder.write(QStringLiteral("user103.txt"), *userFile);
+        testing_support::writeFile(folder / "user103.txt", userFile->toStdString());
     program = std::make_unique<ui::Program>(applicationErrorBox());
     program->showMainWindow();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "WorkingFolder.h"
+#include "CurrentFolder.h"
+#include "TemporaryFolder.h"
 #include "ui/ErrorBox.h"
 #include "ui/Program.h"
 
@@ -15,7 +16,8 @@ ui::ErrorBox& applicationErrorBox();
 // A program started in a folder of its own, by default with a valid user file, its main window
 // shown.
 struct StartedProgram {
-    WorkingFolder folder;
+    testing_support::TemporaryFolder folder;
+    testing_support::CurrentFolder current{folder.path()};
     std::unique_ptr<ui::Program> program;
 
     explicit StartedProgram(

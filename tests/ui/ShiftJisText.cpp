@@ -1,31 +1,8 @@
-#include "WorkingFolder.h"
+#include "ShiftJisText.h"
 
-#include <QDir>
-#include <QFile>
 #include <iconv.h>
 #include <stdexcept>
 #include <string>
-
-WorkingFolder::WorkingFolder()
-    : previous_(QDir::currentPath()) {
-    if (!folder_.isValid() || !QDir::setCurrent(folder_.path()))
-        throw std::runtime_error("no temporary folder");
-}
-
-WorkingFolder::~WorkingFolder() {
-    QDir::setCurrent(previous_);
-}
-
-QString WorkingFolder::path(const QString& name) const {
-    return folder_.filePath(name);
-}
-
-QString WorkingFolder::write(const QString& name, const QByteArray& bytes) const {
-    QFile file(path(name));
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        throw std::runtime_error("cannot write a test file");
-    return file.fileName();
-}
 
 QByteArray shiftJis(const char* utf8) {
     iconv_t converter = iconv_open("CP932", "UTF-8");

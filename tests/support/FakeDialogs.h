@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-namespace drill::test {
+namespace testing_support {
 
 // Dialogs whose answers a test scripts in advance and whose calls it reads back. An unscripted
 // dialog is cancelled, and an unscripted message box answered with Cancel.
-class FakeDialogs final : public DrillDialogs {
+class FakeDialogs final : public drill::DrillDialogs {
 public:
     struct MessageCall {
-        ScreenText text;
+        drill::ScreenText text;
         std::string caption;
         unsigned type;
     };
@@ -41,12 +41,13 @@ public:
         savePresets.push_back(preset);
         return next(saveAnswers);
     }
-    int messageBox(const ScreenText& text, std::string_view caption, unsigned type) override {
+    int messageBox(const drill::ScreenText& text, std::string_view caption,
+                   unsigned type) override {
         messages.push_back({text, std::string(caption), type});
         if (whileMessageOpen)
             whileMessageOpen();
         if (messageAnswers.empty())
-            return IDCANCEL;
+            return drill::IDCANCEL;
         const int answer = messageAnswers.front();
         messageAnswers.pop_front();
         return answer;
@@ -63,4 +64,4 @@ private:
     }
 };
 
-} // namespace drill::test
+} // namespace testing_support
