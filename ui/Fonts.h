@@ -16,13 +16,16 @@ inline constexpr char kPGothic[] = "ＭＳ Ｐゴシック";
 inline constexpr char kGothic[] = "ＭＳ ゴシック";
 
 // Maps the design's faces to the metric-compatible IPA faces, with Noto Sans CJK JP behind
-// them, so Japanese text never falls back to a face without its glyphs.
+// them, so Japanese text never falls back to a face without its glyphs, and notes which of
+// them is installed. Call it once the application exists.
 void installFontSubstitutions();
 
 enum class Weight { Regular, Bold };
 enum class Slant { Upright, Italic };
 
-// A design font: the face, the character height in pixels and the style.
+// A design font: the face, the character height in pixels and the style. It names the
+// installed face the design's face maps to, the one Qt would find for the design's name; before
+// installFontSubstitutions(), or with none of them installed, it names the design's face.
 QFont designFont(const char* face, int pixelHeight, Weight weight = Weight::Regular,
                  Slant slant = Slant::Upright);
 

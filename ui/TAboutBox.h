@@ -39,7 +39,6 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
     void createWidgets();
@@ -52,7 +51,6 @@ private:
     // would cost start-up time. The memo's text waits here.
     QString pendingMemoText_ = QStringLiteral("Memo1");
     bool placed_ = false;
-    bool labelsSized_ = false;
 
     QFrame* Panel1 = nullptr;
     QLabel* ProgramIcon = nullptr;

@@ -1,15 +1,19 @@
-// Starts a program and reports two figures of its start-up: the milliseconds from launch until
-// its first window is mapped, and its peak resident memory in kB, taken after it has had half a
-// second to draw that window. The display is watched for the map itself, so nothing polls the
-// X server while the program starts.
+// Starts a program and reports three figures of its start-up: the milliseconds from launch until
+// its first window is mapped, its peak resident memory in kB, taken after it has had half a
+// second to draw that window, and the processor milliseconds its threads had used when the
+// window was mapped. The display is watched for the map itself, so nothing polls the X server
+// while the program starts. On a busy machine the processor time varies far less than the
+// time to the window, which also counts the time spent waiting for a core.
 //
-//   startup_probe FOLDER PROGRAM     prints "<milliseconds> <kB>"
+//   startup_probe FOLDER PROGRAM     prints "<milliseconds> <kB> <processor milliseconds>"
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
@@ -63,6 +67,28 @@ bool mappedTopLevel(xcb_generic_event_t* event) {
     return !reinterpret_cast<xcb_map_notify_event_t*>(event)->override_redirect;
 }
 
+// The running time of every live thread of the process, which the kernel keeps in nanoseconds.
+double processorMilliseconds(pid_t process) {
+    const std::string tasks = "/proc/" + std::to_string(process) + "/task";
+    DIR* folder = opendir(tasks.c_str());
+    if (folder == nullptr)
+        fail("cannot read the program's threads");
+    unsigned long long nanoseconds = 0;
+    while (const dirent* entry = readdir(folder)) {
+        if (entry->d_name[0] == '.')
+            continue;
+        const std::string path = tasks + "/" + entry->d_name + "/schedstat";
+        if (std::FILE* file = std::fopen(path.c_str(), "r")) {
+            unsigned long long running = 0;
+            if (std::fscanf(file, "%llu", &running) == 1)
+                nanoseconds += running;
+            std::fclose(file);
+        }
+    }
+    closedir(folder);
+    return static_cast<double>(nanoseconds) / 1e6;
+}
+
 void waitForMap(xcb_connection_t* connection, pid_t child) {
     pollfd display{xcb_get_file_descriptor(connection), POLLIN, 0};
     for (;;) {
@@ -93,6 +119,7 @@ int main(int argc, char* argv[]) {
     const pid_t child = launch(argv[1], argv[2]);
     waitForMap(connection, child);
     const std::chrono::duration<double, std::milli> toWindow = Clock::now() - start;
+    const double processor = processorMilliseconds(child);
 
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     kill(child, SIGTERM);
@@ -101,6 +128,6 @@ int main(int argc, char* argv[]) {
         fail("cannot collect the program");
     xcb_disconnect(connection);
 
-    std::printf("%.1f %ld\n", toWindow.count(), usage.ru_maxrss);
+    std::printf("%.1f %ld %.1f\n", toWindow.count(), usage.ru_maxrss, processor);
     return 0;
 }

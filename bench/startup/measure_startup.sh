@@ -1,19 +1,23 @@
 #!/bin/sh
 # Measures, under Xvfb, how long the program takes from launch until its main window is mapped,
-# and its peak memory, side by side with a bare Qt window with one label. Each figure is the
-# median of several runs, after one warm-up run of each.
+# and its peak memory, side by side with the leanest Qt Widgets program (one top-level label)
+# and, for information, a bare window with a title and a child label. Each figure is the median
+# of several runs, after one warm-up run of each.
 #
 #   bench/startup/measure_startup.sh [build folder] [runs]
 #
-# The build folder must hold ui/pelnaro and bench/startup/{bare_window,startup_probe}.
+# The build folder must hold ui/pelnaro and bench/startup/{leanest_window,bare_window,
+# startup_probe}. STARTUP_DISPLAY=:NN runs the measurement on that display number instead of one
+# picked from the process id; nothing may be running there.
 set -eu
 
 build=$(cd "${1:-build}" && pwd)
 runs=${2:-11}
 program="$build/ui/pelnaro"
+leanest="$build/bench/startup/leanest_window"
 bare="$build/bench/startup/bare_window"
 probe="$build/bench/startup/startup_probe"
-for executable in "$program" "$bare" "$probe"; do
+for executable in "$program" "$leanest" "$bare" "$probe"; do
     [ -x "$executable" ] || { echo "missing $executable: build it first" >&2; exit 1; }
 done
 
@@ -25,8 +29,8 @@ export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -p -m 700 "$XDG_RUNTIME_DIR"
 
 # A display of our own, so other sessions on the machine are not disturbed.
-display_number=$((120 + $$ % 500))
-export DISPLAY=":$display_number"
+export DISPLAY="${STARTUP_DISPLAY:-:$((120 + $$ % 500))}"
+display_number=${DISPLAY#:}
 # Without -noreset the server restarts whenever its last client leaves, refusing the next one.
 Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
@@ -44,23 +48,31 @@ done
 median() { sort -n | awk '{ values[NR] = $1 } END { print values[int((NR + 1) / 2)] }'; }
 
 # Warm-up, so libraries and fonts are in the page cache for every measured run.
-"$probe" "$work" "$bare" >/dev/null
-"$probe" "$work" "$program" >/dev/null
-# The two take turns, so whatever else the machine does weighs on both alike.
+for executable in "$leanest" "$bare" "$program"; do
+    "$probe" "$work" "$executable" >/dev/null
+done
+# The three take turns, so whatever else the machine does weighs on all alike.
 for _ in $(seq "$runs"); do
-    "$probe" "$work" "$bare" >>"$work/bare"
+    "$probe" "$work" "$leanest" >>"$work/leanest"
     "$probe" "$work" "$program" >>"$work/program"
+    "$probe" "$work" "$bare" >>"$work/bare"
 done
 
-bare_ms=$(cut -d' ' -f1 "$work/bare" | median)
-bare_kb=$(cut -d' ' -f2 "$work/bare" | median)
-program_ms=$(cut -d' ' -f1 "$work/program" | median)
-program_kb=$(cut -d' ' -f2 "$work/program" | median)
-
-printf '%-12s %12s %14s\n' "" "to window" "peak memory"
-printf '%-12s %9s ms %11s kB\n' "bare window" "$bare_ms" "$bare_kb"
-printf '%-12s %9s ms %11s kB\n' "pelnaro" "$program_ms" "$program_kb"
-awk -v p="$program_ms" -v b="$bare_ms" -v pk="$program_kb" -v bk="$bare_kb" 'BEGIN {
-    printf "time ratio %.2f (target at most 1.20), memory above bare %.1f MB (target at most 10)\n",
-        p / b, (pk - bk) / 1024
+figure() { cut -d' ' -f"$2" "$work/$1" | median; }
+printf '%-15s %12s %14s %15s\n' "" "to window" "peak memory" "processor time"
+for name in leanest bare program; do
+    label=$name
+    [ "$name" = leanest ] && label="leanest window"
+    [ "$name" = bare ] && label="bare window"
+    [ "$name" = program ] && label="pelnaro"
+    printf '%-15s %9s ms %11s kB %12s ms\n' "$label" "$(figure "$name" 1)" \
+        "$(figure "$name" 2)" "$(figure "$name" 3)"
+done
+awk -v p="$(figure program 1)" -v l="$(figure leanest 1)" -v b="$(figure bare 1)" \
+    -v pc="$(figure program 3)" -v lc="$(figure leanest 3)" \
+    -v pk="$(figure program 2)" -v lk="$(figure leanest 2)" 'BEGIN {
+    printf "time ratio %.2f against the leanest window (target at most 1.10)\n", p / l
+    printf "time ratio %.2f against the bare window, for information\n", p / b
+    printf "processor time ratio %.2f against the leanest window\n", pc / lc
+    printf "memory above the leanest window %.1f MB (target at most 5)\n", (pk - lk) / 1024
 }'

@@ -56,7 +56,8 @@ void MainWindowDialogsTest::loadsThroughTheOpenDialog() {
     QVERIFY(started.find<QAction>("Modoru").isEnabled());
     QCOMPARE(started.find<QLabel>("Label6").font().pointSize(), 12);
     QCOMPARE(started.find<QLabel>("Label9").font().pointSize(), 10);
-    QCOMPARE(started.find<QLabel>("Label6").font().family(), QString::fromUtf8(ui::kGothic));
+    QCOMPARE(started.find<QLabel>("Label6").font().family(),
+             ui::designFont(ui::kGothic, 12).family());
 }
 
 void MainWindowDialogsTest::retryAfterAFileThatCannotBeOpened() {

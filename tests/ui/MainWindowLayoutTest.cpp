@@ -50,8 +50,9 @@ void MainWindowLayoutTest::controlsStandAsDesigned_data() {
     QTest::addColumn<bool>("shown");
     QTest::addColumn<bool>("enabled");
 
-    const QString pGothic = QString::fromUtf8(ui::kPGothic);
-    const QString gothic = QString::fromUtf8(ui::kGothic);
+    // The widgets wear the installed face each design face is drawn in.
+    const QString pGothic = ui::designFont(ui::kPGothic, 12).family();
+    const QString gothic = ui::designFont(ui::kGothic, 12).family();
     const QString window = pGothic + " 12px";
     const QSize selfSized;
     using namespace ui::colours;
