@@ -1,6 +1,8 @@
 // The line list against the plain file operations it is held to, on a synthetic deck of a
 // million cards. Each comparison runs side by side in one process and the ratios are printed
 // at the end.
+#include "FastestRuns.h"
+#include "HeapInUse.h"
 #include "LineListBytes.h"
 #include "SyntheticDeck.h"
 #include "core/HugePages.h"
@@ -15,7 +17,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
-#include <malloc.h>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -220,18 +221,13 @@ void saveWithEveryCardSwapped(benchmark::State& state) {
     saveDeck(state, list, core::LineList::Flush::No);
 }
 
-std::size_t heapInUse() {
-    const struct mallinfo2 info = ::mallinfo2();
-    return info.uordblks + info.hblkhd;
-}
-
 void memoryHeldByALoadedList(benchmark::State& state) {
     double ratio = 0;
     for (auto _ : state) {
-        const std::size_t before = heapInUse();
+        const std::size_t before = bench::heapInUse();
         core::LineList list;
         list.load(scratch().deck());
-        ratio = static_cast<double>(heapInUse() - before) /
+        ratio = static_cast<double>(bench::heapInUse() - before) /
                 static_cast<double>(scratch().bytes().size());
     }
     state.counters["heldPerFileByte"] = ratio;
@@ -319,64 +315,8 @@ void memmoveTheEntries(benchmark::State& state) {
     }
 }
 
-// Keeps the fastest of the repeated runs of every benchmark (and its counters) beside the usual
-// console report, so the ratios can be printed when all have run. The fastest run is the one
-// least disturbed by whatever else the machine was doing.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    using ConsoleReporter::ConsoleReporter;
-
-    struct Figure {
-        double nanoseconds = 0;
-        double cpuNanoseconds = 0;
-        benchmark::UserCounters counters;
-    };
-
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            const bool single = run.repetitions <= 1 && run.run_type == Run::RT_Iteration;
-            const bool fastest = run.run_type == Run::RT_Aggregate && run.aggregate_name == "min";
-            if (single || fastest) {
-                const std::string name = run.run_name.function_name +
-                                         (run.run_name.args.empty() ? "" : "/" + run.run_name.args);
-                const double unit = nanosecondsPer(run.time_unit);
-                figures_[name] = {run.GetAdjustedRealTime() * unit, run.GetAdjustedCPUTime() * unit,
-                                  run.counters};
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    double nanoseconds(const std::string& name) const { return figures_.at(name).nanoseconds; }
-    // The processor time of the whole process, every thread counted: on a machine shared with
-    // other work it says what the code costs where the wall-clock time does not.
-    double cpuNanoseconds(const std::string& name) const {
-        return figures_.at(name).cpuNanoseconds;
-    }
-    double counter(const std::string& name, const std::string& counterName) const {
-        return figures_.at(name).counters.at(counterName).value;
-    }
-
-private:
-    static double nanosecondsPer(benchmark::TimeUnit unit) {
-        switch (unit) {
-        case benchmark::kNanosecond:
-            return 1;
-        case benchmark::kMicrosecond:
-            return 1e3;
-        case benchmark::kMillisecond:
-            return 1e6;
-        case benchmark::kSecond:
-            return 1e9;
-        }
-        return 1;
-    }
-
-    std::map<std::string, Figure> figures_;
-};
-
 // Wall-clock ratio against its limit, the processor-time ratio beside it.
-void printRatio(const RatioReporter& figures, const char* what, const std::string& ours,
+void printRatio(const bench::FastestRuns& figures, const char* what, const std::string& ours,
                 const std::string& baseline, double limit) {
     const double ratio = figures.nanoseconds(ours) / figures.nanoseconds(baseline);
     std::printf("  %-58s %6.2f  (at most %.1f)  %-13s processor %6.2f\n", what, ratio, limit,
@@ -384,14 +324,14 @@ void printRatio(const RatioReporter& figures, const char* what, const std::strin
                 figures.cpuNanoseconds(ours) / figures.cpuNanoseconds(baseline));
 }
 
-void printInformation(const RatioReporter& figures, const char* what, const std::string& ours,
+void printInformation(const bench::FastestRuns& figures, const char* what, const std::string& ours,
                       const std::string& baseline) {
     std::printf("  %-58s %6.2f  (for information)         processor %6.2f\n", what,
                 figures.nanoseconds(ours) / figures.nanoseconds(baseline),
                 figures.cpuNanoseconds(ours) / figures.cpuNanoseconds(baseline));
 }
 
-void printConstantTime(const RatioReporter& figures, const char* operation,
+void printConstantTime(const bench::FastestRuns& figures, const char* operation,
                        const std::vector<std::int64_t>& sizes) {
     std::printf("  %-8s", operation);
     for (const std::int64_t cards : sizes) {
@@ -402,7 +342,7 @@ void printConstantTime(const RatioReporter& figures, const char* operation,
     std::printf("\n");
 }
 
-void printSummary(const RatioReporter& figures, const std::vector<std::int64_t>& sizes) {
+void printSummary(const bench::FastestRuns& figures, const std::vector<std::int64_t>& sizes) {
     std::printf("\nRatios (fastest of %d runs each):\n", kRepetitions);
     printRatio(figures, "load / one read into a buffer of the same kind", "load",
                "readWithOneReadIntoHugePages", 1.5);
@@ -440,16 +380,11 @@ int main(int argc, char** argv) {
     std::printf("%zu bytes in %s\n", scratch().bytes().size(), scratch().deck().c_str());
 
     const auto whole = [](const char* name, void (*function)(benchmark::State&)) {
-        return benchmark::RegisterBenchmark(name, function)
-            ->Unit(benchmark::kMillisecond)
-            ->UseRealTime()
-            ->MeasureProcessCPUTime()
-            ->Repetitions(kRepetitions)
-            ->ComputeStatistics("min",
-                                [](const std::vector<double>& times) {
-                                    return *std::min_element(times.begin(), times.end());
-                                })
-            ->ReportAggregatesOnly(true);
+        return bench::fastestOf(benchmark::RegisterBenchmark(name, function)
+                                    ->Unit(benchmark::kMillisecond)
+                                    ->UseRealTime()
+                                    ->MeasureProcessCPUTime(),
+                                kRepetitions);
     };
     // Each operation right after its baseline, so both meet the same load of the machine.
     whole("readWithOneReadIntoHugePages", readWithOneReadIntoHugePages);
@@ -475,15 +410,7 @@ int main(int argc, char** argv) {
     whole("removeNearTheFront", removeNearTheFront)->Unit(benchmark::kMicrosecond);
     whole("memmoveTheEntries", memmoveTheEntries)->Unit(benchmark::kMicrosecond);
 
-    RatioReporter figures(::isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_ColorTabular
-                                                  : benchmark::ConsoleReporter::OO_Tabular);
-    benchmark::RunSpecifiedBenchmarks(&figures);
-    benchmark::Shutdown();
-    try {
-        printSummary(figures, sizes);
-    } catch (const std::out_of_range&) {
-        // A run narrowed with --benchmark_filter lacks the figures the ratios compare.
-        std::printf("\nRatios are printed only when every benchmark ran.\n");
-    }
+    bench::runAndSummarise(
+        [&](const bench::FastestRuns& figures) { printSummary(figures, sizes); });
     return 0;
 }

@@ -2,26 +2,24 @@
 // held to: opening against the drill's load, finding against a plain search of the file's
 // bytes, import against reading the file, the memory of an open and of an imported deck against
 // the file's size. The ratios are printed at the end.
+#include "DrillLoad.h"
+#include "FastestRuns.h"
+#include "HeapInUse.h"
 #include "SyntheticDeck.h"
 #include "core/LineList.h"
 #include "core/SafeFile.h"
-#include "core/TextCodec.h"
 #include "deck/Document.h"
 #include "deck/Find.h"
 #include "deck/Import.h"
 
-#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
-#include <malloc.h>
-#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -83,13 +81,9 @@ deck::Document& openDeck() {
     return document;
 }
 
-// Baseline for opening: the drill's load, the line list read and its encoding told.
 void drillLoad(benchmark::State& state) {
-    for (auto _ : state) {
-        core::LineList lines;
-        lines.load(scratch().deck());
-        benchmark::DoNotOptimize(core::detectEncoding(lines.readText()));
-    }
+    for (auto _ : state)
+        bench::loadAsTheDrillDoes(scratch().deck());
 }
 
 void editorOpen(benchmark::State& state) {
@@ -97,21 +91,16 @@ void editorOpen(benchmark::State& state) {
         benchmark::DoNotOptimize(deck::Document::open(scratch().deck()).cardCount());
 }
 
-std::size_t heapInUse() {
-    const struct mallinfo2 info = ::mallinfo2();
-    return info.uordblks + info.hblkhd;
-}
-
 // The heap an import holds at its peak, when the preview becomes a deck, against the TSV's size.
 void memoryOfAnImport(benchmark::State& state) {
     double ratio = 0;
     for (auto _ : state) {
-        const std::size_t before = heapInUse();
+        const std::size_t before = bench::heapInUse();
         core::FileBytes file = core::readWholeFile(scratch().tsv());
         const std::size_t size = file.size;
         auto preview = deck::ImportPreview::parse(std::move(file));
         const deck::Document document = deck::Document::fromImport(std::move(preview), "cards");
-        ratio = static_cast<double>(heapInUse() - before) / static_cast<double>(size);
+        ratio = static_cast<double>(bench::heapInUse() - before) / static_cast<double>(size);
     }
     state.counters["heldPerFileByte"] = ratio;
 }
@@ -119,10 +108,10 @@ void memoryOfAnImport(benchmark::State& state) {
 void memoryOfAnOpenDeck(benchmark::State& state) {
     double ratio = 0;
     for (auto _ : state) {
-        const std::size_t before = heapInUse();
+        const std::size_t before = bench::heapInUse();
         const deck::Document document = deck::Document::open(scratch().deck());
-        ratio =
-            static_cast<double>(heapInUse() - before) / static_cast<double>(scratch().deckSize());
+        ratio = static_cast<double>(bench::heapInUse() - before) /
+                static_cast<double>(scratch().deckSize());
     }
     state.counters["heldPerFileByte"] = ratio;
 }
@@ -201,52 +190,7 @@ void importTheTsv(benchmark::State& state) {
     }
 }
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    using ConsoleReporter::ConsoleReporter;
-
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            const bool single = run.repetitions <= 1 && run.run_type == Run::RT_Iteration;
-            const bool fastest = run.run_type == Run::RT_Aggregate && run.aggregate_name == "min";
-            if (single || fastest) {
-                figures_[run.run_name.function_name] = {
-                    run.GetAdjustedRealTime() * nanosecondsPer(run.time_unit),
-                    run.GetAdjustedCPUTime() * nanosecondsPer(run.time_unit)};
-                counters_[run.run_name.function_name] = run.counters;
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    // Wall-clock time, and the processor time of this process alone: on a machine shared with
-    // other work the two part, and only the second says what this code costs.
-    double milliseconds(const std::string& name) const { return figures_.at(name).first / 1e6; }
-    double cpuMilliseconds(const std::string& name) const { return figures_.at(name).second / 1e6; }
-    double counter(const std::string& name, const std::string& counterName) const {
-        return counters_.at(name).at(counterName).value;
-    }
-
-private:
-    static double nanosecondsPer(benchmark::TimeUnit unit) {
-        switch (unit) {
-        case benchmark::kNanosecond:
-            return 1;
-        case benchmark::kMicrosecond:
-            return 1e3;
-        case benchmark::kMillisecond:
-            return 1e6;
-        case benchmark::kSecond:
-            return 1e9;
-        }
-        return 1;
-    }
-
-    std::map<std::string, std::pair<double, double>> figures_;
-    std::map<std::string, benchmark::UserCounters> counters_;
-};
-
-void printRatio(const RatioReporter& figures, const char* what, const std::string& ours,
+void printRatio(const bench::FastestRuns& figures, const char* what, const std::string& ours,
                 const std::string& baseline, double limit) {
     const double cpu = figures.cpuMilliseconds(ours) / figures.cpuMilliseconds(baseline);
     std::printf("  %-52s %6.2f  (at most %.1f)  %-13s wall %6.2f\n", what, cpu, limit,
@@ -254,13 +198,13 @@ void printRatio(const RatioReporter& figures, const char* what, const std::strin
                 figures.milliseconds(ours) / figures.milliseconds(baseline));
 }
 
-void printFrame(const RatioReporter& figures, const char* what, const std::string& name) {
+void printFrame(const bench::FastestRuns& figures, const char* what, const std::string& name) {
     const double cpu = figures.cpuMilliseconds(name);
     std::printf("  %-52s %6.3f ms (under 16)  %-13s wall %6.3f ms\n", what, cpu,
                 cpu < 16 ? "holds" : "DOES NOT HOLD", figures.milliseconds(name));
 }
 
-void printSummary(const RatioReporter& figures) {
+void printSummary(const bench::FastestRuns& figures) {
     std::printf("\nProcessor time of the fastest of %d runs each, wall-clock time beside it:\n",
                 kRepetitions);
     printRatio(figures, "open in the editor / the drill's load", "editorOpen", "drillLoad", 2.0);
@@ -291,15 +235,10 @@ int main(int argc, char** argv) {
     std::printf("%zu bytes in %s\n", scratch().deckSize(), scratch().deck().c_str());
 
     const auto timed = [](const char* name, void (*function)(benchmark::State&)) {
-        return benchmark::RegisterBenchmark(name, function)
-            ->Unit(benchmark::kMillisecond)
-            ->UseRealTime()
-            ->Repetitions(kRepetitions)
-            ->ComputeStatistics("min",
-                                [](const std::vector<double>& times) {
-                                    return *std::min_element(times.begin(), times.end());
-                                })
-            ->ReportAggregatesOnly(true);
+        return bench::fastestOf(benchmark::RegisterBenchmark(name, function)
+                                    ->Unit(benchmark::kMillisecond)
+                                    ->UseRealTime(),
+                                kRepetitions);
     };
     timed("drillLoad", drillLoad);
     timed("editorOpen", editorOpen);
@@ -314,14 +253,6 @@ int main(int argc, char** argv) {
     timed("importTheTsv", importTheTsv);
     benchmark::RegisterBenchmark("importMemory", memoryOfAnImport)->Iterations(1);
 
-    RatioReporter figures(::isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_ColorTabular
-                                                  : benchmark::ConsoleReporter::OO_Tabular);
-    benchmark::RunSpecifiedBenchmarks(&figures);
-    benchmark::Shutdown();
-    try {
-        printSummary(figures);
-    } catch (const std::out_of_range&) {
-        std::printf("\nRatios are printed only when every benchmark ran.\n");
-    }
+    bench::runAndSummarise(printSummary);
     return 0;
 }

@@ -2,10 +2,10 @@
 // that shows it: opening the deck against the drill's load of the same file, and scrolling a
 // page, finding the next match, editing a cell, moving a card across the boundary and taking
 // that back against the 16 ms of a frame. Runs on Qt's offscreen platform.
+#include "DrillLoad.h"
+#include "FastestRuns.h"
 #include "SyntheticDeck.h"
-#include "core/LineList.h"
 #include "core/SafeFile.h"
-#include "core/TextCodec.h"
 #include "ui/DeckEditor.h"
 #include "ui/DeckEditorDialogs.h"
 #include "ui/ErrorBox.h"
@@ -15,16 +15,13 @@
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTableView>
-#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -108,11 +105,8 @@ Fixture& fixture() {
 }
 
 void drillLoad(benchmark::State& state) {
-    for (auto _ : state) {
-        core::LineList lines;
-        lines.load(fixture().deckPath());
-        benchmark::DoNotOptimize(core::detectEncoding(lines.readText()));
-    }
+    for (auto _ : state)
+        bench::loadAsTheDrillDoes(fixture().deckPath());
 }
 
 void openInTheEditor(benchmark::State& state) {
@@ -179,26 +173,7 @@ void undoTheMove(benchmark::State& state) {
     }
 }
 
-class FigureReporter : public benchmark::ConsoleReporter {
-public:
-    using ConsoleReporter::ConsoleReporter;
-
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "min")
-                cpuMilliseconds_[run.run_name.function_name] =
-                    run.GetAdjustedCPUTime() *
-                    (run.time_unit == benchmark::kMillisecond ? 1 : 1e-6);
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    double cpuMilliseconds(const std::string& name) const { return cpuMilliseconds_.at(name); }
-
-private:
-    std::map<std::string, double> cpuMilliseconds_;
-};
-
-void printSummary(const FigureReporter& figures) {
+void printSummary(const bench::FastestRuns& figures) {
     std::printf("\nProcessor time of the fastest of %d runs each (%zu bytes, %d cards):\n",
                 kRepetitions, fixture().deckSize(), kCards);
     const double ratio =
@@ -230,14 +205,9 @@ int main(int argc, char** argv) {
     theFixture = std::make_unique<Fixture>();
 
     const auto timed = [](const char* name, void (*function)(benchmark::State&)) {
-        return benchmark::RegisterBenchmark(name, function)
-            ->Unit(benchmark::kMillisecond)
-            ->Repetitions(kRepetitions)
-            ->ComputeStatistics("min",
-                                [](const std::vector<double>& times) {
-                                    return *std::min_element(times.begin(), times.end());
-                                })
-            ->ReportAggregatesOnly(true);
+        return bench::fastestOf(
+            benchmark::RegisterBenchmark(name, function)->Unit(benchmark::kMillisecond),
+            kRepetitions);
     };
     timed("drillLoad", drillLoad);
     timed("openInTheEditor", openInTheEditor);
@@ -247,15 +217,7 @@ int main(int argc, char** argv) {
     timed("moveAcrossTheBoundary", moveAcrossTheBoundary);
     timed("undoTheMove", undoTheMove);
 
-    FigureReporter figures(::isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_ColorTabular
-                                                   : benchmark::ConsoleReporter::OO_Tabular);
-    benchmark::RunSpecifiedBenchmarks(&figures);
-    benchmark::Shutdown();
-    try {
-        printSummary(figures);
-    } catch (const std::out_of_range&) {
-        std::printf("\nThe figures are printed only when every benchmark ran.\n");
-    }
+    bench::runAndSummarise(printSummary);
     theFixture.reset();
     return 0;
 }
