@@ -31,15 +31,12 @@ public:
     ~Program();
 
     TForm1& form1() noexcept { return *form1_; }
-    TAboutBox& aboutBox() noexcept { return *aboutBox_; }
 
     // Shows the main window as designed; the about box stays hidden.
     void showMainWindow();
 
     // Shows the deck editor, starting from the drill's deck unless it is open already.
     void openDeckEditor();
-    // The deck editor, or null before it was first opened.
-    DeckEditor* deckEditor() noexcept { return deckEditor_.get(); }
 
     // Called once the main window has closed and no deck editor holds edits the user kept open
     // after the question: closing the main window still ends the program without asking about

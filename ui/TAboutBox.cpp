@@ -112,10 +112,6 @@ void TAboutBox::FormCreate() {
     }
 }
 
-QString TAboutBox::memoText() const {
-    return Memo1 != nullptr ? Memo1->toPlainText() : pendingMemoText_;
-}
-
 void TAboutBox::showBox() {
     if (!placed_) {
         centreOnScreen();

@@ -26,7 +26,6 @@ public:
     void FormCreate();
 
     // The memo's text, also before the box is first shown.
-    QString memoText() const;
 
     // Shows the box and brings it to the front; the first time in the middle of the screen,
     // afterwards where it was last.

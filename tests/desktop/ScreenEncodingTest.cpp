@@ -4,6 +4,7 @@
 #include "ui/TAboutBox.h"
 
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <initializer_list>
 
@@ -115,7 +116,8 @@ void ScreenEncodingTest::userFileShowsInItsOwnEncoding() {
     ui::ErrorBox errorBox(QStringLiteral("Pelnaro"));
     ui::TAboutBox aboutBox(errorBox, fixture.form());
     aboutBox.FormCreate();
-    QCOMPARE(aboutBox.memoText(), memo);
+    aboutBox.show();
+    QCOMPARE(aboutBox.findChild<QPlainTextEdit*>(QStringLiteral("Memo1"))->toPlainText(), memo);
     QCOMPARE(fixture.unexpectedBoxes(), QStringList());
 }
 

@@ -38,8 +38,8 @@ private slots:
 void AboutBoxTest::showsTheDesignedContent() {
     StartedProgram started;
     ui::TAboutBox& box = started.aboutBox();
-    QCOMPARE(box.memoText(), "Title\n5103\nPrompt\nmore\n");
     chooseVersionInfo(started);
+    QCOMPARE(memo(started).toPlainText(), "Title\n5103\nPrompt\nmore\n");
     QCOMPARE(box.windowTitle(), "ﾊﾞｰｼﾞｮﾝ情報");
     QCOMPARE(box.size(), QSize(311, 213));
     QCOMPARE(box.minimumSize(), box.maximumSize());

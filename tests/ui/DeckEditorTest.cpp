@@ -90,7 +90,7 @@ struct ProgramWithEditor {
     ui::TForm1& form1() { return program->form1(); }
     ui::DeckEditor& openEditor() {
         form1().findChild<QAction*>(QStringLiteral("DeckEditorItem"))->trigger();
-        return *program->deckEditor();
+        return *topLevelWindow<ui::DeckEditor>();
     }
     QString label(const char* name) {
         return form1().findChild<QLabel*>(QString::fromLatin1(name))->text();
@@ -436,8 +436,8 @@ void DeckEditorTest::menuItemIsLastInTheFileMenuWithItsOwnShortcut() {
     started.form1().activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&started.form1()));
     QTest::keyClick(&started.form1(), Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
-    QVERIFY(started.program->deckEditor() != nullptr);
-    QVERIFY(started.program->deckEditor()->isVisible());
+    QVERIFY(topLevelWindow<ui::DeckEditor>() != nullptr);
+    QVERIFY(topLevelWindow<ui::DeckEditor>()->isVisible());
 }
 
 void DeckEditorTest::closingTheMainWindowLeavesAnEditorTheUserKeptOpen() {

@@ -97,8 +97,9 @@ void StartUpTest::startsWithTheUserFile() {
     QCOMPARE(program.form1().windowHandle()->title(), caption);
     QCOMPARE(program.form1().findChild<QLabel*>("Label6")->text(), box1);
     QCOMPARE(program.form1().findChild<QPushButton*>("BitBtn2")->isEnabled(), timerButtonEnabled);
-    QCOMPARE(program.aboutBox().memoText(), memo);
-    QVERIFY(!program.aboutBox().isVisible());
+    ui::TAboutBox& aboutBox = *topLevelWindow<ui::TAboutBox>();
+    QVERIFY(!aboutBox.isVisible());
+    QCOMPARE(memoOf(aboutBox), memo);
 }
 
 void StartUpTest::emptyTitleShowsEmpty() {

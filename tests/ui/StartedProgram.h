@@ -5,13 +5,29 @@
 #include "ui/ErrorBox.h"
 #include "ui/Program.h"
 
+#include <QApplication>
 #include <QByteArray>
+#include <QPlainTextEdit>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 
 // The error box of the application object the tests run in.
 ui::ErrorBox& applicationErrorBox();
+
+// A top-level window of the running program by its class, or null where none was made.
+template <typename Window> Window* topLevelWindow() {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* window = qobject_cast<Window*>(widget))
+            return window;
+    return nullptr;
+}
+
+// The text of the about box's memo, which it builds when first shown.
+inline QString memoOf(ui::TAboutBox& box) {
+    box.show();
+    return box.findChild<QPlainTextEdit*>(QStringLiteral("Memo1"))->toPlainText();
+}
 
 // A program started in a folder of its own, by default with a valid user file, its main window
 // shown.
@@ -24,7 +40,7 @@ struct StartedProgram {
         const std::optional<QByteArray>& userFile = "Title\r\n5103\r\nPrompt\r\nmore\r\n");
 
     ui::TForm1& form1() { return program->form1(); }
-    ui::TAboutBox& aboutBox() { return program->aboutBox(); }
+    ui::TAboutBox& aboutBox() { return *topLevelWindow<ui::TAboutBox>(); }
 
     // A control of the main window by its name; a missing one fails the test loudly.
     template <typename Widget> Widget& find(const char* name) {
