@@ -116,7 +116,6 @@ void ProcessSpeaker::readerFinished(QProcess* reader, int exitCode,
         reading_ = nullptr;
     reader->deleteLater();
     const int status = exitStatus == QProcess::NormalExit ? exitCode : -1;
-    emit readingEnded(status);
     if (status == kNoEngine)
         emit unavailable();
     else if (status != 0)

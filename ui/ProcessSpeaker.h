@@ -29,8 +29,6 @@ public:
 signals:
     // The reader's sound has started.
     void speaking();
-    // A reading ended by itself, with the reader's exit status (-1 when it crashed).
-    void readingEnded(int status);
 
 private:
     void readerOutput(QProcess& reader);

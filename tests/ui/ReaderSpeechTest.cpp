@@ -3,6 +3,7 @@
 #include "TestRegistry.h"
 #include "ui/ProcessSpeaker.h"
 
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTextToSpeech>
 #include <QtTest>
@@ -20,6 +21,19 @@ namespace {
 
 const QString kFlite = QStringLiteral("flite");
 
+// The reader process of the last text given to the speaker, which runs it as a child.
+QProcess& newestReading(ui::ProcessSpeaker& speaker) {
+    return *speaker.findChildren<QProcess*>(Qt::FindDirectChildrenOnly).last();
+}
+
+// The reader's exit status, -1 where it crashed or was killed.
+int statusOf(const QSignalSpy& finished) {
+    const QList<QVariant>& arguments = finished.first();
+    return arguments.at(1).value<QProcess::ExitStatus>() == QProcess::NormalExit
+               ? arguments.at(0).toInt()
+               : -1;
+}
+
 std::unique_ptr<ui::ProcessSpeaker> reader(const QStringList& engines) {
     return std::make_unique<ui::ProcessSpeaker>(QStringLiteral(PELNARO_SPEAK_READER), engines);
 }
@@ -34,30 +48,31 @@ void ReaderSpeechTest::init() {
 void ReaderSpeechTest::fallsBackToFliteAndReadsToTheEnd() {
     auto speaker = reader({QStringLiteral("no-such-engine"), kFlite});
     QSignalSpy speaking(speaker.get(), &ui::ProcessSpeaker::speaking);
-    QSignalSpy ended(speaker.get(), &ui::ProcessSpeaker::readingEnded);
     speaker->say(QStringLiteral("This is a test. It has two sentences."), ui::SpeechRate::Slower);
+    QSignalSpy ended(&newestReading(*speaker), &QProcess::finished);
     QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, 30000);
-    if (ended.first().first().toInt() == 4)
+    if (statusOf(ended) == 4)
         QSKIP("the sound could not be played; run under tests/ui/with_null_sink.sh");
-    QCOMPARE(ended.first().first().toInt(), 0);
+    QCOMPARE(statusOf(ended), 0);
     QCOMPARE(speaking.size(), 1);
 }
 
 void ReaderSpeechTest::stopEndsTheReadingAndTheNextOneReads() {
     auto speaker = reader({kFlite});
     QSignalSpy speaking(speaker.get(), &ui::ProcessSpeaker::speaking);
-    QSignalSpy ended(speaker.get(), &ui::ProcessSpeaker::readingEnded);
     QSignalSpy failed(speaker.get(), &ui::Speaker::failed);
     speaker->say(QStringLiteral("This sentence is long enough to be cut short. ").repeated(10),
                  ui::SpeechRate::Slower);
-    QTRY_VERIFY_WITH_TIMEOUT(speaking.size() == 1 || ended.size() == 1, 30000);
-    if (!ended.isEmpty() && ended.first().first().toInt() == 4)
+    QSignalSpy firstEnded(&newestReading(*speaker), &QProcess::finished);
+    QTRY_VERIFY_WITH_TIMEOUT(speaking.size() == 1 || firstEnded.size() == 1, 30000);
+    if (!firstEnded.isEmpty() && statusOf(firstEnded) == 4)
         QSKIP("the sound could not be played; run under tests/ui/with_null_sink.sh");
     // Ended by the stop, the reading reports nothing; a new one starts at once and reads on.
     speaker->stop();
     speaker->say(QStringLiteral("Again."), ui::SpeechRate::Slower);
+    QSignalSpy ended(&newestReading(*speaker), &QProcess::finished);
     QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, 30000);
-    QCOMPARE(ended.first().first().toInt(), 0);
+    QCOMPARE(statusOf(ended), 0);
     QCOMPARE(speaking.size(), 2);
     QVERIFY(failed.isEmpty());
 }
