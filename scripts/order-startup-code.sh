@@ -12,6 +12,8 @@
 # the program is linked from, and the section that holds it goes into the list. STARTUP_DISPLAY=:NN
 # runs it on that display number; nothing may be running there.
 set -eu
+# One collation for sorting, joining and the list written, whoever runs it.
+export LC_ALL=C
 cd "$(dirname "$0")/.."
 build=$(cd "${1:-build}" && pwd)
 program="$build/ui/pelnaro"
@@ -24,15 +26,20 @@ done
 work=$(mktemp -d)
 printf 'Pelnaro\r\n5103\r\n Start-up\r\n' >"$work/user103.txt"
 export XDG_RUNTIME_DIR="$work/runtime"
-mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 export DISPLAY="${STARTUP_DISPLAY:-:$((120 + $$ % 500))}"
 Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 program_pid=""
+# The server is waited for, so that a run right after this one finds the display free.
 cleanup() {
-    [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
-    kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" || true
-    [ -n "${KEEP_WORK:-}" ] || rm -rf "$work"
+    if [ -n "$program_pid" ]; then
+        kill "$program_pid" 2>/dev/null || true
+    fi
+    if kill "$xvfb_pid" 2>/dev/null; then
+        wait "$xvfb_pid" || true
+    fi
+    rm -rf "$work"
 }
 trap cleanup EXIT INT TERM
 for _ in $(seq 100); do
@@ -86,20 +93,31 @@ objdump -t $objects | awk -F '\t' '$1 ~ / F \.text/ {
     print right[words], left[count]
 }' | sort -u >"$work/sections"
 
+join "$work/functions" "$work/sections" | awk '{ print "    *(" $2 ")" }' | sort -u >"$work/list"
 {
-    echo "/* The sections of the functions the program runs from launch until its window is drawn,"
-    echo "   written by scripts/order-startup-code.sh. Side by side at the head of the code they"
-    echo "   fill one or two of the 64 kB blocks the kernel maps around every page a program"
-    echo "   touches, instead of spreading over the whole code. */"
+    echo "/* The code section of the program, written by scripts/order-startup-code.sh. It opens"
+    echo "   with the functions the program runs from launch until its window is drawn: side by"
+    echo "   side they fill two or three of the 64 kB blocks the kernel maps around every page a"
+    echo "   program touches, instead of six or seven. */"
     echo "SECTIONS"
     echo "{"
-    echo "  .text.startup_code :"
+    echo "  .text :"
     echo "  {"
-    join "$work/functions" "$work/sections" | awk '{ print "    *(" $2 ")" }' | sort -u
+    cat "$work/list"
     echo "    /* The C library's start code, which runs before main. */"
     echo "    *crt*.o(.text)"
+    echo "    /* The rest as the linker's own script places it. All the code stays in this one"
+    echo "       section, which leaves the linker's own one empty, and so it is dropped: tools"
+    echo "       such as valgrind read one code section only. */"
+    echo "    *(.text.unlikely .text.*_unlikely .text.unlikely.*)"
+    echo "    *(.text.exit .text.exit.*)"
+    echo "    *(.text.startup .text.startup.*)"
+    echo "    *(.text.hot .text.hot.*)"
+    echo "    *(SORT(.text.sorted.*))"
+    echo "    *(.text .stub .text.* .gnu.linkonce.t.*)"
+    echo "    *(.gnu.warning)"
     echo "  }"
     echo "}"
     echo "INSERT BEFORE .text;"
 } >"$output"
-echo "$(grep -c '^    \*(' "$output") sections in $output"
+echo "$(wc -l <"$work/list") start-up functions in $output"

@@ -1,10 +1,10 @@
-/* The sections of the functions the program runs from launch until its window is drawn,
-   written by scripts/order-startup-code.sh. Side by side at the head of the code they
-   fill one or two of the 64 kB blocks the kernel maps around every page a program
-   touches, instead of spreading over the whole code. */
+/* The code section of the program, written by scripts/order-startup-code.sh. It opens
+   with the functions the program runs from launch until its window is drawn: side by
+   side they fill two or three of the 64 kB blocks the kernel maps around every page a
+   program touches, instead of six or seven. */
 SECTIONS
 {
-  .text.startup_code :
+  .text :
   {
     *(.text._ZN12QHashPrivate4DataINS_4NodeI7QStringS2_EEE12findOrInsertERKS2_)
     *(.text._ZN17QArrayDataPointerI12QKeySequenceE17reallocateAndGrowEN10QArrayData14GrowthPositionExPS1_)
@@ -113,6 +113,16 @@ SECTIONS
     *(.text.startup.main)
     /* The C library's start code, which runs before main. */
     *crt*.o(.text)
+    /* The rest as the linker's own script places it. All the code stays in this one
+       section, which leaves the linker's own one empty, and so it is dropped: tools
+       such as valgrind read one code section only. */
+    *(.text.unlikely .text.*_unlikely .text.unlikely.*)
+    *(.text.exit .text.exit.*)
+    *(.text.startup .text.startup.*)
+    *(.text.hot .text.hot.*)
+    *(SORT(.text.sorted.*))
+    *(.text .stub .text.* .gnu.linkonce.t.*)
+    *(.gnu.warning)
   }
 }
 INSERT BEFORE .text;
