@@ -139,8 +139,8 @@ void TForm1::createWidgets() {
     client->setFont(designFont(kPGothic, 12));
     setFontColour(*client, colours::maroon);
     // The menu bar across the top and the client area below it, as a main window arranges
-    // them; a main window's own layout, built for tool bars and docks, cost 0.9 million
-    // instructions and 0.4 MB of Qt's code and animation classes at start-up.
+    // them; a main window's own layout, built for tool bars and docks, held 0.37 MB more of
+    // Qt's code (dock layouts and their animations) at start-up.
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(QMargins());
     layout->setSpacing(0);
@@ -215,7 +215,8 @@ void TForm1::createButtons(QWidget* client) {
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     // Handing the box its edit field makes it editable as setEditable(true) does, but leaves
     // the drop-down list to be built when it first drops down, as Qt does for a box that is not
-    // editable.
+    // editable: at start-up the list, its item view and scroll bars cost 0.8 million
+    // instructions and 0.45 MB.
     ComboBox1->setLineEdit(new QLineEdit(ComboBox1));
     // The typed text is the period as it stands; completing "1" to "10" would change it.
     ComboBox1->setCompleter(nullptr);

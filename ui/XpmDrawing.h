@@ -10,8 +10,8 @@ namespace ui {
 
 // A drawing written as XPM text with one character a pixel and colours given as "#RRGGBB" or
 // "None", decoded while the program is compiled into 32-bit ARGB pixels, row by row. At run time
-// Qt's own XPM reader took 0.1 million instructions a drawing at start-up (0.4 million for the
-// four the main window shows); these pixels are only copied.
+// Qt's own XPM reader took 0.1 million instructions a drawing (0.43 million for the five the
+// start-up shows); these pixels are only copied.
 template <int Width, int Height> struct XpmDrawing {
     std::array<std::uint32_t, std::size_t(Width) * std::size_t(Height)> pixels{};
 };
