@@ -1,10 +1,12 @@
 #include "Pictures.h"
 
-#include <QGuiApplication>
-#include <QPixmapCache>
+#include "XpmDrawing.h"
 
-// The drawings are compiled in: read from the C arrays they are written as, they need no
-// resource lookup and no search for image plugins.
+#include <QGuiApplication>
+#include <QImage>
+
+// The drawings are compiled in, as the pixels their XPM text describes: they need no resource
+// lookup, no image plugin and no decoding at run time.
 #include "pictures/door.xpm"
 #include "pictures/handpoint.xpm"
 #include "pictures/hozon.xpm"
@@ -15,28 +17,30 @@
 namespace ui {
 namespace {
 
-QPixmap picture(const char* name, const char* const* drawing) {
-    // The program's icon is shown by the application, the main window and the about box; it is
-    // decoded once for all three.
-    const QString key = QStringLiteral("pictures/") + QLatin1String(name);
-    QPixmap decoded;
-    if (QPixmapCache::find(key, &decoded))
-        return decoded;
-    decoded = QPixmap(drawing);
-    QPixmapCache::insert(key, decoded);
-    return decoded;
+constexpr auto kDoor = decodeXpm<door>();
+constexpr auto kHandPoint = decodeXpm<handpoint>();
+constexpr auto kHozon = decodeXpm<hozon>();
+constexpr auto kProgram = decodeXpm<program>();
+constexpr auto kSakujo = decodeXpm<sakujo>();
+constexpr auto kYomikomi = decodeXpm<yomikomi>();
+
+template <int Width, int Height> QPixmap picture(const XpmDrawing<Width, Height>& drawing) {
+    // The image only looks at the compiled-in pixels; the pixmap copies them.
+    const QImage pixels(reinterpret_cast<const uchar*>(drawing.pixels.data()), Width, Height,
+                        Width * 4, QImage::Format_ARGB32);
+    return QPixmap::fromImage(pixels);
 }
 
 QPixmap buttonDrawing(ButtonPicture which) {
     switch (which) {
     case ButtonPicture::Hozon:
-        return picture("hozon", hozon);
+        return picture(kHozon);
     case ButtonPicture::Yomikomi:
-        return picture("yomikomi", yomikomi);
+        return picture(kYomikomi);
     case ButtonPicture::Sakujo:
-        return picture("sakujo", sakujo);
+        return picture(kSakujo);
     case ButtonPicture::Close:
-        return picture("door", door);
+        return picture(kDoor);
     }
     return {};
 }
@@ -44,7 +48,7 @@ QPixmap buttonDrawing(ButtonPicture which) {
 } // namespace
 
 QPixmap programIcon() {
-    return picture("program", program);
+    return picture(kProgram);
 }
 
 QSize buttonIconSize(ButtonPicture which) {
@@ -61,7 +65,7 @@ QIcon buttonIcon(ButtonPicture which) {
 }
 
 QCursor handPointCursor() {
-    QPixmap hand = picture("handpoint", handpoint);
+    QPixmap hand = picture(kHandPoint);
     // The system draws a cursor in device pixels: on a scaled screen the drawing is enlarged to
     // match, pixel for pixel so its outline stays crisp, or it would shrink beside the text.
     // The hot spot is taken in the drawing's own pixels, so it moves with them.

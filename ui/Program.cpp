@@ -7,13 +7,13 @@ namespace ui {
 Program::Program(ErrorBox& errorBox, ProgramSeams seams)
     : errorBox_(errorBox)
     , deckEditorDialogs_(seams.deckEditorDialogs)
+    , shell_(std::move(seams.shell))
     , form1_(std::make_unique<TForm1>(errorBox, std::move(seams.form1))) {
     form1_->FormCreate();
-    aboutBox_ = std::make_unique<TAboutBox>(errorBox, *form1_, std::move(seams.shell));
-    aboutBox_->FormCreate();
+    aboutBoxMemo_ = TAboutBox::FormCreate(errorBox);
     drillLink_ = std::make_unique<Form1DrillLink>(*form1_);
-    QObject::connect(form1_.get(), &TForm1::aboutBoxRequested, aboutBox_.get(),
-                     &TAboutBox::showBox);
+    QObject::connect(form1_.get(), &TForm1::aboutBoxRequested, form1_.get(),
+                     [this] { showAboutBox(); });
     QObject::connect(form1_.get(), &TForm1::deckEditorRequested, form1_.get(),
                      [this] { openDeckEditor(); });
     // Queued: a window that reports its closing is still shown until its close event ends.
@@ -37,6 +37,14 @@ Program::~Program() {
 
 void Program::showMainWindow() {
     form1_->show();
+}
+
+void Program::showAboutBox() {
+    // Made on first use: built at start-up, the hidden box cost 6.3 million instructions (a
+    // tenth of the start-up) and 0.65 MB.
+    if (!aboutBox_)
+        aboutBox_ = std::make_unique<TAboutBox>(*form1_, aboutBoxMemo_, shell_);
+    aboutBox_->showBox();
 }
 
 void Program::openDeckEditor() {

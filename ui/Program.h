@@ -22,9 +22,9 @@ struct ProgramSeams {
 };
 
 // The program's windows, created in the order the start-up needs: the main window with its
-// start-up, then the hidden about box with its own, and the deck editor when first asked for;
-// and the menu items that join them. Running the message loop and ending it are left to the
-// caller, which learns from whenFinished() when the program's work is done.
+// start-up, then the about box's start-up (the box itself is made when first asked for, as is
+// the deck editor); and the menu items that join them. Running the message loop and ending it are
+// left to the caller, which learns from whenFinished() when the program's work is done.
 class Program {
 public:
     explicit Program(ErrorBox& errorBox, ProgramSeams seams = {});
@@ -44,10 +44,13 @@ public:
     void whenFinished(std::function<void()> finished);
 
 private:
+    void showAboutBox();
     void finishIfDone();
 
     ErrorBox& errorBox_;
     DeckEditorDialogs* deckEditorDialogs_;
+    ShellExecuteFunction shell_;
+    QString aboutBoxMemo_;
     std::function<void()> finished_;
     std::unique_ptr<TForm1> form1_;
     std::unique_ptr<TAboutBox> aboutBox_;

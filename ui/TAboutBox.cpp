@@ -31,28 +31,28 @@ QLabel* selfSizingLabel(QWidget* parent, const char* name, const char* caption, 
 
 } // namespace
 
-TAboutBox::TAboutBox(ErrorBox& errorBox, QWidget& mainWindow, ShellExecuteFunction shell)
+QString TAboutBox::FormCreate(ErrorBox& errorBox) {
+    try {
+        return ui::memoText(std::filesystem::path(core::kUserFileName));
+    } catch (...) {
+        errorBox.report(std::current_exception());
+        return QStringLiteral("Memo1");
+    }
+}
+
+TAboutBox::TAboutBox(QWidget& mainWindow, const QString& memoText, ShellExecuteFunction shell)
     : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowCloseButtonHint)
-    , errorBox_(errorBox)
-    , mainWindow_(mainWindow)
-    , shell_(std::move(shell)) {
+    , mainWindow_(mainWindow) {
     setObjectName(QStringLiteral("AboutBox"));
     setWindowTitle(QString::fromUtf8("ﾊﾞｰｼﾞｮﾝ情報"));
     setFixedSize(311, 213);
     setFont(designFont(kPGothic, 12));
     setFontColour(*this, windowTextColour());
+    createWidgets(memoText, std::move(shell));
 }
 
-void TAboutBox::setVisible(bool visible) {
-    // Building the controls at start-up, before anyone can see them, would cost 1 million
-    // instructions (2.4 ms of processor time, 3 % of the start-up) and 0.3 MB.
-    if (visible && Memo1 == nullptr)
-        createWidgets();
-    QDialog::setVisible(visible);
-}
-
-void TAboutBox::createWidgets() {
+void TAboutBox::createWidgets(const QString& memoText, ShellExecuteFunction shell) {
     Panel1 = new QFrame(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setGeometry(8, 8, 297, 175);
@@ -73,7 +73,7 @@ void TAboutBox::createWidgets() {
         selfSizingLabel(Panel1, "Copyright", kRightsLine, {56, 39},
                         designFont(kPGothic, 13, Weight::Regular, Slant::Italic), colours::black);
 
-    URLLabel1 = new TURLLabel(Panel1, std::move(shell_));
+    URLLabel1 = new TURLLabel(Panel1, std::move(shell));
     URLLabel1->setObjectName(QStringLiteral("URLLabel1"));
     URLLabel1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     URLLabel1->setFont(designFont(kPGothic, 12));
@@ -91,8 +91,7 @@ void TAboutBox::createWidgets() {
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     Memo1->setTabChangesFocus(true);
-    Memo1->setPlainText(pendingMemoText_);
-    pendingMemoText_.clear();
+    Memo1->setPlainText(memoText);
 
     OKButton = new QPushButton(QStringLiteral("OK"), this);
     OKButton->setObjectName(QStringLiteral("OKButton"));
@@ -102,14 +101,6 @@ void TAboutBox::createWidgets() {
 
     setTabOrder(Memo1, OKButton);
     Memo1->setFocus();
-}
-
-void TAboutBox::FormCreate() {
-    try {
-        pendingMemoText_ = ui::memoText(std::filesystem::path(core::kUserFileName));
-    } catch (...) {
-        errorBox_.report(std::current_exception());
-    }
 }
 
 void TAboutBox::showBox() {

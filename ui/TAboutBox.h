@@ -14,18 +14,19 @@ namespace ui {
 class ErrorBox;
 
 // The version-information dialog: the program's icon, name and version, the rights line, the
-// hyperlink to the home page and the user file's whole text in a memo. It lives hidden from
-// start-up to the end and is never modal; when it is shown is left to the main window.
+// hyperlink to the home page and the user file's whole text in a memo, as it was at start-up.
+// It is never modal; when it is shown is left to the main window.
 class TAboutBox : public QDialog {
     Q_OBJECT
 public:
-    // The main window is the one OK brings forward.
-    TAboutBox(ErrorBox& errorBox, QWidget& mainWindow, ShellExecuteFunction shell = ShellExecuteA);
+    // The box's creation handler, run at start-up whether or not the box is ever made: the
+    // memo's text, the user file's whole text read once, or the design's text where reading it
+    // failed (reported).
+    static QString FormCreate(ErrorBox& errorBox);
 
-    // Loads the user file into the memo, once, at start-up.
-    void FormCreate();
-
-    // The memo's text, also before the box is first shown.
+    // The main window is the one OK brings forward; the memo shows memoText.
+    TAboutBox(QWidget& mainWindow, const QString& memoText,
+              ShellExecuteFunction shell = ShellExecuteA);
 
     // Shows the box and brings it to the front; the first time in the middle of the screen,
     // afterwards where it was last.
@@ -33,22 +34,14 @@ public:
 
     void OKButtonClick();
 
-    // Builds the controls the first time the box is shown.
-    void setVisible(bool visible) override;
-
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void createWidgets();
+    void createWidgets(const QString& memoText, ShellExecuteFunction shell);
     void centreOnScreen();
 
-    ErrorBox& errorBox_;
     QWidget& mainWindow_;
-    ShellExecuteFunction shell_;
-    // Until the box is first shown it has no controls: no one sees them, and building them
-    // would cost start-up time. The memo's text waits here.
-    QString pendingMemoText_ = QStringLiteral("Memo1");
     bool placed_ = false;
 
     QFrame* Panel1 = nullptr;

@@ -186,14 +186,14 @@ void TForm1::loadDeckFile(const std::filesystem::path& file) {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
-    QMainWindow::closeEvent(event);
+    QWidget::closeEvent(event);
     emit closed();
 }
 
 void TForm1::showEvent(QShowEvent* event) {
     // The window system's window exists from here on, and may have been given Qt's stand-in.
     keepEmptyCaptionEmpty();
-    QMainWindow::showEvent(event);
+    QWidget::showEvent(event);
 }
 
 void TForm1::setCaption(const QString& caption) {

@@ -5,7 +5,7 @@
 
 #include <QColor>
 #include <QFont>
-#include <QMainWindow>
+#include <QWidget>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -16,6 +16,7 @@ class QComboBox;
 class QFrame;
 class QLabel;
 class QMenu;
+class QMenuBar;
 class QPushButton;
 class QTimer;
 
@@ -39,7 +40,7 @@ struct Form1Seams {
 // handler forwards to the drill, then copies the drill's view onto the widgets; the drill
 // decides everything the view shows. The font and exit commands are the window's own. Showing
 // the about box is left to whoever joins the two windows.
-class TForm1 : public QMainWindow {
+class TForm1 : public QWidget {
     Q_OBJECT
 public:
     explicit TForm1(ErrorBox& errorBox, Form1Seams seams = {});
@@ -136,6 +137,7 @@ private:
     QPushButton* Susumeru = nullptr;
     QLabel* Panel4 = nullptr;
 
+    QMenuBar* MainMenu1 = nullptr;
     QMenu* File1 = nullptr;
     QMenu* K13 = nullptr;
     QMenu* K9 = nullptr;

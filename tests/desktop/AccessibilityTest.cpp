@@ -138,7 +138,7 @@ void AccessibilityTest::everyCommandHasAKeyboardPath_data() {
 void AccessibilityTest::everyCommandHasAKeyboardPath() {
     QFETCH(QStringList, controls);
     WindowFixture fixture;
-    QMenuBar* menuBar = fixture.form().menuBar();
+    QMenuBar* menuBar = fixture.form().findChild<QMenuBar*>("MainMenu1");
     // Once one menu is open from the keyboard, the arrow keys reach every other one.
     bool someMenuOpensFromTheKeyboard = false;
     for (const QAction* title : menuBar->actions())
@@ -212,7 +212,7 @@ void AccessibilityTest::periodBoxIsReachedWithAltT() {
     // No designed key is taken: no shortcut, and no mnemonic of a menu title or button.
     for (const QAction* item : form.findChildren<QAction*>()) {
         QVERIFY2(item->shortcut() != altT, qPrintable(item->objectName()));
-        if (form.menuBar()->actions().contains(item))
+        if (form.findChild<QMenuBar*>("MainMenu1")->actions().contains(item))
             QVERIFY2(QKeySequence::mnemonic(item->text()) != altT, qPrintable(item->text()));
     }
     for (const QPushButton* button : form.findChildren<QPushButton*>())

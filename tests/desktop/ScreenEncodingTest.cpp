@@ -114,9 +114,7 @@ void ScreenEncodingTest::userFileShowsInItsOwnEncoding() {
     QCOMPARE(fixture.widget<QLabel>("Label6").text(), prompt);
 
     ui::ErrorBox errorBox(QStringLiteral("Pelnaro"));
-    ui::TAboutBox aboutBox(errorBox, fixture.form());
-    aboutBox.FormCreate();
-    aboutBox.show();
+    ui::TAboutBox aboutBox(fixture.form(), ui::TAboutBox::FormCreate(errorBox));
     QCOMPARE(aboutBox.findChild<QPlainTextEdit*>(QStringLiteral("Memo1"))->toPlainText(), memo);
     QCOMPARE(fixture.unexpectedBoxes(), QStringList());
 }

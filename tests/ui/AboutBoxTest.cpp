@@ -37,8 +37,8 @@ private slots:
 
 void AboutBoxTest::showsTheDesignedContent() {
     StartedProgram started;
-    ui::TAboutBox& box = started.aboutBox();
     chooseVersionInfo(started);
+    ui::TAboutBox& box = started.aboutBox();
     QCOMPARE(memo(started).toPlainText(), "Title\n5103\nPrompt\nmore\n");
     QCOMPARE(box.windowTitle(), "ﾊﾞｰｼﾞｮﾝ情報");
     QCOMPARE(box.size(), QSize(311, 213));

@@ -184,7 +184,10 @@ void MainWindowLayoutTest::menusAsDesigned() {
     StartedProgram started;
     QMenu& shown = started.find<QMenu>(menu.toLatin1().constData());
     QCOMPARE(shown.title(), title);
-    QVERIFY(started.program->form1().menuBar()->actions().contains(shown.menuAction()));
+    QVERIFY(started.program->form1()
+                .findChild<QMenuBar*>("MainMenu1")
+                ->actions()
+                .contains(shown.menuAction()));
     // The designed items come first; added commands may follow them.
     const QList<QAction*> actions = shown.actions();
     QVERIFY(actions.size() >= items.size());
@@ -206,7 +209,7 @@ void MainWindowLayoutTest::windowAsDesigned() {
     ui::TForm1& form = started.program->form1();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QCOMPARE(form.windowTitle(), "Title");
-    QCOMPARE(form.centralWidget()->size(), QSize(526, 338));
+    QCOMPARE(form.findChild<QWidget*>("client")->size(), QSize(526, 338));
     QCOMPARE(form.pos(), QPoint(23, 43));
     QVERIFY(!form.windowIcon().isNull());
 

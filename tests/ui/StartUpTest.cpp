@@ -8,6 +8,7 @@
 #include "ui/PelnaroApplication.h"
 #include "ui/Program.h"
 
+#include <QAction>
 #include <QLabel>
 #include <QPushButton>
 #include <QWindow>
@@ -97,9 +98,12 @@ void StartUpTest::startsWithTheUserFile() {
     QCOMPARE(program.form1().windowHandle()->title(), caption);
     QCOMPARE(program.form1().findChild<QLabel*>("Label6")->text(), box1);
     QCOMPARE(program.form1().findChild<QPushButton*>("BitBtn2")->isEnabled(), timerButtonEnabled);
-    ui::TAboutBox& aboutBox = *topLevelWindow<ui::TAboutBox>();
-    QVERIFY(!aboutBox.isVisible());
-    QCOMPARE(memoOf(aboutBox), memo);
+    // The memo holds the user file as read at start-up, whatever became of the file since.
+    QVERIFY(topLevelWindow<ui::TAboutBox>() == nullptr);
+    std::filesystem::remove(folder / "user103.txt");
+    program.form1().findChild<QAction*>("K7")->trigger();
+    QCOMPARE(memoOf(*topLevelWindow<ui::TAboutBox>()), memo);
+    QCOMPARE(recorder.texts, errors);
 }
 
 void StartUpTest::emptyTitleShowsEmpty() {

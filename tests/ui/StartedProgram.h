@@ -23,9 +23,7 @@ template <typename Window> Window* topLevelWindow() {
     return nullptr;
 }
 
-// The text of the about box's memo, which it builds when first shown.
 inline QString memoOf(ui::TAboutBox& box) {
-    box.show();
     return box.findChild<QPlainTextEdit*>(QStringLiteral("Memo1"))->toPlainText();
 }
 
@@ -40,7 +38,14 @@ struct StartedProgram {
         const std::optional<QByteArray>& userFile = "Title\r\n5103\r\nPrompt\r\nmore\r\n");
 
     ui::TForm1& form1() { return program->form1(); }
-    ui::TAboutBox& aboutBox() { return *topLevelWindow<ui::TAboutBox>(); }
+    // The about box, which the program makes when the user first asks for it; asking for it
+    // before fails the test loudly.
+    ui::TAboutBox& aboutBox() {
+        auto* box = topLevelWindow<ui::TAboutBox>();
+        if (box == nullptr)
+            throw std::runtime_error("no about box");
+        return *box;
+    }
 
     // A control of the main window by its name; a missing one fails the test loudly.
     template <typename Widget> Widget& find(const char* name) {
