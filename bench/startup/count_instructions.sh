@@ -34,12 +34,14 @@ for _ in $(seq 100); do
 done
 
 # Millions of instructions up to the first map request: callgrind writes a part before every
-# call of xcb_map_window, and the first part ends at the first call.
+# call of xcb_map_window, and the first part ends at the first call. A process the program forks
+# writes files of its own; the program's are those of the lowest process id.
 count() {
     rm -f "$work"/callgrind.*
     (cd "$work" && timeout -s TERM 60 valgrind --tool=callgrind --dump-before=xcb_map_window \
-        --callgrind-out-file="$work/callgrind.out" "$1" >/dev/null 2>&1) || true
-    awk '/^summary:|^totals:/ { printf "%.1f\n", $2 / 1e6; exit }' "$work/callgrind.out.1"
+        --callgrind-out-file="$work/callgrind.%p" "$1" >/dev/null 2>&1) || true
+    first=$(find "$work" -name 'callgrind.*.1' | sort -t. -k2,2n | head -n 1)
+    awk '/^summary:|^totals:/ { printf "%.1f\n", $2 / 1e6; exit }' "$first"
 }
 
 lean=$(count "$leanest")
