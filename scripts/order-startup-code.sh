@@ -23,30 +23,7 @@ for tool in valgrind Xvfb xdotool objdump; do
     command -v "$tool" >/dev/null || { echo "this script needs $tool" >&2; exit 1; }
 done
 
-work=$(mktemp -d)
-printf 'Pelnaro\r\n5103\r\n Start-up\r\n' >"$work/user103.txt"
-export XDG_RUNTIME_DIR="$work/runtime"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-export DISPLAY="${STARTUP_DISPLAY:-:$((120 + $$ % 500))}"
-Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-program_pid=""
-# The server is waited for, so that a run right after this one finds the display free.
-cleanup() {
-    if [ -n "$program_pid" ]; then
-        kill "$program_pid" 2>/dev/null || true
-    fi
-    if kill "$xvfb_pid" 2>/dev/null; then
-        wait "$xvfb_pid" || true
-    fi
-    rm -rf "$work"
-}
-trap cleanup EXIT INT TERM
-for _ in $(seq 100); do
-    xdotool getdisplaygeometry >/dev/null 2>&1 && break
-    sleep 0.1
-done
-kill -0 "$xvfb_pid" 2>/dev/null || { echo "Xvfb could not start on $DISPLAY" >&2; exit 1; }
+. bench/startup/startup_display.sh
 
 # Unmangled names are what the objects' symbol tables hold. A child the program forks writes a
 # file of its own.

@@ -16,22 +16,7 @@ for executable in "$program" "$leanest"; do
     [ -x "$executable" ] || { echo "missing $executable: build it first" >&2; exit 1; }
 done
 
-work=$(mktemp -d)
-printf 'Pelnaro\r\n5103\r\n Start-up\r\n' >"$work/user103.txt"
-export XDG_RUNTIME_DIR="$work/runtime"
-mkdir -p -m 700 "$XDG_RUNTIME_DIR"
-export DISPLAY="${STARTUP_DISPLAY:-:$((120 + $$ % 500))}"
-Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-cleanup() {
-    kill "$xvfb_pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT INT TERM
-for _ in $(seq 100); do
-    xdotool getdisplaygeometry >/dev/null 2>&1 && break
-    sleep 0.1
-done
+. "$(dirname "$0")/startup_display.sh"
 
 # Millions of instructions up to the first map request: callgrind writes a part before every
 # call of xcb_map_window, and the first part ends at the first call. A process the program forks

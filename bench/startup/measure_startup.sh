@@ -21,29 +21,7 @@ for executable in "$program" "$leanest" "$bare" "$probe"; do
     [ -x "$executable" ] || { echo "missing $executable: build it first" >&2; exit 1; }
 done
 
-work=$(mktemp -d)
-# The program starts in a folder with a user file, as a user's would; without one it would
-# stop at two error boxes.
-printf 'Pelnaro\r\n5103\r\n Start-up\r\n' >"$work/user103.txt"
-export XDG_RUNTIME_DIR="$work/runtime"
-mkdir -p -m 700 "$XDG_RUNTIME_DIR"
-
-# A display of our own, so other sessions on the machine are not disturbed.
-export DISPLAY="${STARTUP_DISPLAY:-:$((120 + $$ % 500))}"
-display_number=${DISPLAY#:}
-# Without -noreset the server restarts whenever its last client leaves, refusing the next one.
-Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-cleanup() {
-    kill "$xvfb_pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT INT TERM
-for _ in $(seq 100); do
-    [ -S "/tmp/.X11-unix/X$display_number" ] && xdotool getdisplaygeometry >/dev/null 2>&1 &&
-        break
-    sleep 0.1
-done
+. "$(dirname "$0")/startup_display.sh"
 
 median() { sort -n | awk '{ values[NR] = $1 } END { print values[int((NR + 1) / 2)] }'; }
 
