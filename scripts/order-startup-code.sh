@@ -23,6 +23,7 @@ for tool in valgrind Xvfb xdotool objdump; do
     command -v "$tool" >/dev/null || { echo "this script needs $tool" >&2; exit 1; }
 done
 
+# shellcheck source=bench/startup/startup_display.sh
 . bench/startup/startup_display.sh
 
 # Unmangled names are what the objects' symbol tables hold. A child the program forks writes a

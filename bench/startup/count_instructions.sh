@@ -16,6 +16,7 @@ for executable in "$program" "$leanest"; do
     [ -x "$executable" ] || { echo "missing $executable: build it first" >&2; exit 1; }
 done
 
+# shellcheck source=bench/startup/startup_display.sh
 . "$(dirname "$0")/startup_display.sh"
 
 # Millions of instructions up to the first map request: callgrind writes a part before every

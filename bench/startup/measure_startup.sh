@@ -21,6 +21,7 @@ for executable in "$program" "$leanest" "$bare" "$probe"; do
     [ -x "$executable" ] || { echo "missing $executable: build it first" >&2; exit 1; }
 done
 
+# shellcheck source=bench/startup/startup_display.sh
 . "$(dirname "$0")/startup_display.sh"
 
 median() { sort -n | awk '{ values[NR] = $1 } END { print values[int((NR + 1) / 2)] }'; }

@@ -1,3 +1,4 @@
+# shellcheck shell=sh
 # Read by the start-up scripts (bench/startup/*.sh, scripts/order-startup-code.sh): a folder of
 # their own, $work, holding the user file the program starts with, and an X server on a display
 # of their own, so other sessions on the machine are not disturbed. STARTUP_DISPLAY=:NN picks the
@@ -9,7 +10,7 @@ work=$(mktemp -d)
 # stop at two error boxes.
 printf 'Pelnaro\r\n5103\r\n Start-up\r\n' >"$work/user103.txt"
 export XDG_RUNTIME_DIR="$work/runtime"
-mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 
 export DISPLAY="${STARTUP_DISPLAY:-:$((120 + $$ % 500))}"
 # Without -noreset the server restarts whenever its last client leaves, refusing the next one.
