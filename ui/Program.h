@@ -32,7 +32,7 @@ public:
 
     TForm1& form1() noexcept { return *form1_; }
 
-    // Shows the main window as designed; the about box stays hidden.
+    // Shows the main window as designed.
     void showMainWindow();
 
     // Shows the deck editor, starting from the drill's deck unless it is open already.
