@@ -50,7 +50,15 @@ public:
     explicit ELineLimitError(std::int32_t limit);
 };
 
-// The path as the user typed or chose it, for a message.
+// A line that a deck file cannot hold: one with a NUL byte, where a later load would end the
+// deck. Only the deck editor's typed text waiting for its encoding is held that way.
+class EUnwritableLineError : public Exception {
+public:
+    explicit EUnwritableLineError(std::int32_t index);
+};
+
+// The path as the user typed or chose it, for a message: valid UTF-8 whatever bytes the name
+// holds (a name that is not UTF-8 is read as Shift-JIS, as an archive made on Windows gives it).
 std::string displayPath(const std::filesystem::path& path);
 
 } // namespace core

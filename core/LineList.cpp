@@ -240,6 +240,13 @@ template <typename List> std::size_t textSize(const List& list) {
 } // namespace
 
 void LineList::save(const std::filesystem::path& path, Flush flush) const {
+    // Only lines kept on their own can hold a NUL: a read ends the buffer's text at the first.
+    for (std::size_t k = 0; k < entries_.size(); ++k) {
+        const Entry entry = entries_[k];
+        if (packed::isSeparate(entry) &&
+            separate_[packed::slotOf(entry)].view().find('\0') != std::string_view::npos)
+            throw EUnwritableLineError(static_cast<std::int32_t>(k));
+    }
     // Lines still in their place in the buffer, each followed there by CR LF, go to the file
     // straight from the buffer; for a deck saved as it was loaded that is the whole text. Only
     // the other lines and their terminators are copied.

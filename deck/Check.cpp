@@ -169,8 +169,14 @@ std::vector<Problem> checkDocument(const Document& document) {
                    "未習得数の行" + quoted(asRead->view(), document.heldEncoding()) + "を " +
                        std::to_string(document.unlearnedCount()) +
                        " として読みました。保存するとこの数に書き直します");
+    if (const std::int32_t filled = document.linesFilledUp(); filled > 0 && lines.count() > 3)
+        report.add(Report::CutShort, lines.count() - filled, document.cardCount() - 1,
+                   "最後のカードが欠けていました（空の行を " + std::to_string(filled) +
+                       " 行補いました。保存するとこのまま書きます）");
     if (document.nulIgnored())
-        report.add(Report::Header, std::max(lines.count(), 1), std::nullopt,
+        report.add(Report::Header, std::max(lines.count(), 1),
+                   lines.count() > 3 ? std::optional<std::int32_t>(document.cardCount() - 1)
+                                     : std::nullopt,
                    "ファイルに NUL バイトがあり、そこから後は読み込まれていません。"
                    "上書きして保存すると消えます");
     return report.take(lines.count());

@@ -57,10 +57,29 @@ std::vector<core::Text> emptyCard() {
 
 } // namespace
 
-Document::Document() {
-    const std::vector<core::Text> header{storedLine(kNewTitle, sourceEncoding_), core::Text("0"),
-                                         core::Text(core::formatDecimal(kNewFontSize))};
-    lines_.insert(0, header);
+namespace {
+
+core::LineList newDeckLines() {
+    core::LineList lines;
+    const std::vector<core::Text> header{
+        storedLine(Document::kNewTitle, core::TextEncoding::ShiftJis), core::Text("0"),
+        core::Text(core::formatDecimal(Document::kNewFontSize))};
+    lines.insert(0, header);
+    return lines;
+}
+
+} // namespace
+
+Document::Document()
+    : Document(std::make_shared<core::SharedDeck>()) {}
+
+Document::Document(std::shared_ptr<core::SharedDeck> deck)
+    : deck_(std::move(deck)) {
+    // A deck that was never read (the drill's before its first load) becomes a new one; a file
+    // read empty is made whole below like any deck cut short.
+    if (deck_->lines().count() == 0 && deck_->path().empty())
+        deck_->replace(newDeckLines(), {}, core::TextEncoding::ShiftJis, false, writer());
+    takeLines();
 }
 
 Document::~Document() = default;
@@ -68,72 +87,133 @@ Document::Document(Document&&) noexcept = default;
 Document& Document::operator=(Document&&) noexcept = default;
 
 Document Document::open(const std::filesystem::path& path) {
-    core::LineList lines;
-    lines.load(path);
-    const std::size_t textLength = lines.readText().size();
-    const core::TextEncoding encoding = core::detectEncoding(lines.readText());
-    Document document = fromLines(std::move(lines), path, encoding);
-    // The load reads up to the first NUL; a file longer than that holds one.
-    std::error_code error;
-    const std::uintmax_t fileSize = std::filesystem::file_size(path, error);
-    document.nulIgnored_ = !error && fileSize > textLength;
-    return document;
+    auto deck = std::make_shared<core::SharedDeck>();
+    deck->load(path, nullptr);
+    return Document(std::move(deck));
 }
 
 Document Document::fromLines(core::LineList lines, std::filesystem::path path,
                              core::TextEncoding encoding) {
-    Document document;
-    // A header or a last card cut short is made whole, so every line the file held stays a line
-    // of the deck and a save loses none of them.
-    while (lines.count() < kHeaderLines || lines.count() % kColumnCount != 0)
-        lines.append(core::Text(std::string()));
-    document.lines_ = std::move(lines);
-    document.path_ = std::move(path);
-    document.encoding_ = encoding;
-    document.sourceEncoding_ = encoding;
-    const std::int32_t counted = core::parseDecimal(document.lines_.peek(kCountLine));
-    document.unlearned_ = std::clamp(counted, 0, document.cardCount());
-    // The count line is the editor's to keep: one that is no plain count of the cards (the
-    // deck check names it) is written as the count the editor shows.
-    const std::string count = core::formatDecimal(document.unlearned_);
-    if (document.lines_.peek(kCountLine) != count) {
-        document.countLineAsRead_ = document.lines_.get(kCountLine);
-        document.lines_.put(kCountLine, core::Text(count));
-    }
-    return document;
+    auto deck = std::make_shared<core::SharedDeck>();
+    deck->replace(std::move(lines), std::move(path), encoding, false, nullptr);
+    return Document(std::move(deck));
 }
 
-Document Document::fromImport(ImportPreview preview, std::string_view titleUtf8) {
+namespace {
+
+core::LineList importedLines(ImportPreview preview, std::string_view titleUtf8) {
     const std::int32_t cards = preview.cardCount();
     const std::int32_t unlearned = std::min(preview.unlearnedCount().value_or(cards), cards);
-    std::int32_t fontSize = preview.fontSize().value_or(kNewFontSize);
-    if (fontSize < kMinFontSize || fontSize > kMaxFontSize)
-        fontSize = kNewFontSize;
+    std::int32_t fontSize = preview.fontSize().value_or(Document::kNewFontSize);
+    if (fontSize < Document::kMinFontSize || fontSize > Document::kMaxFontSize)
+        fontSize = Document::kNewFontSize;
+    const core::TextEncoding encoding = preview.encoding();
     core::LineList lines = preview.takeLines();
-    lines.put(0, storedLine(replaceLineBreaks(titleUtf8).text, preview.encoding()));
+    lines.put(0, storedLine(replaceLineBreaks(titleUtf8).text, encoding));
     lines.put(kCountLine, core::Text(core::formatDecimal(unlearned)));
     lines.put(kFontSizeLine, core::Text(core::formatDecimal(fontSize)));
-    return fromLines(std::move(lines), {}, preview.encoding());
+    return lines;
+}
+
+} // namespace
+
+Document Document::fromImport(ImportPreview preview, std::string_view titleUtf8) {
+    const core::TextEncoding encoding = preview.encoding();
+    return fromLines(importedLines(std::move(preview), titleUtf8), {}, encoding);
+}
+
+void Document::openFile(const std::filesystem::path& path) {
+    deck_->load(path, writer());
+    takeLines();
+}
+
+void Document::replaceWithNew() {
+    deck_->replace(newDeckLines(), {}, core::TextEncoding::ShiftJis, false, writer());
+    takeLines();
+}
+
+void Document::replaceWithImport(ImportPreview preview, std::string_view titleUtf8) {
+    const core::TextEncoding encoding = preview.encoding();
+    deck_->replace(importedLines(std::move(preview), titleUtf8), {}, encoding, true, writer());
+    takeLines();
+}
+
+void Document::takeLines() {
+    core::LineList& lines = lines_();
+    countLineAsRead_.reset();
+    linesFilledUp_ = 0;
+    // A header or a last card cut short is made whole, so every line the file held stays a line
+    // of the deck and a save loses none of them.
+    bool madeWhole = false;
+    while (lines.count() < kHeaderLines || lines.count() % kColumnCount != 0) {
+        lines.append(core::Text(std::string()));
+        ++linesFilledUp_;
+        madeWhole = true;
+    }
+    const std::int32_t counted = core::parseDecimal(lines.peek(kCountLine));
+    unlearned_ = std::clamp(counted, 0, cardCount());
+    // The count line is the editor's to keep: one that is no plain count of the cards (the
+    // deck check names it) is written as the count the editor shows.
+    const std::string count = core::formatDecimal(unlearned_);
+    if (lines.peek(kCountLine) != count) {
+        countLineAsRead_ = lines.get(kCountLine);
+        lines.put(kCountLine, core::Text(count));
+        madeWhole = true;
+    }
+    closeHistory();
+    if (madeWhole) {
+        const bool wasModified = deck_->modified();
+        deck_->edited(writer());
+        // What was read is still what the file holds, as far as the count line and the lines
+        // the file lacked go; a save writes them, and the check names them.
+        if (!wasModified)
+            deck_->setModified(false, writer());
+    }
+}
+
+void Document::closeHistory() {
+    edits_.clear();
+    done_ = 0;
+    saved_ = deck_->modified() ? std::nullopt : std::optional<std::size_t>(0);
+}
+
+void Document::changedElsewhere(core::SharedDeck::Change change) {
+    switch (change) {
+    case core::SharedDeck::Change::Replaced:
+        takeLines();
+        return;
+    case core::SharedDeck::Change::Edited:
+        unlearned_ = std::clamp(core::parseDecimal(lines().peek(kCountLine)), 0, cardCount());
+        closeHistory();
+        return;
+    case core::SharedDeck::Change::Saved:
+        saved_ = done_;
+        countLineAsRead_.reset();
+        linesFilledUp_ = 0;
+        return;
+    case core::SharedDeck::Change::ModifiedChanged:
+        return;
+    }
 }
 
 std::int32_t Document::cardCount() const noexcept {
-    return lines_.count() / kColumnCount - 1;
+    return lines().count() / kColumnCount - 1;
 }
 
 std::string Document::title() const {
-    return screenText(lines_.peek(0), sourceEncoding_);
+    return screenText(lines().peek(0), heldEncoding());
 }
 
 std::int32_t Document::fontSize() const {
-    return core::parseDecimal(lines_.peek(kFontSizeLine));
+    return core::parseDecimal(lines().peek(kFontSizeLine));
 }
 
 std::string Document::cellText(Cell cell) const {
-    return screenText(lines_.peek(lineOf(cell)), sourceEncoding_);
+    return screenText(lines().peek(lineOf(cell)), heldEncoding());
 }
 
 bool Document::isModified() const noexcept {
-    return saved_ != done_;
+    return deck_->modified();
 }
 
 void Document::checkRow(std::int32_t row) const {
@@ -154,14 +234,15 @@ template <typename Build> void Document::change(std::string description, Build b
         saved_.reset();
     edits_.push_back(std::move(edit));
     ++done_;
+    deck_->edited(writer());
 }
 
 TextChange Document::putText(std::int32_t line, std::string_view textUtf8,
                              std::string description) {
     const SingleLine single = replaceLineBreaks(textUtf8);
-    core::Text after = storedLine(single.text, sourceEncoding_);
+    core::Text after = storedLine(single.text, heldEncoding());
     change(std::move(description), [&](Edit& edit) {
-        edit.run(*this, Edit::Put{line, lines_.get(line), std::move(after)});
+        edit.run(*this, Edit::Put{line, lines_().get(line), std::move(after)});
     });
     return {single.lineBreaksReplaced};
 }
@@ -180,7 +261,7 @@ void Document::setFontSize(std::int32_t size) {
     if (size < kMinFontSize || size > kMaxFontSize)
         throw std::out_of_range("font size outside 9 to 28");
     change("文字サイズの変更", [&](Edit& edit) {
-        edit.run(*this, Edit::Put{kFontSizeLine, lines_.get(kFontSizeLine),
+        edit.run(*this, Edit::Put{kFontSizeLine, lines_().get(kFontSizeLine),
                                   core::Text(core::formatDecimal(size))});
     });
 }
@@ -222,7 +303,7 @@ void Document::deleteRows(std::vector<std::int32_t> rows) {
                    std::vector<core::Text> removed;
                    removed.reserve(static_cast<std::size_t>(run->second * kColumnCount));
                    for (std::int32_t i = 0; i < run->second * kColumnCount; ++i)
-                       removed.push_back(lines_.get(first + i));
+                       removed.push_back(lines_().get(first + i));
                    edit.run(*this, Edit::Remove{first, std::move(removed)});
                }
                if (unlearnedGone > 0)
@@ -306,11 +387,11 @@ void Document::appendCards(const ImportPreview& preview) {
     std::vector<core::Text> cards;
     cards.reserve(static_cast<std::size_t>(source.count() - kHeaderLines));
     for (std::int32_t i = kHeaderLines; i < source.count(); ++i) {
-        if (preview.encoding() == sourceEncoding_)
+        if (preview.encoding() == heldEncoding())
             cards.push_back(source.get(i));
         else
-            cards.push_back(storedLine(core::decodeToUtf8(source.peek(i), preview.encoding()),
-                                       sourceEncoding_));
+            cards.push_back(
+                storedLine(core::decodeToUtf8(source.peek(i), preview.encoding()), heldEncoding()));
     }
     change("カード" + std::to_string(preview.cardCount()) + "枚の取り込み", [&](Edit& edit) {
         edit.run(*this, Edit::Insert{lineOfRow(unlearned_), std::move(cards)});
@@ -339,6 +420,7 @@ void Document::undo() {
         return;
     edits_[done_ - 1]->undo(*this);
     --done_;
+    historyStepTaken();
 }
 
 void Document::redo() {
@@ -346,6 +428,13 @@ void Document::redo() {
         return;
     edits_[done_]->redo(*this);
     ++done_;
+    historyStepTaken();
+}
+
+void Document::historyStepTaken() {
+    deck_->edited(writer());
+    if (saved_ == done_)
+        deck_->setModified(false, writer());
 }
 
 } // namespace deck

@@ -3,6 +3,7 @@
 #include "Cell.h"
 #include "core/Errors.h"
 #include "core/LineList.h"
+#include "core/SharedDeck.h"
 #include "core/TextCodec.h"
 
 #include <cstdint>
@@ -35,11 +36,16 @@ struct UnencodableCharacter {
 
 // A deck as the editor sees it: a header (title, unlearned count, font size) and the cards,
 // with the unlearned ones (rows [0, unlearnedCount())) above the boundary. The lines stay the
-// bytes they were read as, in one core::LineList, so a deck costs little more than its file and
-// untouched cards are written back byte for byte; only cellText() decodes, one cell at a time.
+// bytes they were read as, in the lines of a core::SharedDeck, so a deck costs little more than
+// its file and untouched cards are written back byte for byte; only cellText() decodes, one cell
+// at a time. The shared deck may be the one the drill and the other windows work on: the
+// document tells it of every edit, and its owner hands it what the others changed
+// (changedElsewhere).
 //
 // Every change goes through an edit that can be undone and redone. The count line is the
-// document's own: no edit types it, every edit that moves the boundary rewrites it.
+// document's own: no edit types it, every edit that moves the boundary rewrites it. A change
+// made in another window closes the undo history: what came before it can no longer be undone,
+// since its lines may have moved under it.
 //
 // Texts come in and go out as UTF-8. A text typed into a Shift-JIS deck is stored in Shift-JIS
 // when every character of it has a code there; otherwise it is kept as typed until a save,
@@ -54,6 +60,10 @@ public:
 
     // An empty Shift-JIS deck without a file.
     Document();
+    // The document over a shared deck; an empty one (no deck loaded yet) gets a new deck's
+    // header. A header or last card cut short, or a count line that is no plain count, is made
+    // whole at once, and the other windows are told.
+    explicit Document(std::shared_ptr<core::SharedDeck> deck);
     ~Document();
     Document(Document&&) noexcept;
     Document& operator=(Document&&) noexcept;
@@ -74,14 +84,26 @@ public:
     // std::move gives its lines without a copy.
     static Document fromImport(ImportPreview preview, std::string_view titleUtf8);
 
+    // Puts other lines into the shared deck, each as the other windows then see them: the file's
+    // (raises core's errors and changes nothing on failure), a new deck's, or an import's as a
+    // new deck that counts as unsaved.
+    void openFile(const std::filesystem::path& path);
+    void replaceWithNew();
+    void replaceWithImport(ImportPreview preview, std::string_view titleUtf8);
+    // Another window changed the shared deck: the document takes in what it did.
+    void changedElsewhere(core::SharedDeck::Change change);
+
+    const std::shared_ptr<core::SharedDeck>& sharedDeck() const noexcept { return deck_; }
+    // The document's token as a writer of the shared deck.
+    core::SharedDeck::Writer writer() const noexcept { return writerToken_.get(); }
+
     // The file the deck was read from or last saved to; empty for a new deck.
-    const std::filesystem::path& path() const noexcept { return path_; }
+    const std::filesystem::path& path() const noexcept { return deck_->path(); }
     // The encoding a save keeps unless told otherwise: the one the deck was read in or last
-    // saved in.
-    core::TextEncoding encoding() const noexcept { return encoding_; }
-    // The encoding the lines are held in: the one the deck was read in. A save to another
-    // encoding converts the lines it writes, not the ones held.
-    core::TextEncoding heldEncoding() const noexcept { return sourceEncoding_; }
+    // saved in. A save in another encoding reads the file back, so the lines are always held in
+    // this one.
+    core::TextEncoding encoding() const noexcept { return deck_->encoding(); }
+    core::TextEncoding heldEncoding() const noexcept { return deck_->encoding(); }
 
     std::int32_t cardCount() const noexcept;
     std::int32_t unlearnedCount() const noexcept { return unlearned_; }
@@ -94,13 +116,17 @@ public:
 
     // True when the file opened held a NUL byte: what stood from it on is not in the deck, and
     // a save over the file would drop it.
-    bool nulIgnored() const noexcept { return nulIgnored_; }
+    bool nulIgnored() const noexcept { return deck_->nulIgnored(); }
     // The count line as the file or the drill had it, when it was no plain count of the cards and
     // the document wrote its own; nullopt once a save has written the document's.
     const std::optional<core::Text>& countLineAsRead() const noexcept { return countLineAsRead_; }
+    // The empty lines added to make a header or a last card that was cut short whole; 0 once a
+    // save has written them.
+    std::int32_t linesFilledUp() const noexcept { return linesFilledUp_; }
 
-    // True when the deck differs from what was opened or last saved (undo back to that point
-    // makes it false again).
+    // True when the deck differs from what was opened or last saved, by an edit here or a change
+    // in another window (undo back to that point makes it false again), or is an import not yet
+    // saved.
     bool isModified() const noexcept;
 
     // Edits. Each is recorded for undo with a short Japanese description. A row or cell outside
@@ -152,23 +178,29 @@ public:
     // The lines as the deck file holds them, for the drill and the check: header, then three
     // lines a card. Lines typed with characters the encoding lacks are not valid file bytes;
     // use text() or save() for a file.
-    const core::LineList& lines() const noexcept { return lines_; }
+    const core::LineList& lines() const noexcept { return deck_->lines(); }
 
 private:
     friend class Edit;
 
+    core::LineList& lines_() noexcept { return deck_->lines(); }
+    // Takes the shared deck's lines as they now are: made whole, the boundary read, the undo
+    // history closed. Tells the other windows when making whole changed a line.
+    void takeLines();
+    void closeHistory();
+    // After an undo or redo: the other windows are told, and the deck is unmodified again at the
+    // state last saved.
+    void historyStepTaken();
     void checkRow(std::int32_t row) const;
     // Builds one edit by running its steps; an edit that fails midway is taken back whole.
     template <typename Build> void change(std::string description, Build build);
     TextChange putText(std::int32_t line, std::string_view textUtf8, std::string description);
 
-    core::LineList lines_;
-    std::filesystem::path path_;
-    core::TextEncoding encoding_ = core::TextEncoding::ShiftJis;
-    // The encoding of the lines as they are held; see StoredLine.h.
-    core::TextEncoding sourceEncoding_ = core::TextEncoding::ShiftJis;
-    bool nulIgnored_ = false;
+    std::shared_ptr<core::SharedDeck> deck_;
+    // Its address stays while the document moves.
+    std::unique_ptr<const char> writerToken_ = std::make_unique<const char>('\0');
     std::optional<core::Text> countLineAsRead_;
+    std::int32_t linesFilledUp_ = 0;
     std::int32_t unlearned_ = 0;
     std::vector<std::unique_ptr<Edit>> edits_;
     // Edits [0, done_) are in effect; the rest can be redone.

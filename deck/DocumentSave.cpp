@@ -65,11 +65,11 @@ EncodingError::EncodingError(const UnencodableCharacter& first, core::TextEncodi
 
 std::vector<UnencodableCharacter> Document::unencodable(core::TextEncoding target) const {
     std::vector<UnencodableCharacter> found;
-    for (std::int32_t line = 0; line < lines_.count(); ++line) {
-        const std::string_view stored = lines_.peek(line);
-        if (!isMarkedUtf8(stored) && sourceEncoding_ == target)
+    for (std::int32_t line = 0; line < lines().count(); ++line) {
+        const std::string_view stored = lines().peek(line);
+        if (!isMarkedUtf8(stored) && heldEncoding() == target)
             continue;
-        Converted lineBytes = convertLine(stored, sourceEncoding_, target);
+        Converted lineBytes = convertLine(stored, heldEncoding(), target);
         if (!lineBytes.unencodable.empty())
             found.push_back({cellOfLine(line), std::move(lineBytes.unencodable)});
     }
@@ -78,9 +78,9 @@ std::vector<UnencodableCharacter> Document::unencodable(core::TextEncoding targe
 
 std::string Document::text(core::TextEncoding target) const {
     std::string out;
-    out.reserve(lines_.readText().size() + 2 * static_cast<std::size_t>(lines_.count()));
-    for (std::int32_t line = 0; line < lines_.count(); ++line) {
-        const Converted lineBytes = convertLine(lines_.peek(line), sourceEncoding_, target);
+    out.reserve(lines().readText().size() + 2 * static_cast<std::size_t>(lines().count()));
+    for (std::int32_t line = 0; line < lines().count(); ++line) {
+        const Converted lineBytes = convertLine(lines().peek(line), heldEncoding(), target);
         if (!lineBytes.unencodable.empty())
             throw EncodingError({cellOfLine(line), lineBytes.unencodable}, target);
         out += lineBytes.bytes;
@@ -94,18 +94,22 @@ void Document::save(const std::filesystem::path& path, core::TextEncoding target
     if (!unheld.empty())
         throw EncodingError(unheld.front(), target);
     bool marked = false;
-    for (std::int32_t line = 0; line < lines_.count() && !marked; ++line)
-        marked = isMarkedUtf8(lines_.peek(line));
-    if (target == sourceEncoding_ && !marked) {
-        lines_.save(path);
-    } else {
-        const std::string bytes = text(target);
-        core::replaceFileContents(path, bytes.data(), bytes.size(), core::FlushToDisk::Yes);
+    for (std::int32_t line = 0; line < lines().count() && !marked; ++line)
+        marked = isMarkedUtf8(lines().peek(line));
+    if (target == heldEncoding() && !marked) {
+        lines().save(path);
+        deck_->saved(path, writer());
+        saved_ = done_;
+        countLineAsRead_.reset();
+        linesFilledUp_ = 0;
+        return;
     }
-    path_ = path;
-    encoding_ = target;
-    saved_ = done_;
-    countLineAsRead_.reset();
+    const std::string bytes = text(target);
+    core::replaceFileContents(path, bytes.data(), bytes.size(), core::FlushToDisk::Yes);
+    // The lines are held as the file has them from now on: read back, as every window then
+    // shows them.
+    deck_->savedConverted(path, writer());
+    takeLines();
 }
 
 } // namespace deck

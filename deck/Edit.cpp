@@ -15,7 +15,7 @@ template <class... Ts> Overloaded(Ts...) -> Overloaded<Ts...>;
 } // namespace
 
 void Edit::apply(Document& document, const Step& step) {
-    core::LineList& lines = document.lines_;
+    core::LineList& lines = document.lines_();
     std::visit(Overloaded{
                    [&](const Put& put) { lines.put(put.line, put.after); },
                    [&](const Insert& insert) {

@@ -7,11 +7,13 @@
 namespace drill {
 
 Drill::Drill(DrillDialogs& dialogs, RandomSource& random, Clock clock,
-             FontSizesLoaded fontSizesLoaded)
+             FontSizesLoaded fontSizesLoaded, std::shared_ptr<core::SharedDeck> deck)
     : dialogs_(dialogs)
     , random_(random)
     , clock_(std::move(clock))
-    , fontSizesLoaded_(std::move(fontSizesLoaded)) {}
+    , fontSizesLoaded_(std::move(fontSizesLoaded))
+    , deck_(deck ? std::move(deck) : std::make_shared<core::SharedDeck>())
+    , state_(deck_->lines()) {}
 
 void Drill::setCardNo(std::int32_t cardNo) {
     state_.CardNo = cardNo;

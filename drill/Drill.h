@@ -4,6 +4,7 @@
 #include "DrillDialogs.h"
 #include "DrillState.h"
 #include "RandomSource.h"
+#include "core/SharedDeck.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -25,9 +26,12 @@ public:
     using FontSizesLoaded = std::function<void(int box1Points, int box2Points)>;
 
     // The clock gives calendar time in whole seconds; it seeds the random draw at start-up.
+    // The deck is the one the program's windows share; the drill makes its own when none is
+    // given.
     Drill(
         DrillDialogs& dialogs, RandomSource& random, Clock clock,
-        FontSizesLoaded fontSizesLoaded = [](int, int) {});
+        FontSizesLoaded fontSizesLoaded = [](int, int) {},
+        std::shared_ptr<core::SharedDeck> deck = nullptr);
 
     // The main window's start-up: an empty deck, title and prompt from the user file in the
     // current folder, the random draw seeded. Throws where the user file fails, leaving the
@@ -53,15 +57,17 @@ public:
 
     void RefreshCard();
 
-    // Loads the named file as Load does once its dialog has chosen it: the way a deck saved by
-    // the deck editor reaches the drill. A file that cannot be opened is not asked about; its
-    // error passes to the caller, with FileName already naming it, as Load leaves it.
+    // Loads the named file as Load does once its dialog has chosen it (the answer Reload to a
+    // deck changed on disk). A file that cannot be opened is not asked about; its error passes to
+    // the caller, with FileName already naming it, as Load leaves it.
     void loadFile(const std::filesystem::path& file);
-    // Rises with every command that changes Deck's lines (load, memorised, swap), so a window
-    // holding a copy of the deck can tell whether the drill's deck moved on since it took it.
-    std::uint64_t deckRevision() const noexcept { return deckRevision_; }
-    // True when Deck holds changes (memorised, swap) that no load or save has matched since.
-    bool deckChangedSinceFile() const noexcept { return deckRevision_ != fileRevision_; }
+    // Another window changed the shared deck: the drill shows it anew. A deck replaced is shown
+    // as a load shows it; lines edited in place keep the drill on its card where that is still
+    // in the deck; a save names the file as the drill's own save does.
+    void deckChangedElsewhere(core::SharedDeck::Change change);
+
+    // The deck every window shares.
+    const std::shared_ptr<core::SharedDeck>& sharedDeck() const noexcept { return deck_; }
 
     const DrillState& state() const noexcept { return state_; }
     const CardView& view() const noexcept { return view_; }
@@ -85,16 +91,20 @@ private:
     void moveTripleToEnd();
     // Load's steps after the file is read: font sizes, position, captions, view, enabled states.
     void showLoadedDeck();
+    // True when the user agrees to drop what other windows changed and did not save.
+    bool mayReplaceOthersChanges();
+    // Save to a name that holds an outside change: the user's answer decides.
+    enum class SaveGoesOn { Write, ChooseAgain, Stop };
+    SaveGoesOn askBeforeOverwriting(const std::filesystem::path& chosen);
 
     DrillDialogs& dialogs_;
     RandomSource& random_;
     Clock clock_;
     FontSizesLoaded fontSizesLoaded_;
+    std::shared_ptr<core::SharedDeck> deck_;
     DrillState state_;
     CardView view_;
     bool questionOpen_ = false;
-    std::uint64_t deckRevision_ = 0;
-    std::uint64_t fileRevision_ = 0;
 };
 
 } // namespace drill

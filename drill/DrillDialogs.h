@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ScreenText.h"
+#include "core/SharedDeck.h"
 
 #include <filesystem>
 #include <optional>
@@ -30,6 +31,13 @@ public:
     runSaveDialog(const std::filesystem::path& preset) = 0;
     // A modal message box owned by the main window; returns the code of the button pressed.
     virtual int messageBox(const ScreenText& text, std::string_view caption, unsigned type) = 0;
+
+    // What the user wants when the file a save would write was changed outside the program
+    // since it was read or last saved.
+    using OutsideChangeAnswer = core::OutsideChangeAnswer;
+    virtual OutsideChangeAnswer askAboutOutsideChange(const std::filesystem::path& file) = 0;
+    // Whether a load may drop changes other windows (the deck editor) made and did not save.
+    virtual bool mayDropOthersChanges() = 0;
 };
 
 } // namespace drill

@@ -13,6 +13,10 @@ namespace drill {
 // Which deck is open, where the drill stands in it, how the boxes are revealed and how random
 // order and the auto-advance are set. Numbers are signed 32-bit, as the deck format counts.
 struct DrillState {
+    // The deck's lines belong to the one deck every window shares.
+    explicit DrillState(core::LineList& deck)
+        : Deck(deck) {}
+
     std::filesystem::path FileName;
     std::string CardNoText;
     std::int32_t Pos = 0;
@@ -29,7 +33,7 @@ struct DrillState {
     ScreenText TitleText;
     ScreenText PromptText;
     // The deck's lines: empty until a load, for as long as the drill lives.
-    core::LineList Deck;
+    core::LineList& Deck;
     std::unique_ptr<core::LineList> UserLines;
     std::int32_t LastPos = 0;
     std::int32_t CardNo = 0;

@@ -13,14 +13,22 @@ constexpr std::int32_t kAnswerPointsLess = 2;
 
 } // namespace
 
+bool Drill::mayReplaceOthersChanges() {
+    // Alone, the drill replaces its deck without a question, as designed; changes another window
+    // made are the user's work there and are never dropped unasked.
+    return !deck_->modifiedByOtherThan(this) || dialogs_.mayDropOthersChanges();
+}
+
 void Drill::YomikomiClick() {
     for (;;) {
         const auto chosen = dialogs_.runOpenDialog(state_.FileName);
         if (!chosen)
             return;
+        if (!mayReplaceOthersChanges())
+            return;
         state_.FileName = *chosen;
         try {
-            state_.Deck.load(state_.FileName);
+            deck_->load(state_.FileName, this);
         } catch (const core::EFOpenError& error) {
             // The failed name stays in FileName, so Retry offers it again for correction.
             const int answer =
@@ -36,14 +44,13 @@ void Drill::YomikomiClick() {
 
 void Drill::loadFile(const std::filesystem::path& file) {
     state_.FileName = file;
-    state_.Deck.load(state_.FileName);
+    deck_->load(state_.FileName, this);
     showLoadedDeck();
 }
 
 void Drill::showLoadedDeck() {
-    fileRevision_ = ++deckRevision_;
     core::LineList& lines = state_.Deck;
-    view_.deckEncoding = core::detectEncoding(lines.readText());
+    view_.deckEncoding = deck_->encoding();
 
     state_.FontSize = core::parseDecimal(lines.peek(2));
     if (state_.FontSize >= kSmallestFontPoints && state_.FontSize <= kLargestFontPoints)
@@ -64,16 +71,70 @@ void Drill::showLoadedDeck() {
     state_.ViewMode = 50;
 }
 
+Drill::SaveGoesOn Drill::askBeforeOverwriting(const std::filesystem::path& chosen) {
+    // Only a save over the deck's own file can drop a change made to it outside the program; a
+    // save over another file has been confirmed in the save dialog.
+    if (deck_->path().empty() || !core::isSameFile(chosen, deck_->path()) ||
+        !deck_->changedOnDisk())
+        return SaveGoesOn::Write;
+    switch (dialogs_.askAboutOutsideChange(chosen)) {
+    case core::OutsideChangeAnswer::Reload:
+        loadFile(chosen);
+        return SaveGoesOn::Stop;
+    case core::OutsideChangeAnswer::SaveAnyway:
+        return SaveGoesOn::Write;
+    case core::OutsideChangeAnswer::SaveElsewhere:
+        return SaveGoesOn::ChooseAgain;
+    case core::OutsideChangeAnswer::Cancel:
+        break;
+    }
+    return SaveGoesOn::Stop;
+}
+
 void Drill::HozonClick() {
     if (state_.Deck.count() <= 0)
         return;
-    const auto chosen = dialogs_.runSaveDialog(state_.FileName);
-    if (!chosen)
-        return;
-    state_.FileName = *chosen;
-    view_.windowCaption = captionNamingFile();
+    for (;;) {
+        const auto chosen = dialogs_.runSaveDialog(state_.FileName);
+        if (!chosen)
+            return;
+        state_.FileName = *chosen;
+        view_.windowCaption = captionNamingFile();
+        const SaveGoesOn next = askBeforeOverwriting(*chosen);
+        if (next == SaveGoesOn::Stop)
+            return;
+        if (next == SaveGoesOn::Write)
+            break;
+    }
     state_.Deck.save(state_.FileName);
-    fileRevision_ = deckRevision_;
+    deck_->saved(state_.FileName, this);
+}
+
+void Drill::deckChangedElsewhere(core::SharedDeck::Change change) {
+    switch (change) {
+    case core::SharedDeck::Change::Replaced:
+        state_.FileName = deck_->path();
+        showLoadedDeck();
+        return;
+    case core::SharedDeck::Change::Edited:
+        if (state_.Deck.count() < 3)
+            return;
+        // The card on show may have moved or gone; a position past the deck's end starts the
+        // pass again from the header.
+        if (state_.Pos + 2 >= state_.Deck.count()) {
+            state_.Pos = 0;
+            setCardNo(0);
+        }
+        view_.panel4 = deckText("", state_.Deck.get(0));
+        RefreshCard();
+        return;
+    case core::SharedDeck::Change::Saved:
+        state_.FileName = deck_->path();
+        view_.windowCaption = captionNamingFile();
+        return;
+    case core::SharedDeck::Change::ModifiedChanged:
+        return;
+    }
 }
 
 } // namespace drill

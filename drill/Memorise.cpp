@@ -53,13 +53,13 @@ void Drill::SakujoClick() {
     }
 
     if (answer == IDYES) {
-        ++deckRevision_;
         moveTripleToEnd();
         setCardNo(state_.CardNo);
         state_.LastPos = wrapSubtract(state_.LastPos, 3);
         const std::string unlearned = core::formatDecimal(state_.LastPos / 3);
         view_.nmon = ScreenText::ownText(unlearned);
         state_.Deck.put(1, core::Text(unlearned));
+        deck_->edited(this);
         // Equality wraps as well: the last unlearned card moved up into Pos is not shown.
         if (state_.Pos >= state_.LastPos) {
             state_.Pos = 3;

@@ -37,7 +37,6 @@ void Drill::Button6Click() {
     core::LineList& lines = state_.Deck;
     if (lines.count() == 0)
         return;
-    ++deckRevision_;
     // Every card whose answer line exists is swapped, the memorised ones and a last card of two
     // lines included; explanations and the header stay where they are.
     for (std::int64_t question = 3; question < std::int64_t{lines.count()} - 1; question += 3) {
@@ -47,6 +46,7 @@ void Drill::Button6Click() {
         lines.put(questionIndex, answerLine);
         lines.put(questionIndex + 1, questionLine);
     }
+    deck_->edited(this);
     RefreshCard();
 }
 

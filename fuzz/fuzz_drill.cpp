@@ -206,6 +206,15 @@ public:
         return files_.saved;
     }
 
+    OutsideChangeAnswer askAboutOutsideChange(const std::filesystem::path&) override {
+        ticksWhileOpen();
+        return OutsideChangeAnswer::Cancel;
+    }
+    bool mayDropOthersChanges() override {
+        fuzz::require(false, "the drill alone never asks about other windows' changes");
+        return false;
+    }
+
     int messageBox(const drill::ScreenText& text, std::string_view caption,
                    unsigned type) override {
         ticksWhileOpen();

@@ -1,14 +1,13 @@
 #pragma once
 
 #include "DeckEditorDialogs.h"
-#include "DrillLink.h"
+#include "core/SharedDeck.h"
 #include "deck/Cell.h"
-#include "deck/Check.h"
-#include "deck/Document.h"
-#include "deck/Find.h"
+#include "deck/EditorSession.h"
 
 #include <QMainWindow>
-#include <filesystem>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -30,20 +29,20 @@ class DeckTableModel;
 class ErrorBox;
 
 // The deck editor window: header fields above a table of the cards, with the unlearned
-// boundary drawn in it, and every command of the deck document (edits with undo, find, the
-// deck check, import and export, open and save). The window holds no deck state of its own:
-// each command forwards to the document and then shows it again. Questions in the middle of a
-// command go through DeckEditorDialogs.
+// boundary drawn in it, a find bar and the deck check's list. It holds widgets and no deck
+// state: each command hands the session (deck::EditorSession) what the user did and then copies
+// the session's view onto the widgets; the table reads the cells from the session's document.
 class DeckEditor : public QMainWindow {
     Q_OBJECT
 public:
-    // dialogs may be null (the editor then asks with Qt's dialogs); link may be null (no drill).
-    DeckEditor(ErrorBox& errorBox, DeckEditorDialogs* dialogs, DrillLink* link);
+    // dialogs may be null (the editor then asks with Qt's dialogs). The editor works on the
+    // shared deck given, or on a new deck of its own.
+    DeckEditor(ErrorBox& errorBox, deck::EditorDialogs* dialogs,
+               std::shared_ptr<core::SharedDeck> deck = nullptr);
     ~DeckEditor() override;
 
-    // Starts from the drill's deck when there is one, else from a new deck.
-    void startFromDrill();
-    const deck::Document& document() const noexcept { return document_; }
+    const deck::Document& document() const noexcept { return session_->document(); }
+    const deck::EditorSession& session() const noexcept { return *session_; }
 
     void newDeck();
     void openDeck();
@@ -65,6 +64,13 @@ public:
     void findNext();
     void findPrevious();
     void checkDeck();
+    // Asks about unsaved changes before the deck is set aside; false when the user stays.
+    bool maySetDeckAside();
+    // Told whether the deck lives on in another window when this one closes: closing then asks
+    // nothing, since nothing is lost (the window that stays asks before the deck goes).
+    void setDeckLivesOn(std::function<bool()> deckLivesOn);
+    // Closes once the question about unsaved changes has been answered elsewhere.
+    void closeWithoutQuestion();
 
     // The row and column the user works on; (-1, -1) without one.
     deck::Cell currentCell() const;
@@ -83,43 +89,36 @@ private:
     void createWidgets();
     void connectCommands();
 
-    // Runs a command, shows the document as it left it, and reports an error it did not expect.
+    // Takes what an open cell editor or header field holds into the deck first, runs the
+    // command, shows the session's view as it left it, and reports an error it did not expect.
     template <typename Command> void runCommand(Command command);
-    // Takes what an open cell editor or header field holds into the document first.
     void commitPendingInput();
-    // Shows the document anew after it was replaced.
-    void showNewDocument(deck::Document document);
-    // After a save: the drill loads the file, unless that would drop changes of its own
-    // that the user wants to keep.
-    void handSavedDeckToDrill(const std::filesystem::path& path);
-    // After an edit: the rows from firstRow on may have changed.
-    void showEdit(int firstRow = 0);
-    void refreshHeader();
-    void refreshActions();
-    void reportTextChange(const deck::TextChange& change);
+    void render();
+    void renderTable(const deck::EditorView& view);
+    void renderProblems(const deck::EditorView& view);
+    void applyFocus(const deck::TableFocus& focus);
     void enterCellText(int row, int column, const QString& text);
     void takeTitle();
     void takeFontSize(int size);
     void find(deck::FindDirection direction);
-    std::vector<deck::Problem> currentProblems() const;
     void goToProblem(QListWidgetItem* item);
     std::vector<std::int32_t> selectedRows() const;
-    void selectRows(const std::vector<std::int32_t>& rows);
-    // Asks about unsaved edits; false when the user chose to stay (or a save failed).
-    bool maySetDeckAside();
-    bool saveTo(const std::filesystem::path& path);
-    QString deckName() const;
 
     ErrorBox& errorBox_;
-    std::unique_ptr<DeckEditorDialogs> ownDialogs_;
-    DeckEditorDialogs& dialogs_;
-    DrillLink* link_;
-    deck::Document document_;
-    // The drill's revision that the deck in the editor started from, or last gave the drill;
-    // nothing while the editor's deck has no such tie to the drill's.
-    std::optional<std::uint64_t> drillRevisionHeld_;
-    // The document is the file at its path, as opened or saved, until it is edited.
-    bool openedFromFile_ = false;
+    std::unique_ptr<QtDeckEditorDialogs> ownDialogs_;
+    std::unique_ptr<deck::EditorSession> session_;
+    // The view's counters as of the last render; nothing before the first.
+    struct Shown {
+        std::uint64_t deckGeneration;
+        std::uint64_t linesRevision;
+        std::uint64_t focusSerial;
+        std::uint64_t statusSerial;
+        std::uint64_t problemsSerial;
+    };
+    std::optional<Shown> shown_;
+    std::function<bool()> deckLivesOn_;
+    bool closingAnswered_ = false;
+    core::SharedDeck::Subscription deckSubscription_;
 
     QLineEdit* titleField_ = nullptr;
     QSpinBox* fontSizeField_ = nullptr;
@@ -130,6 +129,7 @@ private:
     QWidget* findBar_ = nullptr;
     QLineEdit* findField_ = nullptr;
     QWidget* problemsPanel_ = nullptr;
+    QLabel* problemsTitle_ = nullptr;
     QListWidget* problemsList_ = nullptr;
 
     QMenu* fileMenu_ = nullptr;

@@ -166,9 +166,9 @@ void DeckEditor::createWidgets() {
     auto* problemsLayout = new QVBoxLayout(problemsPanel_);
     problemsLayout->setContentsMargins(0, 0, 0, 0);
     auto* problemsTitle = new QHBoxLayout;
-    problemsTitle->addWidget(
-        new QLabel(QString::fromUtf8("デッキの点検結果（クリックでそのカードへ）"), problemsPanel_),
-        1);
+    problemsTitle_ = new QLabel(problemsPanel_);
+    problemsTitle_->setObjectName(QStringLiteral("problemsTitle"));
+    problemsTitle->addWidget(problemsTitle_, 1);
     auto* hideProblemsButton = new QPushButton(QString::fromUtf8("閉じる"), problemsPanel_);
     problemsTitle->addWidget(hideProblemsButton);
     problemsLayout->addLayout(problemsTitle);
@@ -209,8 +209,12 @@ void DeckEditor::connectCommands() {
     connect(checkAction_, &QAction::triggered, this, &DeckEditor::checkDeck);
 
     connect(model_, &DeckTableModel::cellTextEntered, this, &DeckEditor::enterCellText);
-    connect(delegate_, &DeckBoundaryDelegate::lineBreaksReplaced, this,
-            [this] { reportTextChange(deck::TextChange{true}); });
+    connect(delegate_, &DeckBoundaryDelegate::lineBreaksReplaced, this, [this] {
+        statusBar()->showMessage(
+            QString::fromUtf8(
+                "改行は空白に置き換えました（カードの 1 行に改行は入れられません）。"),
+            10000);
+    });
     connect(titleField_, &QLineEdit::editingFinished, this, &DeckEditor::takeTitle);
     connect(fontSizeField_, &QSpinBox::valueChanged, this, &DeckEditor::takeFontSize);
 }

@@ -121,9 +121,9 @@ DeckImportDialog::DeckImportDialog(const deck::ImportPreview& preview, const QSt
     layout->addWidget(buttons);
 }
 
-DeckEditorDialogs::ImportTarget DeckImportDialog::target() const {
-    return append_->isChecked() ? DeckEditorDialogs::ImportTarget::AppendToDeck
-                                : DeckEditorDialogs::ImportTarget::NewDeck;
+deck::EditorDialogs::ImportTarget DeckImportDialog::target() const {
+    return append_->isChecked() ? deck::EditorDialogs::ImportTarget::AppendToDeck
+                                : deck::EditorDialogs::ImportTarget::NewDeck;
 }
 
 } // namespace ui

@@ -21,7 +21,7 @@ public:
     DeckImportDialog(const deck::ImportPreview& preview, const QString& sourceName,
                      QWidget* parent);
 
-    DeckEditorDialogs::ImportTarget target() const;
+    deck::EditorDialogs::ImportTarget target() const;
 
 private:
     QRadioButton* newDeck_ = nullptr;

@@ -1,5 +1,9 @@
 #include "Program.h"
 
+#include "CommandBoundary.h"
+#include "OutsideChangeQuestion.h"
+
+#include <QApplication>
 #include <utility>
 
 namespace ui {
@@ -11,7 +15,12 @@ Program::Program(ErrorBox& errorBox, ProgramSeams seams)
     , form1_(std::make_unique<TForm1>(errorBox, std::move(seams.form1))) {
     form1_->FormCreate();
     aboutBoxMemo_ = TAboutBox::FormCreate(errorBox);
-    drillLink_ = std::make_unique<Form1DrillLink>(*form1_);
+    form1_->setCloseGuard([this] { return mayCloseMainWindow(); });
+    QObject::connect(qApp, &QGuiApplication::applicationStateChanged, form1_.get(),
+                     [this](Qt::ApplicationState state) {
+                         if (state == Qt::ApplicationActive)
+                             checkDeckOnDisk();
+                     });
     QObject::connect(form1_.get(), &TForm1::aboutBoxRequested, form1_.get(),
                      [this] { showAboutBox(); });
     QObject::connect(form1_.get(), &TForm1::deckEditorRequested, form1_.get(),
@@ -20,8 +29,9 @@ Program::Program(ErrorBox& errorBox, ProgramSeams seams)
     QObject::connect(
         form1_.get(), &TForm1::closed, form1_.get(),
         [this] {
+            // Whatever the editor held unsaved was asked about before the main window closed.
             if (deckEditor_ && deckEditor_->isVisible())
-                deckEditor_->close();
+                deckEditor_->closeWithoutQuestion();
             finishIfDone();
         },
         Qt::QueuedConnection);
@@ -30,7 +40,6 @@ Program::Program(ErrorBox& errorBox, ProgramSeams seams)
 // Each window goes before the windows it refers to.
 Program::~Program() {
     deckEditor_.reset();
-    drillLink_.reset();
     aboutBox_.reset();
     form1_.reset();
 }
@@ -50,13 +59,15 @@ void Program::showAboutBox() {
 void Program::openDeckEditor() {
     if (!deckEditor_) {
         // Made on first use, so the start-up pays nothing for it.
-        deckEditor_ = std::make_unique<DeckEditor>(errorBox_, deckEditorDialogs_, drillLink_.get());
+        deckEditor_ = std::make_unique<DeckEditor>(errorBox_, deckEditorDialogs_,
+                                                   form1_->drill().sharedDeck());
+        // While the main window is open the deck stays there, unsaved changes and all, so
+        // closing the editor loses nothing and asks nothing.
+        deckEditor_->setDeckLivesOn([this] { return form1_->isVisible(); });
         QObject::connect(
             deckEditor_.get(), &DeckEditor::closed, form1_.get(), [this] { finishIfDone(); },
             Qt::QueuedConnection);
     }
-    if (!deckEditor_->isVisible())
-        deckEditor_->startFromDrill();
     deckEditor_->show();
     deckEditor_->raise();
     deckEditor_->activateWindow();
@@ -64,6 +75,27 @@ void Program::openDeckEditor() {
 
 void Program::whenFinished(std::function<void()> finished) {
     finished_ = std::move(finished);
+}
+
+bool Program::mayCloseMainWindow() {
+    const drill::Drill& drill = form1_->drill();
+    if (!drill.sharedDeck()->modifiedByOtherThan(&drill))
+        return true;
+    // The question is the editor's, where the changes were made and where they can be saved.
+    openDeckEditor();
+    return deckEditor_->maySetDeckAside();
+}
+
+void Program::checkDeckOnDisk() {
+    core::SharedDeck& deck = *form1_->drill().sharedDeck();
+    if (deck.path().empty() || !std::filesystem::exists(deck.path()) || !deck.newOutsideChange())
+        return;
+    QWidget* owner = QApplication::activeWindow();
+    if (!askToReloadAfterOutsideChange(owner != nullptr ? *owner : *form1_, deck.path(),
+                                       deck.modified()))
+        return;
+    runCommandThenShow(
+        errorBox_, [&deck] { deck.load(deck.path(), nullptr); }, [] {});
 }
 
 void Program::finishIfDone() {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "DeckEditor.h"
-#include "Form1DrillLink.h"
 #include "TAboutBox.h"
 #include "TForm1.h"
 #include "WinApi.h"
@@ -18,7 +17,7 @@ struct ProgramSeams {
     Form1Seams form1;
     ShellExecuteFunction shell = ShellExecuteA;
     // The deck editor's questions; Qt's dialogs when none are given.
-    DeckEditorDialogs* deckEditorDialogs = nullptr;
+    deck::EditorDialogs* deckEditorDialogs = nullptr;
 };
 
 // The program's windows, created in the order the start-up needs: the main window with its
@@ -35,26 +34,30 @@ public:
     // Shows the main window as designed.
     void showMainWindow();
 
-    // Shows the deck editor, starting from the drill's deck unless it is open already.
+    // Shows the deck editor on the deck the windows share.
     void openDeckEditor();
 
-    // Called once the main window has closed and no deck editor holds edits the user kept open
-    // after the question: closing the main window still ends the program without asking about
-    // the drill's deck, but never takes the editor's unsaved edits with it unasked.
+    // Called once the main window has closed. Closing it still ends the program without asking
+    // about what the drill changed, but changes made in the other windows and not saved are
+    // asked about first (in the editor), and the main window stays open when the user stays.
     void whenFinished(std::function<void()> finished);
+
+    // When a window of the program gets the focus back: a deck file changed outside the program
+    // since it was read or saved is offered to be read again, once for each change.
+    void checkDeckOnDisk();
 
 private:
     void showAboutBox();
     void finishIfDone();
+    bool mayCloseMainWindow();
 
     ErrorBox& errorBox_;
-    DeckEditorDialogs* deckEditorDialogs_;
+    deck::EditorDialogs* deckEditorDialogs_;
     ShellExecuteFunction shell_;
     QString aboutBoxMemo_;
     std::function<void()> finished_;
     std::unique_ptr<TForm1> form1_;
     std::unique_ptr<TAboutBox> aboutBox_;
-    std::unique_ptr<Form1DrillLink> drillLink_;
     std::unique_ptr<DeckEditor> deckEditor_;
 };
 

@@ -1,6 +1,7 @@
 #include "DeckEditorDialogs.h"
 #include "DeckFileDialog.h"
 #include "DeckImportDialog.h"
+#include "OutsideChangeQuestion.h"
 
 #include <QFileDialog>
 #include <QMessageBox>
@@ -9,6 +10,44 @@
 namespace ui {
 namespace {
 
+// Enough characters the target cannot hold to see what the matter is.
+constexpr std::size_t kUnencodableListed = 10;
+
+QString fromUtf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QString columnName(deck::Column column) {
+    switch (column) {
+    case deck::Column::Question:
+        return QString::fromUtf8("問題");
+    case deck::Column::Answer:
+        return QString::fromUtf8("解答");
+    case deck::Column::Explanation:
+        return QString::fromUtf8("解説");
+    }
+    return {};
+}
+
+QString unencodableQuestion(const std::vector<deck::UnencodableCharacter>& characters,
+                            core::TextEncoding target) {
+    QString text = QString::fromUtf8("次の文字は %1 で保存できません:\n")
+                       .arg(fromUtf8(deck::encodingName(target)));
+    for (std::size_t i = 0; i < characters.size() && i < kUnencodableListed; ++i) {
+        const auto& character = characters[i];
+        const QString where = character.cell ? QString::fromUtf8("%1 枚目の%2")
+                                                   .arg(character.cell->row + 1)
+                                                   .arg(columnName(character.cell->column))
+                                             : QString::fromUtf8("タイトル");
+        text += QString::fromUtf8("・%1: 「%2」\n").arg(where, fromUtf8(character.character));
+    }
+    if (characters.size() > kUnencodableListed)
+        text += QString::fromUtf8("ほか %1 文字\n").arg(characters.size() - kUnencodableListed);
+    text += QString::fromUtf8("\nUTF-8 で保存すれば、すべての文字をそのまま保存できます。"
+                              "UTF-8 で保存しますか？（キャンセルすると何も書き込みません）");
+    return text;
+}
+
 struct FileDialogSettings {
     const char* name;
     const char* title;
@@ -16,18 +55,18 @@ struct FileDialogSettings {
     const char* suffix;
 };
 
-FileDialogSettings settingsFor(DeckEditorDialogs::FileKind kind) {
+FileDialogSettings settingsFor(deck::EditorDialogs::FileKind kind) {
     const QString all = QString::fromUtf8("すべてのファイル (*)");
     switch (kind) {
-    case DeckEditorDialogs::FileKind::Deck:
+    case deck::EditorDialogs::FileKind::Deck:
         return {
             "DeckFileDialog", "デッキ", {QString::fromUtf8("デッキ (*.dat *.txt)"), all}, "dat"};
-    case DeckEditorDialogs::FileKind::Import:
+    case deck::EditorDialogs::FileKind::Import:
         return {"ImportFileDialog",
                 "インポート",
                 {QString::fromUtf8("タブ・カンマ区切りテキスト (*.txt *.tsv *.csv)"), all},
                 ""};
-    case DeckEditorDialogs::FileKind::Export:
+    case deck::EditorDialogs::FileKind::Export:
         return {"ExportFileDialog",
                 "エクスポート",
                 {QString::fromUtf8("タブ区切りテキスト (*.txt *.tsv)"), all},
@@ -38,7 +77,8 @@ FileDialogSettings settingsFor(DeckEditorDialogs::FileKind kind) {
 
 enum class Purpose { Read, Write };
 
-std::optional<std::filesystem::path> runFileDialog(QWidget& owner, DeckEditorDialogs::FileKind kind,
+std::optional<std::filesystem::path> runFileDialog(QWidget& owner,
+                                                   deck::EditorDialogs::FileKind kind,
                                                    Purpose purpose,
                                                    const std::filesystem::path& preset = {}) {
     const FileDialogSettings settings = settingsFor(kind);
@@ -71,12 +111,12 @@ QtDeckEditorDialogs::chooseFileToWrite(FileKind kind, const std::filesystem::pat
     return runFileDialog(owner_, kind, Purpose::Write, preset);
 }
 
-DeckEditorDialogs::UnsavedAnswer
-QtDeckEditorDialogs::askAboutUnsavedEdits(const QString& deckName) {
-    QMessageBox box(
-        QMessageBox::Warning, QString::fromUtf8("デッキ編集"),
-        QString::fromUtf8("「%1」の変更は保存されていません。保存しますか？").arg(deckName),
-        QMessageBox::NoButton, &owner_);
+deck::EditorDialogs::UnsavedAnswer
+QtDeckEditorDialogs::askAboutUnsavedEdits(std::string_view deckName) {
+    QMessageBox box(QMessageBox::Warning, QString::fromUtf8("デッキ編集"),
+                    QString::fromUtf8("「%1」の変更は保存されていません。保存しますか？")
+                        .arg(fromUtf8(deckName)),
+                    QMessageBox::NoButton, &owner_);
     box.setTextFormat(Qt::PlainText);
     QPushButton* save = box.addButton(QString::fromUtf8("保存"), QMessageBox::AcceptRole);
     QPushButton* discard =
@@ -104,17 +144,35 @@ bool QtDeckEditorDialogs::confirm(const QString& text, const QString& goAheadBut
     return box.clickedButton() == goAhead;
 }
 
-void QtDeckEditorDialogs::showFailure(const QString& text) {
-    QMessageBox box(QMessageBox::Critical, QString::fromUtf8("デッキ編集"), text,
+bool QtDeckEditorDialogs::mayOverwriteDroppingNul() {
+    return confirm(QString::fromUtf8("このファイルには NUL バイトがあり、そこから後はデッキに"
+                                     "読み込まれていません。上書きして保存すると、その部分は"
+                                     "消えます。上書きしますか？"),
+                   QString::fromUtf8("上書き保存"));
+}
+
+bool QtDeckEditorDialogs::maySaveAsUtf8(const std::vector<deck::UnencodableCharacter>& characters,
+                                        core::TextEncoding target) {
+    return confirm(unencodableQuestion(characters, target), QString::fromUtf8("UTF-8 で保存"));
+}
+
+core::OutsideChangeAnswer
+QtDeckEditorDialogs::askAboutOutsideChange(const std::filesystem::path& file) {
+    return ui::askAboutOutsideChange(owner_, file);
+}
+
+void QtDeckEditorDialogs::showFailure(std::string_view message) {
+    QMessageBox box(QMessageBox::Critical, QString::fromUtf8("デッキ編集"), fromUtf8(message),
                     QMessageBox::NoButton, &owner_);
     box.setTextFormat(Qt::PlainText);
     box.addButton(QString::fromUtf8("OK"), QMessageBox::AcceptRole);
     box.exec();
 }
 
-std::optional<DeckEditorDialogs::ImportTarget>
-QtDeckEditorDialogs::confirmImport(const deck::ImportPreview& preview, const QString& sourceName) {
-    DeckImportDialog dialog(preview, sourceName, &owner_);
+std::optional<deck::EditorDialogs::ImportTarget>
+QtDeckEditorDialogs::confirmImport(const deck::ImportPreview& preview,
+                                   std::string_view sourceName) {
+    DeckImportDialog dialog(preview, fromUtf8(sourceName), &owner_);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.target();

@@ -1,6 +1,7 @@
 #include "QtDrillDialogs.h"
 
 #include "DeckFileDialog.h"
+#include "OutsideChangeQuestion.h"
 #include "ScreenTextDecoding.h"
 #include "WinApi.h"
 
@@ -49,6 +50,15 @@ int QtDrillDialogs::messageBox(const drill::ScreenText& text, std::string_view c
     return MessageBoxA(&owner_, screenString(text),
                        QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())),
                        type);
+}
+
+QtDrillDialogs::OutsideChangeAnswer
+QtDrillDialogs::askAboutOutsideChange(const std::filesystem::path& file) {
+    return ui::askAboutOutsideChange(owner_, file);
+}
+
+bool QtDrillDialogs::mayDropOthersChanges() {
+    return ui::mayDropOthersChanges(owner_);
 }
 
 } // namespace ui

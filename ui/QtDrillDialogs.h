@@ -17,6 +17,8 @@ public:
     std::optional<std::filesystem::path>
     runSaveDialog(const std::filesystem::path& preset) override;
     int messageBox(const drill::ScreenText& text, std::string_view caption, unsigned type) override;
+    OutsideChangeAnswer askAboutOutsideChange(const std::filesystem::path& file) override;
+    bool mayDropOthersChanges() override;
 
 private:
     QWidget& owner_;

@@ -66,6 +66,12 @@ TForm1::TForm1(ErrorBox& errorBox, Form1Seams seams)
     speech_ = std::make_unique<SpeechCommands>(
         *this, *K13, drill_, seams.speaker ? std::move(seams.speaker) : ProcessSpeaker::factory());
     createWidgets();
+    // What the other windows do to the deck shows here at once.
+    deckSubscription_ = drill_.sharedDeck()->subscribe(
+        [this](core::SharedDeck::Change change, core::SharedDeck::Writer by) {
+            if (by != &drill_)
+                runCommand([this, change] { drill_.deckChangedElsewhere(change); });
+        });
 }
 
 TForm1::~TForm1() = default;
@@ -185,7 +191,15 @@ void TForm1::loadDeckFile(const std::filesystem::path& file) {
     runCommand([this, &file] { drill_.loadFile(file); });
 }
 
+void TForm1::setCloseGuard(std::function<bool()> mayClose) {
+    mayClose_ = std::move(mayClose);
+}
+
 void TForm1::closeEvent(QCloseEvent* event) {
+    if (mayClose_ && !mayClose_()) {
+        event->ignore();
+        return;
+    }
     QWidget::closeEvent(event);
     emit closed();
 }

@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -73,8 +74,11 @@ public:
     void TojiruClick();
     void K7Click();
 
-    // The deck editor's hand-over: loads a deck it saved as Load does after its dialog.
+    // Loads a deck as Load does after its dialog.
     void loadDeckFile(const std::filesystem::path& file);
+    // Asked before the window closes; false keeps it open (another window's unsaved changes
+    // the user chose to keep).
+    void setCloseGuard(std::function<bool()> mayClose);
 
 signals:
     void aboutBoxRequested();
@@ -113,6 +117,8 @@ private:
     QFont fontDialogFont_;
     QColor fontDialogColour_;
     std::unique_ptr<SpeechCommands> speech_;
+    std::function<bool()> mayClose_;
+    core::SharedDeck::Subscription deckSubscription_;
 
     QLabel* Label4 = nullptr;
     QLabel* nmon = nullptr;

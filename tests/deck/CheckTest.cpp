@@ -90,8 +90,9 @@ TEST(Check, ADocumentReadUpToANulSaysThatASaveWouldDropTheRest) {
         folder / "deck.dat", deckBytes({"T", "1", "12", "Q", "A", "E"}) + std::string("\0tail", 5));
     const deck::Document document = deck::Document::open(path);
     EXPECT_TRUE(document.nulIgnored());
+    // Named at the last card, where what was not read would follow.
     EXPECT_EQ(described(deck::checkDocument(document)),
-              "6:- ファイルに NUL バイトがあり、そこから後は読み込まれていません。"
+              "6:0 ファイルに NUL バイトがあり、そこから後は読み込まれていません。"
               "上書きして保存すると消えます\n");
     EXPECT_FALSE(
         deck::Document::open(testing_support::writeFile(folder / "sound.dat", "T\r\n0\r\n12\r\n"))

@@ -1,6 +1,7 @@
 #include "DrillFixture.h"
 #include "core/Errors.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -262,35 +263,166 @@ TEST_F(LoadSaveTest, LoadingAGivenFileThatCannotBeOpenedAsksNothing) {
     EXPECT_EQ(state().FileName, missing);
 }
 
-TEST_F(LoadSaveTest, DeckRevisionRisesOnlyWithCommandsThatChangeTheLines) {
-    const std::uint64_t atStart = drill.deckRevision();
+TEST_F(LoadSaveTest, SharedDeckCountsWhatNoSaveHasWritten) {
+    const core::SharedDeck& deck = *drill.sharedDeck();
     load(deckOf("2", 3));
-    const std::uint64_t loaded = drill.deckRevision();
-    EXPECT_GT(loaded, atStart);
-    EXPECT_FALSE(drill.deckChangedSinceFile());
+    EXPECT_FALSE(deck.modified());
+    EXPECT_EQ(deck.path(), folder.path() / "deck.dat");
     drill.SusumeruClick();
-    drill.MiruClick();
     dialogs.messageAnswers = {IDNO};
     drill.SakujoClick();
-    EXPECT_EQ(drill.deckRevision(), loaded);
+    EXPECT_FALSE(deck.modified());
 
     dialogs.messageAnswers = {IDYES};
     drill.SakujoClick();
-    ASSERT_EQ(dialogs.messages.size(), 2u);
-    const std::uint64_t memorised = drill.deckRevision();
-    EXPECT_GT(memorised, loaded);
-    EXPECT_TRUE(drill.deckChangedSinceFile());
+    EXPECT_TRUE(deck.modified());
     dialogs.saveAnswers = {folder.path() / "copy.dat"};
     drill.HozonClick();
-    EXPECT_EQ(drill.deckRevision(), memorised);
-    EXPECT_FALSE(drill.deckChangedSinceFile());
+    EXPECT_FALSE(deck.modified());
+    EXPECT_EQ(deck.path(), folder.path() / "copy.dat");
 
     drill.Button6Click();
-    EXPECT_GT(drill.deckRevision(), memorised);
-    EXPECT_TRUE(drill.deckChangedSinceFile());
+    EXPECT_TRUE(deck.modified());
     dialogs.saveAnswers = {folder.path() / "missing" / "copy.dat"};
     EXPECT_ANY_THROW(drill.HozonClick());
-    EXPECT_TRUE(drill.deckChangedSinceFile());
+    EXPECT_TRUE(deck.modified());
+    // Alone, the drill never asks about its own changes.
+    EXPECT_FALSE(deck.modifiedByOtherThan(&drill));
+}
+
+struct OutsideChangeCase {
+    const char* name;
+    std::vector<core::OutsideChangeAnswer> answers;
+    // What the deck file holds afterwards: the outside change, the drill's deck, or (saved
+    // elsewhere) the outside change with the drill's deck in other.dat.
+    enum class Outcome { OutsideKept, DrillWritten, WrittenElsewhere } outcome;
+    // The drill shows the file's deck afterwards (read again).
+    bool reloaded;
+};
+
+class OutsideChangeTest : public DrillFixture,
+                          public ::testing::WithParamInterface<OutsideChangeCase> {};
+
+TEST_P(OutsideChangeTest, SaveOverAFileChangedOutsideAsksFirst) {
+    const OutsideChangeCase& c = GetParam();
+    load(deckOf("2", 3));
+    drill.SusumeruClick();
+    dialogs.messageAnswers = {IDYES};
+    drill.SakujoClick();
+    const auto deckPath = folder.path() / "deck.dat";
+    // Another program (a file-sync tool) appends a card meanwhile.
+    Lines outside = deckOf("3", 4);
+    writeFile(deckPath, fileBytes(outside));
+
+    dialogs.saveAnswers = {deckPath, folder.path() / "other.dat"};
+    dialogs.outsideChangeAnswers = {c.answers.begin(), c.answers.end()};
+    drill.HozonClick();
+
+    ASSERT_EQ(dialogs.outsideChangeQuestions.size(), 1u);
+    EXPECT_EQ(dialogs.outsideChangeQuestions[0], deckPath);
+    Lines memorised = deckOf("1", 3);
+    std::rotate(memorised.begin() + 3, memorised.begin() + 6, memorised.end());
+    switch (c.outcome) {
+    case OutsideChangeCase::Outcome::OutsideKept:
+        EXPECT_EQ(readFile(deckPath), fileBytes(outside));
+        break;
+    case OutsideChangeCase::Outcome::DrillWritten:
+        EXPECT_EQ(readFile(deckPath), fileBytes(memorised));
+        break;
+    case OutsideChangeCase::Outcome::WrittenElsewhere:
+        EXPECT_EQ(readFile(deckPath), fileBytes(outside));
+        EXPECT_EQ(readFile(folder.path() / "other.dat"), fileBytes(memorised));
+        break;
+    }
+    EXPECT_EQ(deckLines(), c.reloaded ? outside : memorised);
+    if (c.reloaded) {
+        EXPECT_EQ(state().Pos, 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, OutsideChangeTest,
+    ::testing::Values(OutsideChangeCase{"Reload",
+                                        {core::OutsideChangeAnswer::Reload},
+                                        OutsideChangeCase::Outcome::OutsideKept,
+                                        true},
+                      OutsideChangeCase{"SaveAnyway",
+                                        {core::OutsideChangeAnswer::SaveAnyway},
+                                        OutsideChangeCase::Outcome::DrillWritten,
+                                        false},
+                      OutsideChangeCase{"SaveElsewhere",
+                                        {core::OutsideChangeAnswer::SaveElsewhere},
+                                        OutsideChangeCase::Outcome::WrittenElsewhere,
+                                        false},
+                      OutsideChangeCase{"Cancel",
+                                        {core::OutsideChangeAnswer::Cancel},
+                                        OutsideChangeCase::Outcome::OutsideKept,
+                                        false}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(LoadSaveTest, SaveOverAnUnchangedFileAsksNothing) {
+    load(deckOf("2", 3));
+    drill.Button6Click();
+    dialogs.saveAnswers = {folder.path() / "deck.dat"};
+    drill.HozonClick();
+    drill.Button6Click();
+    dialogs.saveAnswers = {folder.path() / "deck.dat"};
+    drill.HozonClick();
+    EXPECT_TRUE(dialogs.outsideChangeQuestions.empty());
+    EXPECT_EQ(readFile(folder.path() / "deck.dat"), fileBytes(deckOf("2", 3)));
+}
+
+TEST_F(LoadSaveTest, LoadAsksOnlyOverAnotherWindowsUnsavedChanges) {
+    load(deckOf("2", 3));
+    core::SharedDeck& deck = *drill.sharedDeck();
+    const int editor = 0;
+    deck.lines().put(3, core::Text("edited"));
+    deck.edited(&editor);
+
+    writeFile(folder.path() / "second.dat", fileBytes(deckOf("1", 1)));
+    dialogs.openAnswers = {folder.path() / "second.dat"};
+    drill.YomikomiClick();
+    EXPECT_EQ(dialogs.dropQuestions, 1);
+    EXPECT_EQ(line(3), "edited");
+    EXPECT_EQ(state().FileName, folder.path() / "deck.dat");
+
+    dialogs.dropOthersChanges = true;
+    dialogs.openAnswers = {folder.path() / "second.dat"};
+    drill.YomikomiClick();
+    EXPECT_EQ(dialogs.dropQuestions, 2);
+    EXPECT_EQ(deckLines(), deckOf("1", 1));
+}
+
+TEST_F(LoadSaveTest, ChangesMadeElsewhereShowAtOnce) {
+    load(deckOf("3", 3));
+    core::SharedDeck& deck = *drill.sharedDeck();
+    const int editor = 0;
+    drill.SusumeruClick();
+    drill.SusumeruClick();
+    drill.SusumeruClick();
+    ASSERT_EQ(state().Pos, 9);
+
+    // The card on show is edited: the boxes show the new text where the drill stands.
+    deck.lines().put(9, core::Text("new question"));
+    deck.edited(&editor);
+    drill.deckChangedElsewhere(core::SharedDeck::Change::Edited);
+    EXPECT_EQ(state().Pos, 9);
+    EXPECT_EQ(shown(view().label6), "new question");
+
+    // The card on show is deleted: the pass starts again at the header.
+    deck.lines().remove(9, 3);
+    deck.lines().put(1, core::Text("2"));
+    deck.edited(&editor);
+    drill.deckChangedElsewhere(core::SharedDeck::Change::Edited);
+    EXPECT_EQ(state().Pos, 0);
+    EXPECT_EQ(shown(view().nmon), "未修 2");
+
+    // Saved elsewhere under a new name: named as the drill's own save names it.
+    deck.lines().save(folder.path() / "renamed.dat");
+    deck.saved(folder.path() / "renamed.dat", &editor);
+    drill.deckChangedElsewhere(core::SharedDeck::Change::Saved);
+    EXPECT_EQ(state().FileName, folder.path() / "renamed.dat");
+    EXPECT_EQ(view().windowCaption.file, folder.path() / "renamed.dat");
 }
 
 struct EncodingCase {

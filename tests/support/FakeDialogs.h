@@ -29,7 +29,12 @@ public:
     // Runs while the message box is open, as the window's timer may.
     std::function<void()> whileMessageOpen;
 
+    std::deque<OutsideChangeAnswer> outsideChangeAnswers;
+    bool dropOthersChanges = false;
+
     std::vector<std::filesystem::path> openPresets;
+    std::vector<std::filesystem::path> outsideChangeQuestions;
+    int dropQuestions = 0;
     std::vector<std::filesystem::path> savePresets;
     std::vector<MessageCall> messages;
 
@@ -53,6 +58,19 @@ public:
         const int answer = messageAnswers.front();
         messageAnswers.pop_front();
         return answer;
+    }
+
+    OutsideChangeAnswer askAboutOutsideChange(const std::filesystem::path& file) override {
+        outsideChangeQuestions.push_back(file);
+        if (outsideChangeAnswers.empty())
+            return OutsideChangeAnswer::Cancel;
+        const OutsideChangeAnswer answer = outsideChangeAnswers.front();
+        outsideChangeAnswers.pop_front();
+        return answer;
+    }
+    bool mayDropOthersChanges() override {
+        ++dropQuestions;
+        return dropOthersChanges;
     }
 
 private:
