@@ -32,7 +32,7 @@ constexpr int kFindSpacing = 10'000;
 constexpr double kFrameMilliseconds = 16;
 
 // The editor asks for the deck file and nothing else.
-class DeckFileDialogs : public ui::DeckEditorDialogs {
+class DeckFileDialogs : public deck::EditorDialogs {
 public:
     explicit DeckFileDialogs(std::filesystem::path deck)
         : deck_(std::move(deck)) {}
@@ -42,10 +42,20 @@ public:
                                                            const std::filesystem::path&) override {
         return std::nullopt;
     }
-    UnsavedAnswer askAboutUnsavedEdits(const QString&) override { return UnsavedAnswer::Discard; }
-    bool confirm(const QString&, const QString&) override { return false; }
-    void showFailure(const QString& text) override { throw std::runtime_error(text.toStdString()); }
-    std::optional<ImportTarget> confirmImport(const deck::ImportPreview&, const QString&) override {
+    UnsavedAnswer askAboutUnsavedEdits(std::string_view) override { return UnsavedAnswer::Discard; }
+    bool mayOverwriteDroppingNul() override { return false; }
+    bool maySaveAsUtf8(const std::vector<deck::UnencodableCharacter>&,
+                       core::TextEncoding) override {
+        return false;
+    }
+    core::OutsideChangeAnswer askAboutOutsideChange(const std::filesystem::path&) override {
+        return core::OutsideChangeAnswer::Cancel;
+    }
+    void showFailure(std::string_view text) override {
+        throw std::runtime_error(std::string(text));
+    }
+    std::optional<ImportTarget> confirmImport(const deck::ImportPreview&,
+                                              std::string_view) override {
         return std::nullopt;
     }
 

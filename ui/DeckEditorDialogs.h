@@ -2,6 +2,7 @@
 
 #include "deck/EditorDialogs.h"
 
+class QString;
 class QWidget;
 
 namespace ui {

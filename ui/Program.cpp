@@ -99,8 +99,10 @@ void Program::checkDeckOnDisk() {
 }
 
 void Program::finishIfDone() {
-    if (form1_->isVisible() || (deckEditor_ && deckEditor_->isVisible()))
+    if (finishedAlready_ || form1_->isVisible() || (deckEditor_ && deckEditor_->isVisible()))
         return;
+    // Both windows report their closing; the work is done once.
+    finishedAlready_ = true;
     if (finished_)
         finished_();
 }

@@ -56,6 +56,7 @@ private:
     ShellExecuteFunction shell_;
     QString aboutBoxMemo_;
     std::function<void()> finished_;
+    bool finishedAlready_ = false;
     std::unique_ptr<TForm1> form1_;
     std::unique_ptr<TAboutBox> aboutBox_;
     std::unique_ptr<DeckEditor> deckEditor_;

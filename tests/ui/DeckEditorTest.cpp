@@ -1,7 +1,9 @@
 // The deck editor window over its document, and its hand-over with the main window's drill.
 #include "ui/DeckEditor.h"
 
-#include "FakeDeckEditorDialogs.h"
+#include "FakeDialogs.h"
+#include "FakeEditorDialogs.h"
+#include "ModalScript.h"
 #include "QtPath.h"
 #include "ShiftJisText.h"
 #include "StartedProgram.h"
@@ -10,6 +12,7 @@
 #include "ui/DeckTableModel.h"
 #include "ui/Program.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,15 +22,12 @@
 #include <QTableView>
 #include <QtTest>
 
-std::optional<ui::DeckEditorDialogs::ImportTarget>
-FakeDeckEditorDialogs::confirmImport(const deck::ImportPreview& preview, const QString&) {
-    importCardsShown = preview.cardCount();
-    return next(importAnswers, std::optional<ImportTarget>());
-}
-
 namespace {
 
 using Column = deck::Column;
+using UnsavedAnswer = deck::EditorDialogs::UnsavedAnswer;
+using ImportTarget = deck::EditorDialogs::ImportTarget;
+using testing_support::FakeEditorDialogs;
 
 // Three unlearned cards and two learned ones.
 QByteArray fiveCards() {
@@ -43,7 +43,7 @@ QByteArray readFile(const std::filesystem::path& path) {
 struct EditorOnFile {
     testing_support::TemporaryFolder folder;
     testing_support::CurrentFolder current{folder.path()};
-    FakeDeckEditorDialogs dialogs;
+    FakeEditorDialogs dialogs;
     ui::DeckEditor editor{applicationErrorBox(), &dialogs, nullptr};
     std::filesystem::path deckPath;
 
@@ -67,11 +67,13 @@ struct EditorOnFile {
     }
 };
 
-// A started program whose deck editor answers from a fake, with a deck loaded in the drill.
+// A started program whose drill and deck editor answer from fakes, with a deck loaded in the
+// drill.
 struct ProgramWithEditor {
     testing_support::TemporaryFolder folder;
     testing_support::CurrentFolder current{folder.path()};
-    FakeDeckEditorDialogs dialogs;
+    FakeEditorDialogs dialogs;
+    testing_support::FakeDialogs drillDialogs;
     std::unique_ptr<ui::Program> program;
     std::filesystem::path deckPath;
     int finishedCalls = 0;
@@ -81,6 +83,7 @@ struct ProgramWithEditor {
         deckPath = testing_support::writeFile(folder / "deck.dat", fiveCards().toStdString());
         ui::ProgramSeams seams;
         seams.deckEditorDialogs = &dialogs;
+        seams.form1.dialogs = &drillDialogs;
         program = std::make_unique<ui::Program>(applicationErrorBox(), std::move(seams));
         program->whenFinished([this] { ++finishedCalls; });
         program->showMainWindow();
@@ -94,6 +97,20 @@ struct ProgramWithEditor {
     }
     QString label(const char* name) {
         return form1().findChild<QLabel*>(QString::fromLatin1(name))->text();
+    }
+    // The drill's 記憶完了 on the card it shows, answered Yes.
+    void memoriseCardOnShow() {
+        drillDialogs.messageAnswers = {drill::IDYES};
+        form1().SakujoClick();
+    }
+    void drillSave() {
+        drillDialogs.saveAnswers = {deckPath};
+        form1().HozonClick();
+    }
+    static void type(ui::DeckEditor& editor, int row, Column column, const QString& text) {
+        auto* table = editor.findChild<QTableView*>(QStringLiteral("cardTable"));
+        table->model()->setData(table->model()->index(row, static_cast<int>(column)), text,
+                                Qt::EditRole);
     }
 };
 
@@ -116,10 +133,14 @@ private slots:
     void importShowsThePreviewAndAppendsAsOneEdit();
     void importOfABinaryFileSaysWhyAndChangesNothing();
     void editorStartsFromTheDrillsDeckInMemory();
-    void savingHandsTheDeckToTheDrillAsALoad();
-    void drillChangesMadeAfterTheEditorTookTheDeckAreAskedAbout();
+    void editsShowInTheDrillAtOnceAndTheDrillsInTheEditor();
+    void neitherWindowRevertsTheOther_data();
+    void neitherWindowRevertsTheOther();
+    void anEditorSaveOverAnOutsideChangeAsks();
+    void outsideChangeIsOfferedWhenTheProgramGetsTheFocusBack();
     void menuItemIsLastInTheFileMenuWithItsOwnShortcut();
-    void closingTheMainWindowLeavesAnEditorTheUserKeptOpen();
+    void closingTheEditorLeavesItsChangesWithTheDrill();
+    void closingTheMainWindowAsksAboutTheEditorsChangesAndMayStayOpen();
 };
 
 void DeckEditorTest::editsUndoAndRedoWithTheirDescriptions() {
@@ -259,19 +280,19 @@ void DeckEditorTest::closingWithUnsavedEditsAsks() {
     open.editor.show();
 
     open.type(0, Column::Question, QStringLiteral("wolf"));
-    open.dialogs.unsavedAnswers = {ui::DeckEditorDialogs::UnsavedAnswer::Cancel};
+    open.dialogs.unsavedAnswers = {UnsavedAnswer::Cancel};
     QVERIFY(!open.editor.close());
     QVERIFY(open.editor.isVisible());
-    QCOMPARE(open.dialogs.unsavedQuestions, QStringList{"deck.dat"});
+    QCOMPARE(open.dialogs.unsavedQuestions, std::vector<std::string>{"deck.dat"});
 
-    open.dialogs.unsavedAnswers = {ui::DeckEditorDialogs::UnsavedAnswer::Save};
+    open.dialogs.unsavedAnswers = {UnsavedAnswer::Save};
     QVERIFY(open.editor.close());
     QVERIFY(readFile(open.deckPath) != before);
     QVERIFY(readFile(open.deckPath).contains("wolf"));
 
     open.editor.show();
     open.type(0, Column::Question, QStringLiteral("fox"));
-    open.dialogs.unsavedAnswers = {ui::DeckEditorDialogs::UnsavedAnswer::Discard};
+    open.dialogs.unsavedAnswers = {UnsavedAnswer::Discard};
     QVERIFY(open.editor.close());
     QVERIFY(!readFile(open.deckPath).contains("fox"));
 }
@@ -293,14 +314,17 @@ void DeckEditorTest::characterShiftJisCannotHoldIsAskedAboutBeforeWriting() {
     const QByteArray before = readFile(open.deckPath);
     open.type(1, Column::Explanation, QString::fromUtf8("笑顔 😀"));
 
-    open.dialogs.confirmAnswers = {false};
+    open.dialogs.utf8Answers = {false};
     QVERIFY(!open.editor.saveDeck());
-    QCOMPARE(open.dialogs.confirmations.size(), 1);
-    QVERIFY(open.dialogs.confirmations[0].contains(QString::fromUtf8("2 枚目の解説: 「😀」")));
+    QCOMPARE(open.dialogs.utf8Questions.size(), 1u);
+    QCOMPARE(open.dialogs.utf8Questions[0].size(), 1u);
+    QCOMPARE(open.dialogs.utf8Questions[0][0].character, std::string("😀"));
+    QCOMPARE(open.dialogs.utf8Questions[0][0].cell,
+             (std::optional<deck::Cell>({1, Column::Explanation})));
     QCOMPARE(readFile(open.deckPath), before);
     QVERIFY(open.editor.document().isModified());
 
-    open.dialogs.confirmAnswers = {true};
+    open.dialogs.utf8Answers = {true};
     QVERIFY(open.editor.saveDeck());
     const QByteArray after = readFile(open.deckPath);
     QVERIFY(after.contains(QString::fromUtf8("笑顔 😀").toUtf8()));
@@ -312,11 +336,11 @@ void DeckEditorTest::savingOverAFileWithANulByteAsksFirst() {
     EditorOnFile open(shiftJisLines({"NUL", "1", "12", "q", "a", "e"}) + QByteArray("\0tail", 5));
     const QByteArray before = readFile(open.deckPath);
     open.type(0, Column::Question, QStringLiteral("wolf"));
-    open.dialogs.confirmAnswers = {false};
+    open.dialogs.nulAnswers = {false};
     QVERIFY(!open.editor.saveDeck());
-    QVERIFY(open.dialogs.confirmations.value(0).contains(QStringLiteral("NUL")));
+    QCOMPARE(open.dialogs.nulQuestions, 1);
     QCOMPARE(readFile(open.deckPath), before);
-    open.dialogs.confirmAnswers = {true};
+    open.dialogs.nulAnswers = {true};
     QVERIFY(open.editor.saveDeck());
     QVERIFY(readFile(open.deckPath).contains("wolf"));
 }
@@ -326,8 +350,9 @@ void DeckEditorTest::failedSaveKeepsTheDeckAndTheFile() {
     open.type(0, Column::Question, QStringLiteral("wolf"));
     open.dialogs.writeAnswers = {open.folder / "no/such/deck.dat"};
     QVERIFY(!open.editor.saveDeckAs());
-    QCOMPARE(open.dialogs.failures.size(), 1);
-    QVERIFY(open.dialogs.failures[0].startsWith(QString::fromUtf8("保存できませんでした")));
+    QCOMPARE(open.dialogs.failures.size(), 1u);
+    QVERIFY(QString::fromStdString(open.dialogs.failures[0])
+                .startsWith(QString::fromUtf8("保存できませんでした")));
     QVERIFY(open.editor.document().isModified());
     QCOMPARE(open.cell(0, Column::Question), QStringLiteral("wolf"));
     QCOMPARE(open.editor.document().path(), open.deckPath);
@@ -339,7 +364,7 @@ void DeckEditorTest::importShowsThePreviewAndAppendsAsOneEdit() {
     const auto source = testing_support::writeFile(
         open.folder / "cards.tsv", "#separator:tab\nlion\tライオン\tnote\n\"two\nlines\"\tb\n");
     open.dialogs.readAnswers = {source};
-    open.dialogs.importAnswers = {ui::DeckEditorDialogs::ImportTarget::AppendToDeck};
+    open.dialogs.importAnswers = {ImportTarget::AppendToDeck};
     open.action("importCards").trigger();
 
     QCOMPARE(open.dialogs.importCardsShown, 2);
@@ -352,10 +377,14 @@ void DeckEditorTest::importShowsThePreviewAndAppendsAsOneEdit() {
     QCOMPARE(open.editor.document().cardCount(), 5);
 
     open.dialogs.readAnswers = {source};
-    open.dialogs.importAnswers = {ui::DeckEditorDialogs::ImportTarget::NewDeck};
+    open.dialogs.importAnswers = {ImportTarget::NewDeck};
     open.action("importCards").trigger();
     QCOMPARE(open.editor.document().cardCount(), 2);
     QVERIFY(open.editor.document().path().empty());
+    // An imported deck is unsaved work: closing asks.
+    open.dialogs.unsavedAnswers = {UnsavedAnswer::Cancel};
+    QVERIFY(!open.editor.close());
+    QCOMPARE(open.dialogs.unsavedQuestions, std::vector<std::string>{"無題"});
 }
 
 void DeckEditorTest::importOfABinaryFileSaysWhyAndChangesNothing() {
@@ -364,8 +393,9 @@ void DeckEditorTest::importOfABinaryFileSaysWhyAndChangesNothing() {
                                                    std::string_view("\x89PNG\r\n\x1a\n\0\0\0", 11));
     open.dialogs.readAnswers = {source};
     open.action("importCards").trigger();
-    QCOMPARE(open.dialogs.failures.size(), 1);
-    QVERIFY(open.dialogs.failures[0].startsWith(QString::fromUtf8("picture.png を取り込めません")));
+    QCOMPARE(open.dialogs.failures.size(), 1u);
+    QVERIFY(QString::fromStdString(open.dialogs.failures[0])
+                .startsWith(QString::fromUtf8("picture.png を取り込めません")));
     QCOMPARE(open.dialogs.importCardsShown, -1);
     QCOMPARE(open.editor.document().cardCount(), 5);
     QVERIFY(!open.editor.document().isModified());
@@ -384,47 +414,68 @@ void DeckEditorTest::editorStartsFromTheDrillsDeckInMemory() {
     QCOMPARE(editor.document().encoding(), core::TextEncoding::ShiftJis);
 }
 
-void DeckEditorTest::savingHandsTheDeckToTheDrillAsALoad() {
+void DeckEditorTest::editsShowInTheDrillAtOnceAndTheDrillsInTheEditor() {
     ProgramWithEditor started;
     started.form1().SusumeruClick();
     ui::DeckEditor& editor = started.openEditor();
     auto* title = editor.findChild<QLineEdit*>(QStringLiteral("titleField"));
     title->setText(QString::fromUtf8("新しい題"));
     emit title->editingFinished();
-    editor.setCurrentCell({0, Column::Question});
-    editor.moveToLearned();
-    QVERIFY(editor.saveDeck());
-
-    QVERIFY(started.dialogs.confirmations.isEmpty());
-    QVERIFY(readFile(started.deckPath).startsWith(shiftJisLines({"新しい題", "2", "12", "猫"})));
-    // What Load shows: the header triple, the title in the status panel, the new counts.
+    ProgramWithEditor::type(editor, 0, Column::Question, QStringLiteral("wolf"));
+    // The drill stays on its card and shows the edit, without a save.
     QCOMPARE(started.label("Panel4"), QString::fromUtf8("新しい題"));
-    QCOMPARE(started.label("Label6"), QString::fromUtf8("新しい題"));
-    QCOMPARE(started.label("Label4"), QString::fromUtf8("第 0 問"));
-    QCOMPARE(started.form1().drill().state().Deck.peek(1), "2");
+    QCOMPARE(started.label("Label6"), QStringLiteral("wolf"));
+
+    started.memoriseCardOnShow();
+    QCOMPARE(editor.document().unlearnedCount(), 2);
+    QCOMPARE(QString::fromStdString(editor.document().cellText({4, Column::Question})),
+             QStringLiteral("wolf"));
+    QVERIFY(editor.isWindowModified());
+
+    QVERIFY(editor.saveDeck());
+    QVERIFY(readFile(started.deckPath).startsWith(shiftJisLines({"新しい題", "2", "12", "猫"})));
+    QVERIFY(readFile(started.deckPath).endsWith(shiftJisLines({"wolf", "dog", "e1"})));
+    QVERIFY(!editor.isWindowModified());
     QVERIFY(started.form1().windowTitle().endsWith(qtPath(started.deckPath)));
 }
 
-void DeckEditorTest::drillChangesMadeAfterTheEditorTookTheDeckAreAskedAbout() {
+void DeckEditorTest::neitherWindowRevertsTheOther_data() {
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QByteArray>("file");
+    // Each step: "edit N TEXT" in the editor, "esave", "memorise" (the card the drill shows),
+    // "next" (the drill's next card), "dsave".
+    QTest::newRow("edit, save; memorise, save; edit, save")
+        << QStringList{"edit 0 one", "esave", "next", "memorise", "dsave", "edit 0 lion", "esave"}
+        << shiftJisLines({"五枚", "2", "12", "lion", "cat", "e2", "鳥", "bird", "e3", "魚", "fish",
+                          "e4", "馬", "horse", "e5", "one", "dog", "e1"});
+    QTest::newRow("memorise unsaved; edit, save; drill save")
+        << QStringList{"next", "memorise", "edit 3 one", "esave", "dsave"}
+        << shiftJisLines({"五枚", "2", "12", "猫", "cat", "e2", "鳥", "bird", "e3", "魚", "fish",
+                          "e4", "one", "horse", "e5", "犬", "dog", "e1"});
+}
+
+void DeckEditorTest::neitherWindowRevertsTheOther() {
+    QFETCH(QStringList, steps);
+    QFETCH(QByteArray, file);
     ProgramWithEditor started;
     ui::DeckEditor& editor = started.openEditor();
-    started.form1().Button6Click();
-    editor.findChild<QLineEdit*>(QStringLiteral("titleField"))->setText(QStringLiteral("T"));
-
-    started.dialogs.confirmAnswers = {false};
-    QVERIFY(editor.saveDeck());
-    QCOMPARE(started.dialogs.confirmations.size(), 1);
-    QVERIFY(started.dialogs.confirmations[0].contains(QString::fromUtf8("メイン画面")));
-    // The drill keeps its swapped deck; the file holds the editor's.
-    QCOMPARE(started.form1().drill().state().Deck.peek(3), "dog");
-    QVERIFY(readFile(started.deckPath).startsWith(shiftJisLines({"T", "3", "12", "犬"})));
-
-    editor.findChild<QLineEdit*>(QStringLiteral("titleField"))->setText(QStringLiteral("U"));
-    started.dialogs.confirmAnswers = {true};
-    QVERIFY(editor.saveDeck());
-    QCOMPARE(started.form1().drill().state().Deck.peek(0), "U");
-    QCOMPARE(QByteArray::fromStdString(std::string(started.form1().drill().state().Deck.peek(3))),
-             shiftJis("犬"));
+    for (const QString& step : steps) {
+        const QStringList words = step.split(' ');
+        if (words[0] == "edit") {
+            ProgramWithEditor::type(editor, words[1].toInt(), Column::Question, words[2]);
+        } else if (words[0] == "esave") {
+            QVERIFY(editor.saveDeck());
+        } else if (words[0] == "next") {
+            started.form1().SusumeruClick();
+        } else if (words[0] == "memorise") {
+            started.memoriseCardOnShow();
+        } else if (words[0] == "dsave") {
+            started.drillSave();
+        }
+    }
+    QVERIFY(started.dialogs.outsideChangeQuestions.empty());
+    QVERIFY(started.drillDialogs.outsideChangeQuestions.empty());
+    QCOMPARE(readFile(started.deckPath), file);
 }
 
 void DeckEditorTest::menuItemIsLastInTheFileMenuWithItsOwnShortcut() {
@@ -440,19 +491,75 @@ void DeckEditorTest::menuItemIsLastInTheFileMenuWithItsOwnShortcut() {
     QVERIFY(topLevelWindow<ui::DeckEditor>()->isVisible());
 }
 
-void DeckEditorTest::closingTheMainWindowLeavesAnEditorTheUserKeptOpen() {
+void DeckEditorTest::anEditorSaveOverAnOutsideChangeAsks() {
+    ProgramWithEditor started;
+    ui::DeckEditor& editor = started.openEditor();
+    ProgramWithEditor::type(editor, 0, Column::Question, QStringLiteral("wolf"));
+    // A file-sync tool brings a card from another computer.
+    const QByteArray synced = fiveCards() + shiftJisLines({"象", "elephant", "e6"});
+    testing_support::writeFile(started.deckPath, synced.toStdString());
+
+    started.dialogs.outsideChangeAnswers = {core::OutsideChangeAnswer::Cancel};
+    QVERIFY(!editor.saveDeck());
+    QCOMPARE(readFile(started.deckPath), synced);
+    started.dialogs.outsideChangeAnswers = {core::OutsideChangeAnswer::Reload};
+    QVERIFY(!editor.saveDeck());
+    QCOMPARE(editor.document().cardCount(), 6);
+    // Both windows show the file's deck.
+    QCOMPARE(started.form1().drill().state().Deck.count(), 21);
+    QCOMPARE(started.dialogs.outsideChangeQuestions.size(), 2u);
+}
+
+void DeckEditorTest::outsideChangeIsOfferedWhenTheProgramGetsTheFocusBack() {
+    ProgramWithEditor started;
+    const QByteArray synced = fiveCards() + shiftJisLines({"象", "elephant", "e6"});
+    testing_support::writeFile(started.deckPath, synced.toStdString());
+    ModalScript script;
+    QString asked;
+    script.then<QMessageBox>([&asked](QMessageBox& box) {
+        asked = box.text();
+        for (QAbstractButton* button : box.buttons()) {
+            if (button->text().startsWith(QString::fromUtf8("読み込み直す")))
+                button->click();
+        }
+    });
+    started.program->checkDeckOnDisk();
+    QVERIFY(script.finished());
+    QVERIFY(asked.contains(QStringLiteral("deck.dat")));
+    QCOMPARE(started.form1().drill().state().Deck.count(), 21);
+    // Told once for each change.
+    started.program->checkDeckOnDisk();
+}
+
+void DeckEditorTest::closingTheEditorLeavesItsChangesWithTheDrill() {
+    ProgramWithEditor started;
+    ui::DeckEditor& editor = started.openEditor();
+    ProgramWithEditor::type(editor, 0, Column::Question, QStringLiteral("wolf"));
+    QVERIFY(editor.close());
+    QVERIFY(started.dialogs.unsavedQuestions.empty());
+    QCOMPARE(started.form1().drill().state().Deck.peek(3), "wolf");
+    QVERIFY(started.form1().isVisible());
+}
+
+void DeckEditorTest::closingTheMainWindowAsksAboutTheEditorsChangesAndMayStayOpen() {
     ProgramWithEditor started;
     ui::DeckEditor& editor = started.openEditor();
     editor.findChild<QLineEdit*>(QStringLiteral("titleField"))->setText(QStringLiteral("T"));
-    started.dialogs.unsavedAnswers = {ui::DeckEditorDialogs::UnsavedAnswer::Cancel};
-    started.form1().close();
-    QTRY_COMPARE(started.dialogs.unsavedQuestions.size(), 1);
+    emit editor.findChild<QLineEdit*>(QStringLiteral("titleField"))->editingFinished();
+    editor.close();
+    started.dialogs.unsavedAnswers = {UnsavedAnswer::Cancel};
+    QVERIFY(!started.form1().close());
+    QCOMPARE(started.dialogs.unsavedQuestions.size(), 1u);
+    // The main window stays, and the editor comes back with the changes asked about.
+    QVERIFY(started.form1().isVisible());
     QVERIFY(editor.isVisible());
     QCOMPARE(started.finishedCalls, 0);
 
-    started.dialogs.unsavedAnswers = {ui::DeckEditorDialogs::UnsavedAnswer::Discard};
-    editor.close();
+    started.dialogs.unsavedAnswers = {UnsavedAnswer::Save};
+    QVERIFY(started.form1().close());
+    QVERIFY(readFile(started.deckPath).startsWith("T\r\n"));
     QTRY_COMPARE(started.finishedCalls, 1);
+    QVERIFY(!editor.isVisible());
 }
 
 REGISTER_UI_TEST(DeckEditorTest);
