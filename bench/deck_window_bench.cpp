@@ -6,9 +6,9 @@
 #include "FastestRuns.h"
 #include "SyntheticDeck.h"
 #include "core/SafeFile.h"
-#include "ui/DeckEditor.h"
-#include "ui/DeckEditorDialogs.h"
-#include "ui/ErrorBox.h"
+#include "ui/editor/DeckEditor.h"
+#include "ui/editor/DeckEditorDialogs.h"
+#include "ui/common/ErrorBox.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>

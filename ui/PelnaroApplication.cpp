@@ -1,9 +1,9 @@
 #include "PelnaroApplication.h"
 
-#include "ExtensionIconStyle.h"
-#include "Fonts.h"
-#include "JapaneseTranslation.h"
-#include "Pictures.h"
+#include "ui/common/ExtensionIconStyle.h"
+#include "ui/drill/Fonts.h"
+#include "ui/common/JapaneseTranslation.h"
+#include "ui/common/Pictures.h"
 
 #include <QSettings>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ErrorBox.h"
+#include "ui/common/ErrorBox.h"
 
 #include <QApplication>
 

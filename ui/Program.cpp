@@ -1,7 +1,7 @@
 #include "Program.h"
 
-#include "CommandBoundary.h"
-#include "OutsideChangeQuestion.h"
+#include "ui/common/CommandBoundary.h"
+#include "ui/common/OutsideChangeQuestion.h"
 
 #include <QApplication>
 #include <utility>

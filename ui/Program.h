@@ -1,9 +1,9 @@
 #pragma once
 
-#include "DeckEditor.h"
-#include "TAboutBox.h"
-#include "TForm1.h"
-#include "WinApi.h"
+#include "ui/editor/DeckEditor.h"
+#include "ui/drill/TAboutBox.h"
+#include "ui/drill/TForm1.h"
+#include "ui/drill/WinApi.h"
 
 #include <functional>
 #include <memory>

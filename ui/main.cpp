@@ -1,5 +1,5 @@
-#include "ui/PelnaroApplication.h"
-#include "ui/Program.h"
+#include "PelnaroApplication.h"
+#include "Program.h"
 
 #include <csignal>
 #include <cstring>

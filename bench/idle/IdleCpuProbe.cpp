@@ -9,7 +9,7 @@
 #include "FakeDialogs.h"
 #include "TemporaryFolder.h"
 #include "ui/PelnaroApplication.h"
-#include "ui/TForm1.h"
+#include "ui/drill/TForm1.h"
 
 #include <QEventLoop>
 #include <QTimer>

@@ -1,7 +1,7 @@
 #include "HugeLineTest.h"
 
 #include "WindowFixture.h"
-#include "ui/ScreenTextDecoding.h"
+#include "ui/drill/ScreenTextDecoding.h"
 
 #include <QComboBox>
 #include <QLabel>

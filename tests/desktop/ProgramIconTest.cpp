@@ -1,6 +1,6 @@
 #include "ProgramIconTest.h"
 
-#include "ui/Pictures.h"
+#include "ui/common/Pictures.h"
 
 #include <QImage>
 #include <QTest>

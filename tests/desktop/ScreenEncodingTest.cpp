@@ -1,7 +1,7 @@
 #include "ScreenEncodingTest.h"
 
 #include "WindowFixture.h"
-#include "ui/TAboutBox.h"
+#include "ui/drill/TAboutBox.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>

@@ -3,8 +3,8 @@
 #include "CurrentFolder.h"
 #include "FakeDialogs.h"
 #include "TemporaryFolder.h"
-#include "ui/ErrorBox.h"
-#include "ui/TForm1.h"
+#include "ui/common/ErrorBox.h"
+#include "ui/drill/TForm1.h"
 
 #include <QByteArray>
 #include <QStringList>

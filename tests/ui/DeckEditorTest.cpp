@@ -1,5 +1,5 @@
 // The deck editor window over its document, and its hand-over with the main window's drill.
-#include "ui/DeckEditor.h"
+#include "ui/editor/DeckEditor.h"
 
 #include "FakeDialogs.h"
 #include "FakeEditorDialogs.h"
@@ -9,7 +9,7 @@
 #include "StartedProgram.h"
 #include "TestRegistry.h"
 #include "deck/Import.h"
-#include "ui/DeckTableModel.h"
+#include "ui/editor/DeckTableModel.h"
 #include "ui/Program.h"
 
 #include <QAbstractButton>

@@ -1,5 +1,5 @@
 #include "TestRegistry.h"
-#include "ui/Fonts.h"
+#include "ui/drill/Fonts.h"
 
 #include <QFontInfo>
 #include <QTest>

@@ -1,5 +1,5 @@
 // The error box: its text, caption and icon, memory exhaustion, and one box at a time.
-#include "ui/ErrorBox.h"
+#include "ui/common/ErrorBox.h"
 
 #include "ModalScript.h"
 #include "TestRegistry.h"

@@ -1,4 +1,4 @@
-#include "ui/ExtensionIconStyle.h"
+#include "ui/common/ExtensionIconStyle.h"
 
 #include "TestRegistry.h"
 

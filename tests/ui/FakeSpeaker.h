@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/Speaker.h"
+#include "ui/common/Speaker.h"
 
 #include <QString>
 #include <vector>

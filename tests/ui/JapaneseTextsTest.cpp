@@ -3,7 +3,7 @@
 #include "ModalScript.h"
 #include "StartedProgram.h"
 #include "TestRegistry.h"
-#include "ui/QtDrillDialogs.h"
+#include "ui/drill/QtDrillDialogs.h"
 
 #include <QAbstractButton>
 #include <QComboBox>

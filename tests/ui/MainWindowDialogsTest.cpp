@@ -5,7 +5,7 @@
 #include "QtPath.h"
 #include "StartedProgram.h"
 #include "TestRegistry.h"
-#include "ui/Fonts.h"
+#include "ui/drill/Fonts.h"
 #include "ui/Program.h"
 
 #include <QAction>

@@ -1,7 +1,7 @@
 // The main window as designed: controls, menus, keyboard order, pictures.
 #include "StartedProgram.h"
 #include "TestRegistry.h"
-#include "ui/Fonts.h"
+#include "ui/drill/Fonts.h"
 #include "ui/PelnaroApplication.h"
 #include "ui/Program.h"
 

@@ -1,14 +1,14 @@
 // The drawings the program compiles in as pixels are exactly what Qt's own XPM reader makes of
 // their text: every button picture in both its states, the program icon and the hand pointer.
-#include "ui/Pictures.h"
+#include "ui/common/Pictures.h"
 
 #include "TestRegistry.h"
-#include "ui/pictures/door.xpm"
-#include "ui/pictures/handpoint.xpm"
-#include "ui/pictures/hozon.xpm"
-#include "ui/pictures/program.xpm"
-#include "ui/pictures/sakujo.xpm"
-#include "ui/pictures/yomikomi.xpm"
+#include "ui/common/pictures/door.xpm"
+#include "ui/common/pictures/handpoint.xpm"
+#include "ui/common/pictures/hozon.xpm"
+#include "ui/common/pictures/program.xpm"
+#include "ui/common/pictures/sakujo.xpm"
+#include "ui/common/pictures/yomikomi.xpm"
 
 #include <QIcon>
 #include <QImage>

@@ -1,7 +1,7 @@
 // Speech through the reader program and the real Flite engine, to the null sink that
 // with_null_sink.sh starts.
 #include "TestRegistry.h"
-#include "ui/ProcessSpeaker.h"
+#include "ui/common/ProcessSpeaker.h"
 
 #include <QProcess>
 #include <QSignalSpy>

@@ -4,7 +4,7 @@
 #include "ShiftJisText.h"
 #include "StartedProgram.h"
 #include "TestRegistry.h"
-#include "ui/MemoText.h"
+#include "ui/drill/MemoText.h"
 #include "ui/PelnaroApplication.h"
 #include "ui/Program.h"
 

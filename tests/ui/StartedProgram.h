@@ -2,7 +2,7 @@
 
 #include "CurrentFolder.h"
 #include "TemporaryFolder.h"
-#include "ui/ErrorBox.h"
+#include "ui/common/ErrorBox.h"
 #include "ui/Program.h"
 
 #include <QApplication>

@@ -1,9 +1,9 @@
 // The hyperlink label: its pointer, its colours under the mouse, and the shell request it makes
 // on every press.
-#include "ui/URLLabel.h"
+#include "ui/drill/URLLabel.h"
 
 #include "TestRegistry.h"
-#include "ui/Fonts.h"
+#include "ui/drill/Fonts.h"
 
 #include <QtTest>
 #include <memory>

@@ -3,7 +3,7 @@
 #include "DesignLabel.h"
 #include "Fonts.h"
 #include "MenuShortcutsFirst.h"
-#include "Pictures.h"
+#include "ui/common/Pictures.h"
 #include "TForm1.h"
 
 #include <QAction>

@@ -1,6 +1,6 @@
 #include "WinApi.h"
 
-#include "Pictures.h"
+#include "ui/common/Pictures.h"
 #include "drill/DrillDialogs.h"
 
 #include <QDesktopServices>

@@ -1,7 +1,7 @@
 #include "QtDrillDialogs.h"
 
-#include "DeckFileDialog.h"
-#include "OutsideChangeQuestion.h"
+#include "ui/common/DeckFileDialog.h"
+#include "ui/common/OutsideChangeQuestion.h"
 #include "ScreenTextDecoding.h"
 #include "WinApi.h"
 

@@ -1,10 +1,10 @@
 #include "TAboutBox.h"
 
 #include "DesignLabel.h"
-#include "ErrorBox.h"
+#include "ui/common/ErrorBox.h"
 #include "Fonts.h"
 #include "MemoText.h"
-#include "Pictures.h"
+#include "ui/common/Pictures.h"
 #include "core/UserFile.h"
 
 #include <QFrame>

@@ -1,10 +1,10 @@
 #include "DeckEditor.h"
 
-#include "BusyCursor.h"
-#include "CommandBoundary.h"
+#include "ui/common/BusyCursor.h"
+#include "ui/common/CommandBoundary.h"
 #include "DeckBoundaryDelegate.h"
 #include "DeckTableModel.h"
-#include "ErrorBox.h"
+#include "ui/common/ErrorBox.h"
 
 #include <QAction>
 #include <QCloseEvent>

@@ -1,7 +1,7 @@
 #include "DeckEditorDialogs.h"
-#include "DeckFileDialog.h"
+#include "ui/common/DeckFileDialog.h"
 #include "DeckImportDialog.h"
-#include "OutsideChangeQuestion.h"
+#include "ui/common/OutsideChangeQuestion.h"
 
 #include <QFileDialog>
 #include <QMessageBox>

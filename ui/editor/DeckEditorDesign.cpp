@@ -2,7 +2,7 @@
 #include "DeckBoundaryDelegate.h"
 #include "DeckEditor.h"
 #include "DeckTableModel.h"
-#include "Pictures.h"
+#include "ui/common/Pictures.h"
 
 #include <QAction>
 #include <QHBoxLayout>

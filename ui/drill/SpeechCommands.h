@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Speaker.h"
+#include "ui/common/Speaker.h"
 
 #include <QObject>
 #include <cstddef>

@@ -1,10 +1,10 @@
 #include "TForm1.h"
 
-#include "CommandBoundary.h"
-#include "ErrorBox.h"
+#include "ui/common/CommandBoundary.h"
+#include "ui/common/ErrorBox.h"
 #include "FontColourChoice.h"
 #include "Fonts.h"
-#include "ProcessSpeaker.h"
+#include "ui/common/ProcessSpeaker.h"
 #include "QtDrillDialogs.h"
 #include "ScreenTextDecoding.h"
 #include "SpeechCommands.h"
