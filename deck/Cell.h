@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/DeckLayout.h"
+
 #include <cstdint>
 
 namespace deck {
@@ -7,7 +9,7 @@ namespace deck {
 // The three lines of a card, in the order the deck file gives them.
 enum class Column { Question = 0, Answer = 1, Explanation = 2 };
 
-inline constexpr int kColumnCount = 3;
+inline constexpr int kColumnCount = core::deck_layout::kLinesPerCard;
 
 // One cell of the card table: a card (row, from 0) and one of its lines.
 struct Cell {

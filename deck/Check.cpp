@@ -3,6 +3,7 @@
 #include "Document.h"
 #include "StoredLine.h"
 #include "core/Decimal.h"
+#include "core/DeckLayout.h"
 #include "core/LineList.h"
 #include "core/TextCodec.h"
 
@@ -87,7 +88,7 @@ void checkLines(Report& report, std::int32_t lineCount, const LineAt& lineAt,
         report.add(Report::Header, std::max(lineCount, 1), std::nullopt,
                    "見出しの 3 行（タイトル、未習得数、文字サイズ）がそろっていません");
     }
-    const std::int32_t cards = std::max(lineCount / 3 - 1, 0);
+    const std::int32_t cards = std::max(core::deck_layout::cardCount(lineCount), 0);
     if (lineCount > 1) {
         const std::string_view count = lineAt(1);
         if (!isPlainNumber(count)) {
@@ -105,11 +106,10 @@ void checkLines(Report& report, std::int32_t lineCount, const LineAt& lineAt,
     if (lineCount > 2) {
         const std::string_view size = lineAt(2);
         const std::int32_t value = core::parseDecimal(size);
-        if (!isPlainNumber(size) || value < Document::kMinFontSize ||
-            value > Document::kMaxFontSize)
+        if (!isPlainNumber(size) || !core::deck_layout::isFontSize(value))
             report.add(Report::Header, 3, std::nullopt,
-                       "文字サイズの行が 9 から 28 までの数ではありません: " +
-                           quoted(size, encoding));
+                       "文字サイズの行が " + core::deck_layout::fontSizeRangeText() +
+                           " までの数ではありません: " + quoted(size, encoding));
     }
     if (cardLineCount > 3 && cardLineCount % 3 != 0) {
         report.add(Report::CutShort, cardLineCount, std::nullopt,
@@ -119,7 +119,8 @@ void checkLines(Report& report, std::int32_t lineCount, const LineAt& lineAt,
     for (std::int32_t line = 0; line < lineCount; ++line) {
         const std::string_view text = lineAt(line);
         const std::optional<std::int32_t> row =
-            line >= 3 ? std::optional<std::int32_t>(line / 3 - 1) : std::nullopt;
+            line >= 3 ? std::optional<std::int32_t>(core::deck_layout::cardOfLine(line))
+                      : std::nullopt;
         if (isMarkedUtf8(text) && encoding == core::TextEncoding::ShiftJis) {
             const core::Encoded encoded = core::encodeFromUtf8(text.substr(1), encoding);
             report.add(Report::Unencodable, line + 1, row,

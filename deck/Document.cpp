@@ -15,16 +15,16 @@ namespace deck {
 
 namespace {
 
-constexpr std::int32_t kHeaderLines = 3;
-constexpr std::int32_t kCountLine = 1;
-constexpr std::int32_t kFontSizeLine = 2;
+using core::deck_layout::kCountLine;
+using core::deck_layout::kFontSizeLine;
+using core::deck_layout::kHeaderLines;
 
 std::int32_t lineOf(Cell cell) {
-    return kHeaderLines + cell.row * kColumnCount + static_cast<std::int32_t>(cell.column);
+    return core::deck_layout::lineOfCell(cell.row, static_cast<std::int32_t>(cell.column));
 }
 
 std::int32_t lineOfRow(std::int32_t row) {
-    return kHeaderLines + row * kColumnCount;
+    return core::deck_layout::firstLineOfCard(row);
 }
 
 // Sorted, without duplicates.
@@ -105,7 +105,7 @@ core::LineList importedLines(ImportPreview preview, std::string_view titleUtf8) 
     const std::int32_t cards = preview.cardCount();
     const std::int32_t unlearned = std::min(preview.unlearnedCount().value_or(cards), cards);
     std::int32_t fontSize = preview.fontSize().value_or(Document::kNewFontSize);
-    if (fontSize < Document::kMinFontSize || fontSize > Document::kMaxFontSize)
+    if (!core::deck_layout::isFontSize(fontSize))
         fontSize = Document::kNewFontSize;
     const core::TextEncoding encoding = preview.encoding();
     core::LineList lines = preview.takeLines();
@@ -197,7 +197,7 @@ void Document::changedElsewhere(core::SharedDeck::Change change) {
 }
 
 std::int32_t Document::cardCount() const noexcept {
-    return lines().count() / kColumnCount - 1;
+    return core::deck_layout::cardCount(lines().count());
 }
 
 std::string Document::title() const {
@@ -258,7 +258,7 @@ TextChange Document::setTitle(std::string_view textUtf8) {
 }
 
 void Document::setFontSize(std::int32_t size) {
-    if (size < kMinFontSize || size > kMaxFontSize)
+    if (!core::deck_layout::isFontSize(size))
         throw std::out_of_range("font size outside 9 to 28");
     change("文字サイズの変更", [&](Edit& edit) {
         edit.run(*this, Edit::Put{kFontSizeLine, lines_().get(kFontSizeLine),

@@ -52,8 +52,8 @@ struct UnencodableCharacter {
 // which lists such characters (unencodable()) before writing anything.
 class Document {
 public:
-    static constexpr std::int32_t kMinFontSize = 9;
-    static constexpr std::int32_t kMaxFontSize = 28;
+    static constexpr std::int32_t kMinFontSize = core::deck_layout::kMinFontSize;
+    static constexpr std::int32_t kMaxFontSize = core::deck_layout::kMaxFontSize;
     static constexpr std::int32_t kNewFontSize = 12;
     // The title of a new deck.
     static constexpr std::string_view kNewTitle = "新しいデッキ";

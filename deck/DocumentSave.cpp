@@ -1,5 +1,6 @@
 #include "Document.h"
 #include "StoredLine.h"
+#include "core/DeckLayout.h"
 #include "core/SafeFile.h"
 
 namespace deck {
@@ -41,9 +42,10 @@ Converted convertLine(std::string_view stored, core::TextEncoding source,
 }
 
 std::optional<Cell> cellOfLine(std::int32_t line) {
-    if (line < 3)
+    if (line < core::deck_layout::kHeaderLines)
         return std::nullopt;
-    return Cell{line / 3 - 1, static_cast<Column>(line % 3)};
+    return Cell{core::deck_layout::cardOfLine(line),
+                static_cast<Column>(core::deck_layout::columnOfLine(line))};
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "Document.h"
 #include "StoredLine.h"
+#include "core/DeckLayout.h"
 #include "core/PackedEntry.h"
 
 #include <algorithm>
@@ -18,7 +19,7 @@ namespace {
 
 namespace packed = core::packed;
 
-constexpr std::int64_t kHeaderLines = 3;
+constexpr std::int64_t kHeaderLines = core::deck_layout::kHeaderLines;
 constexpr std::size_t kNotFound = std::string_view::npos;
 
 bool isAsciiLetter(unsigned char byte) {

@@ -316,8 +316,9 @@ ImportPreview ImportPreview::parseText(core::FileBytes source, Separator separat
 std::string ImportPreview::cellText(Cell cell) const {
     if (cell.row < 0 || cell.row >= cardCount())
         throw core::EStringListError(cell.row);
-    return screenText(lines_.peek((cell.row + 1) * kColumnCount + static_cast<int>(cell.column)),
-                      encoding_);
+    return screenText(
+        lines_.peek(core::deck_layout::lineOfCell(cell.row, static_cast<int>(cell.column))),
+        encoding_);
 }
 
 } // namespace deck

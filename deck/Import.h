@@ -42,7 +42,7 @@ public:
     // it stands is not copied.
     static ImportPreview parse(core::FileBytes source, Separator separator = Separator::Detect);
 
-    std::int32_t cardCount() const noexcept { return lines_.count() / kColumnCount - 1; }
+    std::int32_t cardCount() const noexcept { return core::deck_layout::cardCount(lines_.count()); }
     std::string cellText(Cell cell) const;
     const std::vector<ImportNote>& notes() const noexcept { return notes_; }
     core::TextEncoding encoding() const noexcept { return encoding_; }

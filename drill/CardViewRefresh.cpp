@@ -1,20 +1,23 @@
 #include "Drill.h"
 #include "Wrapping.h"
 #include "core/Decimal.h"
+#include "core/DeckLayout.h"
 
 namespace drill {
+
+using namespace core::deck_layout;
 
 void Drill::RefreshCard() {
     core::LineList& lines = state_.Deck;
     view_.label4 = cardNumberCaption();
 
     // The counter shows the count line as written; the number read from it drives the pass.
-    const core::Text countLine = lines.get(1);
+    const core::Text countLine = lines.get(kCountLine);
     view_.nmon = deckText("未修 ", countLine);
     state_.Remaining = core::parseDecimal(countLine.view());
-    state_.LastPos = wrapMultiply(3, state_.Remaining);
+    state_.LastPos = wrapMultiply(kLinesPerCard, state_.Remaining);
 
-    const std::int32_t cards = lines.count() / 3 - 1;
+    const std::int32_t cards = cardCount(lines.count());
     view_.zmon = ScreenText::ownText("総数 " + core::formatDecimal(cards));
     view_.kmon =
         ScreenText::ownText("完了 " + core::formatDecimal(wrapSubtract(cards, state_.Remaining)));

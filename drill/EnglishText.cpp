@@ -1,5 +1,7 @@
 #include "EnglishText.h"
 
+#include "core/DeckLayout.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -130,7 +132,7 @@ std::string_view spokenPart(std::string_view english, core::TextEncoding encodin
 
 std::optional<EnglishOnShow> englishOnShow(const DrillState& state, const CardView& view) {
     // Position 0 is the header triple, and the end-of-pass display stands there too.
-    if (state.Deck.count() == 0 || state.Pos < 3)
+    if (state.Deck.count() == 0 || state.Pos < core::deck_layout::kHeaderLines)
         return std::nullopt;
     const ScreenText& question = view.label6;
     const ScreenText& answer = view.label9;

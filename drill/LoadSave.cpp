@@ -1,13 +1,14 @@
 #include "Drill.h"
 #include "core/Decimal.h"
+#include "core/DeckLayout.h"
 #include "core/Errors.h"
 #include "core/TextCodec.h"
 
 namespace drill {
+
+using namespace core::deck_layout;
 namespace {
 
-constexpr std::int32_t kSmallestFontPoints = 9;
-constexpr std::int32_t kLargestFontPoints = 28;
 // Box 2 holds the answer and is set a little smaller than the question.
 constexpr std::int32_t kAnswerPointsLess = 2;
 
@@ -52,14 +53,14 @@ void Drill::showLoadedDeck() {
     core::LineList& lines = state_.Deck;
     view_.deckEncoding = deck_->encoding();
 
-    state_.FontSize = core::parseDecimal(lines.peek(2));
-    if (state_.FontSize >= kSmallestFontPoints && state_.FontSize <= kLargestFontPoints)
+    state_.FontSize = core::parseDecimal(lines.peek(kFontSizeLine));
+    if (isFontSize(state_.FontSize))
         fontSizesLoaded_(state_.FontSize, state_.FontSize - kAnswerPointsLess);
 
     state_.Pos = 0;
     setCardNo(0);
     view_.windowCaption = captionNamingFile();
-    view_.panel4 = deckText("", lines.get(0));
+    view_.panel4 = deckText("", lines.get(kTitleLine));
     RefreshCard();
 
     view_.susumeruEnabled = true;
@@ -117,7 +118,7 @@ void Drill::deckChangedElsewhere(core::SharedDeck::Change change) {
         showLoadedDeck();
         return;
     case core::SharedDeck::Change::Edited:
-        if (state_.Deck.count() < 3)
+        if (state_.Deck.count() < kHeaderLines)
             return;
         // The card on show may have moved or gone; a position past the deck's end starts the
         // pass again from the header.
@@ -125,7 +126,7 @@ void Drill::deckChangedElsewhere(core::SharedDeck::Change change) {
             state_.Pos = 0;
             setCardNo(0);
         }
-        view_.panel4 = deckText("", state_.Deck.get(0));
+        view_.panel4 = deckText("", state_.Deck.get(kTitleLine));
         RefreshCard();
         return;
     case core::SharedDeck::Change::Saved:

@@ -1,8 +1,11 @@
 #include "Drill.h"
 #include "Wrapping.h"
 #include "core/Decimal.h"
+#include "core/DeckLayout.h"
 
 namespace drill {
+
+using namespace core::deck_layout;
 namespace {
 
 // Clears the flag however the question ends, an error from the dialog included.
@@ -28,13 +31,13 @@ bool Drill::unlearnedCardOnShow() const {
     // line refreshes after it. Only such a card with its whole triple in the deck may move, so
     // the header triple stays in lines 0 to 2 and the count line never falls below 0.
     const std::int64_t pos = state_.Pos;
-    return pos % 3 == 0 && pos >= 3 && pos <= state_.LastPos &&
+    return pos % kLinesPerCard == 0 && pos >= kHeaderLines && pos <= state_.LastPos &&
            pos <= 3 * std::int64_t{state_.Remaining} && pos + 2 < state_.Deck.count();
 }
 
 void Drill::moveTripleToEnd() {
     core::LineList& lines = state_.Deck;
-    for (int line = 0; line < 3; ++line) {
+    for (int line = 0; line < kLinesPerCard; ++line) {
         lines.append(lines.get(state_.Pos));
         lines.remove(state_.Pos);
     }
@@ -55,14 +58,14 @@ void Drill::SakujoClick() {
     if (answer == IDYES) {
         moveTripleToEnd();
         setCardNo(state_.CardNo);
-        state_.LastPos = wrapSubtract(state_.LastPos, 3);
-        const std::string unlearned = core::formatDecimal(state_.LastPos / 3);
+        state_.LastPos = wrapSubtract(state_.LastPos, kLinesPerCard);
+        const std::string unlearned = core::formatDecimal(state_.LastPos / kLinesPerCard);
         view_.nmon = ScreenText::ownText(unlearned);
-        state_.Deck.put(1, core::Text(unlearned));
+        state_.Deck.put(kCountLine, core::Text(unlearned));
         deck_->edited(this);
         // Equality wraps as well: the last unlearned card moved up into Pos is not shown.
         if (state_.Pos >= state_.LastPos) {
-            state_.Pos = 3;
+            state_.Pos = kHeaderLines;
             setCardNo(1);
         }
     }

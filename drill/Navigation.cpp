@@ -1,11 +1,14 @@
 #include "Drill.h"
 #include "Wrapping.h"
+#include "core/DeckLayout.h"
 
 namespace drill {
 
+using namespace core::deck_layout;
+
 void Drill::drawRandomCard() {
     const std::int32_t lineCount = state_.Deck.count();
-    state_.TripleCount = lineCount / 3;
+    state_.TripleCount = lineCount / kLinesPerCard;
     if (state_.TripleCount == 0) {
         state_.RandomDraw = 0;
     } else {
@@ -16,19 +19,19 @@ void Drill::drawRandomCard() {
             static_cast<std::int32_t>(value % static_cast<std::uint32_t>(state_.TripleCount));
     }
     // The move on adds 3 again, so a draw of k lands on card k, and a draw of 0 on card 2.
-    state_.Pos = wrapSubtract(wrapMultiply(3, state_.RandomDraw), 3);
+    state_.Pos = wrapSubtract(wrapMultiply(kLinesPerCard, state_.RandomDraw), kLinesPerCard);
     if (state_.Pos < 0)
-        state_.Pos = 3;
-    state_.LastPos = wrapSubtract(lineCount, 3);
+        state_.Pos = kHeaderLines;
+    state_.LastPos = wrapSubtract(lineCount, kLinesPerCard);
 }
 
 bool Drill::advancePosition() {
     if (state_.RandomOn == 1)
         drawRandomCard();
-    state_.Pos = wrapAdd(state_.Pos, 3);
+    state_.Pos = wrapAdd(state_.Pos, kLinesPerCard);
     if (state_.Pos > 1 && state_.RandomOn != 1)
         view_.sakujoEnabled = true;
-    return state_.Pos < wrapAdd(state_.LastPos, 3);
+    return state_.Pos < wrapAdd(state_.LastPos, kLinesPerCard);
 }
 
 void Drill::prepareNextCard() {
@@ -54,11 +57,11 @@ void Drill::SusumeruClick() {
 }
 
 void Drill::ModoruClick() {
-    state_.Pos = wrapSubtract(state_.Pos, 3);
+    state_.Pos = wrapSubtract(state_.Pos, kLinesPerCard);
     state_.CardNo = wrapSubtract(state_.CardNo, 1);
     if (state_.Pos < 0) {
         state_.Pos = state_.LastPos;
-        state_.CardNo = state_.LastPos / 3;
+        state_.CardNo = state_.LastPos / kLinesPerCard;
     }
     setCardNo(state_.CardNo);
     RefreshCard();
@@ -67,7 +70,7 @@ void Drill::ModoruClick() {
 void Drill::K5Click() {
     if (state_.Deck.count() == 0)
         return;
-    state_.Pos = 3;
+    state_.Pos = kHeaderLines;
     setCardNo(1);
     RefreshCard();
 }

@@ -1,6 +1,9 @@
 #include "Drill.h"
+#include "core/DeckLayout.h"
 
 namespace drill {
+
+using namespace core::deck_layout;
 
 void Drill::Button1Click() {
     if (state_.Deck.count() == 0)
@@ -39,7 +42,8 @@ void Drill::Button6Click() {
         return;
     // Every card whose answer line exists is swapped, the memorised ones and a last card of two
     // lines included; explanations and the header stay where they are.
-    for (std::int64_t question = 3; question < std::int64_t{lines.count()} - 1; question += 3) {
+    for (std::int64_t question = kHeaderLines; question < std::int64_t{lines.count()} - 1;
+         question += kLinesPerCard) {
         const auto questionIndex = static_cast<std::int32_t>(question);
         const core::Text questionLine = lines.get(questionIndex);
         const core::Text answerLine = lines.get(questionIndex + 1);

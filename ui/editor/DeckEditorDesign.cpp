@@ -100,7 +100,9 @@ void DeckEditor::createWidgets() {
     fontSizeField_ = new QSpinBox(client);
     fontSizeField_->setObjectName(QStringLiteral("fontSizeField"));
     fontSizeField_->setRange(deck::Document::kMinFontSize, deck::Document::kMaxFontSize);
-    fontSizeField_->setToolTip(QString::fromUtf8("問題の文字の大きさ（9～28 ポイント）"));
+    fontSizeField_->setToolTip(QString::fromUtf8("問題の文字の大きさ（%1～%2 ポイント）")
+                                   .arg(deck::Document::kMinFontSize)
+                                   .arg(deck::Document::kMaxFontSize));
     sizeLabel->setBuddy(fontSizeField_);
     header->addWidget(titleLabel);
     header->addWidget(titleField_, 1);
