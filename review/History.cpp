@@ -1,0 +1,175 @@
+#include "History.h"
+
+#include "HistoryLine.h"
+#include "IdentityTable.h"
+#include "core/Errors.h"
+#include "core/SafeFile.h"
+
+#include <algorithm>
+#include <string_view>
+#include <system_error>
+
+namespace review {
+
+namespace {
+
+constexpr std::string_view kFolderName = "pelnaro-history";
+constexpr std::string_view kFileSuffix = ".tsv";
+// Seconds since 1970 must fit the packed entry.
+constexpr Seconds kLatestTime = 0xFFFFFFFFLL;
+
+std::string lineNumbers(const std::vector<std::int64_t>& lines) {
+    std::string text;
+    for (std::size_t i = 0; i < lines.size() && i < 5; ++i)
+        text += (i == 0 ? "" : "、") + std::to_string(lines[i]);
+    if (lines.size() > 5)
+        text += " ほか";
+    return text;
+}
+
+class FolderReader {
+public:
+    explicit FolderReader(MergedHistory& merged)
+        : merged_(merged) {}
+
+    void readFile(const std::filesystem::path& file) {
+        core::FileBytes bytes;
+        try {
+            bytes = core::readWholeFile(file);
+        } catch (const core::Exception& error) {
+            problem(file, std::string("読めません: ") + error.what());
+            return;
+        }
+        const std::string_view text(bytes.data.get(), bytes.size);
+        const std::size_t headerEnd = text.find('\n');
+        // A kill between making the file and its first write leaves it empty.
+        if (text.empty() || !checkHeader(file, text.substr(0, headerEnd)) ||
+            headerEnd == std::string_view::npos)
+            return;
+        std::vector<std::int64_t> badLines;
+        std::int64_t lineNumber = 1;
+        std::size_t position = headerEnd + 1;
+        while (position < text.size()) {
+            ++lineNumber;
+            const std::size_t end = text.find('\n', position);
+            if (end == std::string_view::npos) {
+                problem(file,
+                        "最後の行 (" + std::to_string(lineNumber) +
+                            " 行目) "
+                            "が途中で切れています。書いている途中で止まった記録なので数えません");
+                break;
+            }
+            const std::string_view line = text.substr(position, end - position);
+            position = end + 1;
+            if (line == kHistoryHeader)
+                continue; // two programs started the file at once
+            if (!take(line))
+                badLines.push_back(lineNumber);
+        }
+        if (!badLines.empty()) {
+            problem(file, std::to_string(badLines.size()) + " 行が履歴の行として読めません (" +
+                              lineNumbers(badLines) +
+                              " 行目)。その行は数えず、ファイルはそのまま残します");
+        }
+    }
+
+    // Puts all reviews in the order of time and keeps each review once.
+    void finish() {
+        auto& reviews = merged_.reviews;
+        const auto earlier = [](const MergedHistory::Entry& a, const MergedHistory::Entry& b) {
+            return a.time < b.time || (a.time == b.time && a.id < b.id);
+        };
+        if (!std::is_sorted(reviews.begin(), reviews.end(), earlier))
+            std::sort(reviews.begin(), reviews.end(), earlier);
+        reviews.erase(std::unique(reviews.begin(), reviews.end(),
+                                  [](const MergedHistory::Entry& a, const MergedHistory::Entry& b) {
+                                      return a.time == b.time && a.id == b.id;
+                                  }),
+                      reviews.end());
+        std::sort(merged_.carries.begin(), merged_.carries.end(),
+                  [](const IdentityCarry& a, const IdentityCarry& b) { return a.time < b.time; });
+    }
+
+private:
+    bool checkHeader(const std::filesystem::path& file, std::string_view header) {
+        const std::size_t tab = header.find('\t');
+        if (header.substr(0, tab) != kHistoryFormatName || tab == std::string_view::npos) {
+            problem(file, "復習の履歴のファイルではありません。読まずにそのまま残します");
+            return false;
+        }
+        int version = 0;
+        for (const char c : header.substr(tab + 1)) {
+            if (c < '0' || c > '9' || version > 100000) {
+                problem(file, "履歴の版が読めません。読まずにそのまま残します");
+                return false;
+            }
+            version = version * 10 + (c - '0');
+        }
+        if (version > kHistoryVersion) {
+            problem(file, "新しい版 (" + std::to_string(version) +
+                              ") のプログラムが書いた履歴です。読まずにそのまま残します");
+            return false;
+        }
+        return true;
+    }
+
+    bool take(std::string_view line) {
+        const auto parsed = parseLine(line);
+        if (!parsed)
+            return false;
+        if (const Carry* carry = std::get_if<Carry>(&*parsed)) {
+            merged_.carries.push_back(carry->carry);
+            return true;
+        }
+        const Review& review = std::get<Review>(*parsed);
+        if (review.time < 0 || review.time > kLatestTime)
+            return false;
+        const std::int32_t number = identities_.number(review.card);
+        if (static_cast<std::size_t>(number) == merged_.identities.size())
+            merged_.identities.push_back(review.card);
+        merged_.reviews.push_back(
+            {static_cast<std::uint32_t>(review.time),
+             static_cast<std::uint32_t>(number) << 3 | static_cast<std::uint32_t>(review.grade),
+             review.id});
+        return true;
+    }
+
+    void problem(const std::filesystem::path& file, const std::string& message) {
+        merged_.problems.push_back("復習の履歴 " + core::displayPath(file) + ": " + message);
+    }
+
+    MergedHistory& merged_;
+    IdentityTable identities_;
+};
+
+} // namespace
+
+std::filesystem::path historyFolderOf(const std::filesystem::path& deck) {
+    return deck.parent_path() / kFolderName;
+}
+
+std::filesystem::path historyFileOf(const std::filesystem::path& deck,
+                                    const std::string& computer) {
+    return historyFolderOf(deck) / ("reviews-" + computer + std::string(kFileSuffix));
+}
+
+MergedHistory readHistory(const std::filesystem::path& folder) {
+    MergedHistory merged;
+    std::error_code error;
+    if (!std::filesystem::is_directory(folder, error))
+        return merged;
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        if (entry.path().extension() == kFileSuffix)
+            files.push_back(entry.path());
+    }
+    // The same order on every run, so problems are reported alike.
+    std::sort(files.begin(), files.end());
+    FolderReader reader(merged);
+    for (const auto& file : files)
+        reader.readFile(file);
+    reader.finish();
+    return merged;
+}
+
+} // namespace review
