@@ -41,8 +41,9 @@ bool endsInLineEnd(int descriptor, off_t size) {
 void appendHistoryLine(const std::filesystem::path& file, std::string_view line) {
     const std::filesystem::path folder = file.parent_path();
     makeFolder(folder);
+    // Open for reading too: the last byte tells whether the file ends in a line end.
     const core::FileDescriptor descriptor(
-        ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644));
+        ::open(file.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0644));
     struct stat status {};
     if (descriptor.get() < 0 || ::fstat(descriptor.get(), &status) != 0 || !S_ISREG(status.st_mode))
         throw core::EFCreateError(file);
