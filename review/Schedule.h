@@ -46,6 +46,7 @@ public:
     // When the next learned card falls due after today, if any has a history.
     std::optional<Seconds> nextDue(Seconds now);
     std::int32_t reviewsOnDayOf(Seconds time);
+    std::int32_t dayOf(Seconds time) { return clock_.dayOf(time); }
     Seconds dueTime(std::int32_t card) const { return clock_.startOf(cards_.at(card).dueDay); }
     double retrievability(std::int32_t card, Seconds now);
 
