@@ -32,8 +32,9 @@ review::Seconds timeOf(const ReviewOptions& review) {
         return static_cast<review::Seconds>(std::time(nullptr));
     const auto time = review::parseIsoTime(*review.at);
     if (!time)
-        throw UsageError("時刻「" + *review.at +
-                         "」が読めません（例: 2026-01-05T10:00:00+09:00、オフセットなしは現地時刻）");
+        throw UsageError(
+            "時刻「" + *review.at +
+            "」が読めません（例: 2026-01-05T10:00:00+09:00、オフセットなしは現地時刻）");
     return *time;
 }
 

@@ -2,6 +2,7 @@
 
 #include "Xxh64.h"
 
+#include <array>
 #include <utility>
 
 namespace review {
@@ -14,22 +15,32 @@ void appendHex(std::string& out, std::uint64_t value) {
         out += kDigits[(value >> shift) & 0xF];
 }
 
-std::optional<std::uint64_t> hexValue(std::string_view digits) {
-    std::uint64_t value = 0;
-    for (const char c : digits) {
-        int digit;
-        if (c >= '0' && c <= '9')
-            digit = c - '0';
-        else if (c >= 'a' && c <= 'f')
-            digit = c - 'a' + 10;
-        else
-            return std::nullopt;
-        value = value << 4 | static_cast<std::uint64_t>(digit);
-    }
-    return value;
-}
+// The value of each byte as a lower-case hexadecimal digit, or 16 for any other byte: ten
+// million history lines hold 480 million digits.
+constexpr auto kHexValues = [] {
+    std::array<std::uint8_t, 256> values{};
+    values.fill(16);
+    for (int digit = 0; digit < 10; ++digit)
+        values['0' + digit] = static_cast<std::uint8_t>(digit);
+    for (int digit = 0; digit < 6; ++digit)
+        values['a' + digit] = static_cast<std::uint8_t>(10 + digit);
+    return values;
+}();
 
 } // namespace
+
+std::optional<std::uint64_t> hexValue(std::string_view digits) {
+    std::uint64_t value = 0;
+    unsigned invalid = 0;
+    for (const char c : digits) {
+        const std::uint8_t digit = kHexValues[static_cast<unsigned char>(c)];
+        invalid |= digit;
+        value = value << 4 | (digit & 0xF);
+    }
+    if (invalid & 16)
+        return std::nullopt;
+    return value;
+}
 
 std::uint64_t sideHash(std::string_view side) {
     while (!side.empty() && (side.back() == ' ' || side.back() == '\t'))

@@ -27,6 +27,8 @@ CardIdentity identityOf(std::string_view question, std::string_view answer);
 // 32 lower-case hexadecimal digits: the first hash, then the second.
 std::string toHex(const CardIdentity& identity);
 std::optional<CardIdentity> identityFromHex(std::string_view hex);
+// Lower-case hexadecimal digits (at most 16) as a number.
+std::optional<std::uint64_t> hexValue(std::string_view digits);
 
 // Carries a card's history to its new identity when its text was edited in the program: the
 // reviews of from count as reviews of to.

@@ -16,15 +16,7 @@ constexpr std::array<double, 21> w = {0.212,  1.2931, 2.3065, 8.2956, 6.4133, 0.
 constexpr double kMinimumStability = 0.001;
 constexpr double kMaximumStability = 36500;
 
-double decay() {
-    return -w[20];
-}
-
-// Chosen so that the probability of recall is exactly 0.9 when the elapsed days equal the
-// stability.
-double curveFactor() {
-    return std::pow(0.9, 1.0 / decay()) - 1.0;
-}
+constexpr double kDecay = -w[20];
 
 double value(Grade grade) {
     return static_cast<double>(grade);
@@ -37,7 +29,12 @@ RetentionError::RetentionError(double retention)
                       " は使えません（0.70 から 0.97 まで）") {}
 
 Fsrs::Fsrs(double desiredRetention)
-    : desiredRetention_(desiredRetention) {
+    : desiredRetention_(desiredRetention)
+    // Chosen so that the probability of recall is exactly 0.9 when the elapsed days equal the
+    // stability.
+    , curveFactor_(std::pow(0.9, 1.0 / kDecay) - 1.0)
+    , intervalScale_((std::pow(desiredRetention, 1.0 / kDecay) - 1.0) / curveFactor_)
+    , easyDifficulty_(initialDifficulty(Grade::Easy)) {
     if (!(desiredRetention >= kMinimumRetention && desiredRetention <= kMaximumRetention))
         throw RetentionError(desiredRetention);
 }
@@ -60,12 +57,11 @@ MemoryState Fsrs::next(const std::optional<MemoryState>& previous, std::int32_t 
 }
 
 double Fsrs::retrievability(double stability, double elapsedDays) const {
-    return std::pow(1.0 + curveFactor() * elapsedDays / stability, decay());
+    return std::pow(1.0 + curveFactor_ * elapsedDays / stability, kDecay);
 }
 
 std::int32_t Fsrs::intervalDays(double stability) const {
-    const double days =
-        stability / curveFactor() * (std::pow(desiredRetention_, 1.0 / decay()) - 1.0);
+    const double days = stability * intervalScale_;
     return static_cast<std::int32_t>(
         std::clamp(std::round(days), 1.0, static_cast<double>(kMaximumInterval)));
 }
@@ -81,7 +77,7 @@ double Fsrs::nextDifficulty(double difficulty, Grade grade) const {
     // A small pull towards the difficulty of a first "easy", so no card stays hard for ever. The
     // target is that difficulty unclamped (below 1), as fsrs-rs and ts-fsrs have it; py-fsrs
     // clamps it first and so ends a little higher.
-    const double reverted = w[7] * initialDifficulty(Grade::Easy) + (1.0 - w[7]) * damped;
+    const double reverted = w[7] * easyDifficulty_ + (1.0 - w[7]) * damped;
     return std::clamp(reverted, 1.0, 10.0);
 }
 

@@ -23,11 +23,7 @@ std::string hex16(std::uint64_t value) {
 std::optional<std::uint64_t> parseHex16(std::string_view text) {
     if (text.size() != 16)
         return std::nullopt;
-    std::uint64_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, 16);
-    if (error != std::errc() || end != text.data() + text.size())
-        return std::nullopt;
-    return value;
+    return hexValue(text);
 }
 
 // Cuts the next tab-separated field off the front of rest.

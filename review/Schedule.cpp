@@ -47,6 +47,12 @@ void Schedule::replay(const MergedHistory& history,
         }
         apply(cards_[card], entry.time, day, entry.grade());
     }
+    // The due day only matters after a card's last review: worked out once a card, not once a
+    // review.
+    for (CardMemory& memory : cards_) {
+        if (memory.known())
+            memory.dueDay = memory.lastDay + fsrs_.intervalDays(memory.stability);
+    }
     if (unmatchedReviews > 0) {
         const auto cards = std::count(unmatchedCard.begin(), unmatchedCard.end(), true);
         problems_.push_back("このデッキにないカード " + std::to_string(cards) + " 枚の復習 " +
@@ -64,7 +70,6 @@ void Schedule::apply(CardMemory& memory, Seconds time, std::int32_t day, Grade g
     memory.difficulty = static_cast<float>(next.difficulty);
     memory.lastReview = static_cast<std::uint32_t>(time);
     memory.lastDay = day;
-    memory.dueDay = day + fsrs_.intervalDays(next.stability);
 }
 
 void Schedule::countReview(std::int32_t day) {
@@ -134,7 +139,9 @@ void Schedule::record(std::int32_t card, Seconds time, Grade grade) {
         throw core::EStringListError(card);
     const std::int32_t day = clock_.dayOf(time);
     countReview(day);
-    apply(cards_[card], time, day, grade);
+    CardMemory& memory = cards_[card];
+    apply(memory, time, day, grade);
+    memory.dueDay = day + fsrs_.intervalDays(memory.stability);
 }
 
 void Schedule::moveCard(std::int32_t from, std::int32_t to) {

@@ -50,8 +50,8 @@ public:
     Seconds dueTime(std::int32_t card) const { return clock_.startOf(cards_.at(card).dueDay); }
     double retrievability(std::int32_t card, Seconds now);
 
-    // Takes a review just written to the history. Raises core::EStringListError for a card
-    // outside the deck.
+    // Takes a review just written to the history, later than the card's last. Raises
+    // core::EStringListError for a card outside the deck.
     void record(std::int32_t card, Seconds time, Grade grade);
     // Follows the deck: the card at from now stands at to, the cards between shift by one.
     void moveCard(std::int32_t from, std::int32_t to);

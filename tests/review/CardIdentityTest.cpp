@@ -1,9 +1,9 @@
 #include "review/CardIdentity.h"
+
+#include "TemporaryFolder.h"
 #include "review/ComputerName.h"
 #include "review/Sha256.h"
 #include "review/Xxh64.h"
-
-#include "TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -22,8 +22,7 @@ TEST(CardIdentity, HashesAreThePublishedOnes) {
     EXPECT_TRUE(std::equal(head.begin(), head.end(), digest.begin()));
     EXPECT_TRUE(std::equal(tail.begin(), tail.end(), digest.end() - 4));
     // Two blocks: the padding spills into a second one.
-    const auto longer =
-        review::sha256("abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq");
+    const auto longer = review::sha256("abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq");
     EXPECT_EQ(longer[0], 0x24);
     EXPECT_EQ(longer[31], 0xc1);
 }
@@ -36,10 +35,10 @@ TEST(CardIdentity, ContentDecidesNotSidesOrTrailingBlanks) {
     EXPECT_NE(identityOf(" 彼は若すぎる。", "He is too young."), card);
     EXPECT_NE(identityOf("彼は若すぎる。He is too young.", ""), card);
     EXPECT_EQ(review::identityFromHex(review::toHex(card)), card);
-    for (const char* bad : {"", "0123", "0123456789abcdef0123456789abcdeg",
-                            "0123456789ABCDEF0123456789ABCDEF",
-                            // the larger hash first: not a form the program writes
-                            "ffffffffffffffff0000000000000000"})
+    for (const char* bad :
+         {"", "0123", "0123456789abcdef0123456789abcdeg", "0123456789ABCDEF0123456789ABCDEF",
+          // the larger hash first: not a form the program writes
+          "ffffffffffffffff0000000000000000"})
         EXPECT_FALSE(review::identityFromHex(bad)) << bad;
 }
 

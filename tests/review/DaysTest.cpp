@@ -1,5 +1,6 @@
-#include "TimeZone.h"
 #include "review/Days.h"
+
+#include "TimeZone.h"
 #include "review/IsoTime.h"
 
 #include <gtest/gtest.h>
@@ -80,8 +81,8 @@ TEST(Days, IsoTimesAreReadAndWritten) {
     EXPECT_EQ(review::formatIsoTime(1767574800), "2026-01-04T20:00:00-05:00");
     EXPECT_EQ(review::formatIsoTime(at("2026-07-04T12:00:00Z")), "2026-07-04T08:00:00-04:00");
     for (const char* bad : {"2026-02-29T10:00:00Z", "2026-01-05 10:00:00", "2026-01-05T24:00:00",
-                            "2026-01-05T10:00:00+9", "2026-01-05T10:00:00+09:00x", "tomorrow",
-                            "", "2026-13-01T00:00:00Z", "2026-01-05T10:00:61Z"})
+                            "2026-01-05T10:00:00+9", "2026-01-05T10:00:00+09:00x", "tomorrow", "",
+                            "2026-13-01T00:00:00Z", "2026-01-05T10:00:61Z"})
         EXPECT_FALSE(parseIsoTime(bad)) << bad;
 }
 

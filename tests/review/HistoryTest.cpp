@@ -1,9 +1,9 @@
-#include "TimeZone.h"
 #include "review/History.h"
-#include "review/HistoryAppend.h"
-#include "review/HistoryLine.h"
 
 #include "TemporaryFolder.h"
+#include "TimeZone.h"
+#include "review/HistoryAppend.h"
+#include "review/HistoryLine.h"
 
 #include <csignal>
 #include <gtest/gtest.h>
@@ -55,12 +55,16 @@ TEST_F(History, LinesAreWrittenAsDocumentedAndReadBack) {
                       formatLine(reviewOf(kCat, 1767574700, Grade::Again, 7)));
     appendHistoryLine(file("reviews-a.tsv"), formatLine(Carry{{1767574900, kCat, kDog}, 8}));
 
-    EXPECT_EQ(readFile(file("reviews-a.tsv")),
-              "pelnaro-review-history\t1\n"
-              "2026-01-05T10:00:00+09:00\t" + toHex(kDog) + "\thard\t1500\t0123456789abcdef\twrong=2\n"
-              "2026-01-05T09:58:20+09:00\t" + toHex(kCat) + "\tagain\t1500\t0000000000000007\n"
-              "2026-01-05T10:01:40+09:00\t" + toHex(kCat) + " -> " + toHex(kDog) +
-                  "\t0000000000000008\n");
+    EXPECT_EQ(readFile(file("reviews-a.tsv")), "pelnaro-review-history\t1\n"
+                                               "2026-01-05T10:00:00+09:00\t" +
+                                                   toHex(kDog) +
+                                                   "\thard\t1500\t0123456789abcdef\twrong=2\n"
+                                                   "2026-01-05T09:58:20+09:00\t" +
+                                                   toHex(kCat) +
+                                                   "\tagain\t1500\t0000000000000007\n"
+                                                   "2026-01-05T10:01:40+09:00\t" +
+                                                   toHex(kCat) + " -> " + toHex(kDog) +
+                                                   "\t0000000000000008\n");
     const auto parsed = parseLine(formatLine(withExtra));
     ASSERT_TRUE(parsed);
     EXPECT_EQ(std::get<Review>(*parsed).extra, "wrong=2");
@@ -80,8 +84,8 @@ TEST_F(History, LinesAreWrittenAsDocumentedAndReadBack) {
 TEST_F(History, ATornLastLineIsReportedAndTheNextAppendStartsAfreshLine) {
     const std::string good = formatLine(reviewOf(kCat, 1767574800, Grade::Good, 1));
     std::filesystem::create_directories(folder());
-    writeFile(file("reviews-a.tsv"), "pelnaro-review-history\t1\n" + good + "\n" +
-                                         good.substr(0, 30));
+    writeFile(file("reviews-a.tsv"),
+              "pelnaro-review-history\t1\n" + good + "\n" + good.substr(0, 30));
     MergedHistory history = readHistory(folder());
     EXPECT_EQ(history.reviews.size(), 1u);
     EXPECT_TRUE(mentions(history, "最後の行 (3 行目) が途中で切れています"));
@@ -98,14 +102,16 @@ TEST_F(History, BadFilesAreReportedAndTheRestIsRead) {
     appendHistoryLine(file("reviews-a.tsv"),
                       formatLine(reviewOf(kCat, 1767574800, Grade::Good, 1)));
     const std::string later = formatLine(reviewOf(kDog, 1767578400, Grade::Good, 2));
-    writeFile(file("binary.tsv"), std::string("\x7f" "ELF\0\0\x01\x02", 8));
+    writeFile(file("binary.tsv"), std::string("\x7f"
+                                              "ELF\0\0\x01\x02",
+                                              8));
     writeFile(file("newer.tsv"), "pelnaro-review-history\t2\n" + later + "\n");
     writeFile(file("other.tsv"), "question\tanswer\n");
     writeFile(file("empty.tsv"), "");
     writeFile(file("notes.txt"), "not read at all");
-    writeFile(file("mixed.tsv"),
-              "pelnaro-review-history\t1\n" + later + "\nrubbish\n" + std::string("\0\0\n", 3) +
-                  later.substr(0, 20) + "\t" + later.substr(20) + "\n");
+    writeFile(file("mixed.tsv"), "pelnaro-review-history\t1\n" + later + "\nrubbish\n" +
+                                     std::string("\0\0\n", 3) + later.substr(0, 20) + "\t" +
+                                     later.substr(20) + "\n");
     std::filesystem::create_directories(file("folder.tsv"));
 
     const MergedHistory history = readHistory(folder());

@@ -1,6 +1,7 @@
+#include "review/Schedule.h"
+
 #include "TimeZone.h"
 #include "review/IsoTime.h"
-#include "review/Schedule.h"
 
 #include <gtest/gtest.h>
 #include <tuple>
@@ -49,8 +50,8 @@ public:
         return *this;
     }
     HistoryBuilder& carry(const Card& from, const Card& to, const char* time) {
-        history_.carries.push_back({at(time), identityOf(from.question, from.answer),
-                                    identityOf(to.question, to.answer)});
+        history_.carries.push_back(
+            {at(time), identityOf(from.question, from.answer), identityOf(to.question, to.answer)});
         return *this;
     }
     const MergedHistory& history() const { return history_; }
@@ -131,7 +132,7 @@ TEST_F(ScheduleTest, CardsAreKnownByContentWhereverTheyStand) {
 }
 
 TEST_F(ScheduleTest, EditedCardsKeepTheirHistoryWhereTheyCanBeRecognised) {
-    const Card catEdited = {"猫", "a cat"};       // one side kept, unique in the deck
+    const Card catEdited = {"猫", "a cat"};        // one side kept, unique in the deck
     const Card dogRewritten = {"犬です", "a dog"}; // both sides changed, carried by the editor
     builder.carry(kDog, dogRewritten, "2026-01-06T10:00:00+09:00");
     const core::LineList deck = deckOf({kUnlearned, catEdited, dogRewritten, kFox}, 1);
