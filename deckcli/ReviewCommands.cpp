@@ -8,6 +8,7 @@
 #include "review/HistoryLine.h"
 #include "review/IsoTime.h"
 #include "review/Schedule.h"
+#include "review/ScheduleCache.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -46,8 +47,8 @@ struct OpenedDeck {
 
 void openDeck(const std::filesystem::path& path, OpenedDeck& deck, std::ostream& report) {
     deck.lines.load(path);
-    const review::MergedHistory history = review::readHistory(review::historyFolderOf(path));
-    deck.schedule.emplace(deck.lines, history, review::Fsrs());
+    deck.schedule.emplace(
+        review::openSchedule(deck.lines, path, review::Fsrs(), review::defaultCacheFolder()));
     for (const std::string& problem : deck.schedule->problems())
         report << "pelnaro-deck: " << problem << '\n';
 }

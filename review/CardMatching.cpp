@@ -84,18 +84,19 @@ std::int32_t byUnchangedSide(DeckCards& deck, const CardIdentity& identity) {
 } // namespace
 
 std::vector<std::int32_t> matchCards(const core::LineList& lines, std::int32_t cardCount,
-                                     const MergedHistory& history) {
+                                     const std::vector<CardIdentity>& identities,
+                                     const std::vector<IdentityCarry>& carries) {
     DeckCards deck(lines, cardCount);
     // The later carry of the same identity wins: the carries come in the order of time.
-    std::map<CardIdentity, CardIdentity> carries;
-    for (const IdentityCarry& carry : history.carries)
-        carries[carry.from] = carry.to;
-    std::vector<std::int32_t> cardOf(history.identities.size(), kNoCard);
+    std::map<CardIdentity, CardIdentity> carried;
+    for (const IdentityCarry& carry : carries)
+        carried[carry.from] = carry.to;
+    std::vector<std::int32_t> cardOf(identities.size(), kNoCard);
     for (std::size_t i = 0; i < cardOf.size(); ++i) {
-        const CardIdentity& identity = history.identities[i];
+        const CardIdentity& identity = identities[i];
         std::int32_t card = deck.exact(identity);
         if (card == kNoCard)
-            card = followCarries(carries, deck, identity);
+            card = followCarries(carried, deck, identity);
         if (card == kNoCard)
             card = byUnchangedSide(deck, identity);
         cardOf[i] = card;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "History.h"
+#include "CardIdentity.h"
 #include "core/LineList.h"
 
 #include <cstdint>
@@ -13,6 +13,7 @@ namespace review {
 // one of its two sides, when no other card has that side (a card edited outside the program).
 // Of identical cards, the first takes the history.
 std::vector<std::int32_t> matchCards(const core::LineList& lines, std::int32_t cardCount,
-                                     const MergedHistory& history);
+                                     const std::vector<CardIdentity>& identities,
+                                     const std::vector<IdentityCarry>& carries);
 
 } // namespace review

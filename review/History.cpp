@@ -3,12 +3,16 @@
 #include "HistoryLine.h"
 #include "IdentityTable.h"
 #include "core/Errors.h"
+#include "core/FileDescriptor.h"
 #include "core/SafeFile.h"
 
 #include <algorithm>
 #include <array>
+#include <fcntl.h>
 #include <string_view>
+#include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace review {
 
@@ -33,43 +37,50 @@ public:
     explicit FolderReader(MergedHistory& merged)
         : merged_(merged) {}
 
-    void readFile(const std::filesystem::path& file) {
+    FileExtent readFile(const std::filesystem::path& file) {
         core::FileBytes bytes;
         try {
             bytes = core::readWholeFile(file);
         } catch (const core::Exception& error) {
             problem(file, std::string("読めません: ") + error.what());
-            return;
+            return {};
         }
         const std::string_view text(bytes.data.get(), bytes.size);
         const std::size_t headerEnd = text.find('\n');
         // A kill between making the file and its first write leaves it empty.
         if (text.empty() || !checkHeader(file, text.substr(0, headerEnd)) ||
             headerEnd == std::string_view::npos)
-            return;
+            return {};
+        return readLines(file, text.substr(headerEnd + 1), {1, headerEnd + 1});
+    }
+
+    // The lines of text, which stands in the file after the extent's lines; the extent after
+    // them comes back.
+    FileExtent readLines(const std::filesystem::path& file, std::string_view text,
+                         FileExtent extent) {
         // No history line is shorter than this (a time without seconds, in UTC), so the entries
         // never need moving as they grow.
         constexpr std::size_t kShortestLine = 74;
         merged_.reviews.reserve(merged_.reviews.size() + text.size() / kShortestLine);
         std::vector<std::int64_t> badLines;
-        std::int64_t lineNumber = 1;
-        std::size_t position = headerEnd + 1;
+        std::size_t position = 0;
         while (position < text.size()) {
-            ++lineNumber;
             const std::size_t end = text.find('\n', position);
             if (end == std::string_view::npos) {
                 problem(file,
-                        "最後の行 (" + std::to_string(lineNumber) +
+                        "最後の行 (" + std::to_string(extent.lines + 1) +
                             " 行目) "
                             "が途中で切れています。書いている途中で止まった記録なので数えません");
                 break;
             }
             const std::string_view line = text.substr(position, end - position);
+            extent.bytes += end + 1 - position;
+            ++extent.lines;
             position = end + 1;
             if (line == kHistoryHeader)
                 continue; // two programs started the file at once
             if (!take(line))
-                badLines.push_back(lineNumber);
+                badLines.push_back(extent.lines);
         }
         numberPending();
         if (!badLines.empty()) {
@@ -77,6 +88,7 @@ public:
                               lineNumbers(badLines) +
                               " 行目)。その行は数えず、ファイルはそのまま残します");
         }
+        return extent;
     }
 
     // Puts all reviews in the order of time and keeps each review once. A file is written in
@@ -203,21 +215,53 @@ std::filesystem::path historyFileOf(const std::filesystem::path& deck,
     return historyFolderOf(deck) / ("reviews-" + computer + std::string(kFileSuffix));
 }
 
-MergedHistory readHistory(const std::filesystem::path& folder) {
-    MergedHistory merged;
+std::vector<std::filesystem::path> historyFiles(const std::filesystem::path& folder) {
+    std::vector<std::filesystem::path> files;
     std::error_code error;
     if (!std::filesystem::is_directory(folder, error))
-        return merged;
-    std::vector<std::filesystem::path> files;
+        return files;
     for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
         if (entry.path().extension() == kFileSuffix)
             files.push_back(entry.path());
     }
     // The same order on every run, so problems are reported alike.
     std::sort(files.begin(), files.end());
+    return files;
+}
+
+MergedHistory readHistory(const std::filesystem::path& folder, std::vector<FileExtent>* extents) {
+    MergedHistory merged;
     FolderReader reader(merged);
-    for (const auto& file : files)
-        reader.readFile(file);
+    for (const auto& file : historyFiles(folder)) {
+        const FileExtent extent = reader.readFile(file);
+        if (extents != nullptr)
+            extents->push_back(extent);
+    }
+    reader.finish();
+    return merged;
+}
+
+MergedHistory readHistoryTail(const std::filesystem::path& file, FileExtent& extent) {
+    MergedHistory merged;
+    FolderReader reader(merged);
+    const core::FileDescriptor descriptor(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    struct stat status {};
+    if (descriptor.get() < 0 || ::fstat(descriptor.get(), &status) != 0 ||
+        static_cast<std::uint64_t>(status.st_size) < extent.bytes) {
+        merged.problems.push_back("復習の履歴 " + core::displayPath(file) + ": 読めません");
+        return merged;
+    }
+    std::string tail(static_cast<std::size_t>(status.st_size) - extent.bytes, '\0');
+    std::size_t done = 0;
+    while (done < tail.size()) {
+        const ssize_t got = ::pread(descriptor.get(), tail.data() + done, tail.size() - done,
+                                    static_cast<off_t>(extent.bytes + done));
+        if (got <= 0)
+            break;
+        done += static_cast<std::size_t>(got);
+    }
+    tail.resize(done);
+    extent = reader.readLines(file, tail, extent);
     reader.finish();
     return merged;
 }

@@ -40,7 +40,20 @@ struct MergedHistory {
     std::vector<std::string> problems;
 };
 
+// How far a history file was read: its lines up to the last whole one, and the bytes they end at.
+struct FileExtent {
+    std::int64_t lines = 0;
+    std::uint64_t bytes = 0;
+};
+
+// The *.tsv files of the folder, sorted.
+std::vector<std::filesystem::path> historyFiles(const std::filesystem::path& folder);
+
 // A missing folder is an empty history. A file that cannot be read is a problem, not an error.
-MergedHistory readHistory(const std::filesystem::path& folder);
+// Where extents is given, it gets how far each of historyFiles() was read.
+MergedHistory readHistory(const std::filesystem::path& folder,
+                          std::vector<FileExtent>* extents = nullptr);
+// The lines a file has gained after extent, read the same way; extent moves past them.
+MergedHistory readHistoryTail(const std::filesystem::path& file, FileExtent& extent);
 
 } // namespace review

@@ -2,6 +2,7 @@
 
 #include "HistoryAppend.h"
 #include "HistoryLine.h"
+#include "ScheduleCache.h"
 #include "core/Decimal.h"
 
 #include <algorithm>
@@ -22,18 +23,19 @@ std::int32_t firstLineOf(std::int32_t card) {
 
 ReviewSession::ReviewSession(core::LineList& deck, std::filesystem::path deckPath,
                              ReviewSessionOwner& owner, Clock clock, std::string computer,
-                             double desiredRetention)
+                             std::filesystem::path cacheFolder, double desiredRetention)
     : deck_(deck)
     , deckPath_(std::move(deckPath))
     , owner_(owner)
     , clock_(std::move(clock))
     , computer_(std::move(computer))
+    , cacheFolder_(std::move(cacheFolder))
     , fsrs_(desiredRetention) {
     reload();
 }
 
 void ReviewSession::reload() {
-    schedule_.emplace(deck_, readHistory(historyFolderOf(deckPath_)), fsrs_);
+    schedule_.emplace(openSchedule(deck_, deckPath_, fsrs_, cacheFolder_));
     const std::vector<std::int32_t> due = schedule_->dueCards(clock_());
     queue_.assign(due.begin(), due.end());
     answerShown_ = false;

@@ -34,11 +34,12 @@ class ReviewSession {
 public:
     using Clock = std::function<Seconds()>;
 
-    // Reads the history beside deckPath and takes the cards due at the clock's time. The history's
-    // problems are in problems(); none of them stops the session. Raises RetentionError for a
-    // desired retention outside 0.70 to 0.97.
+    // Reads the history beside deckPath (through the cache in cacheFolder, ScheduleCache.h) and
+    // takes the cards due at the clock's time. The history's problems are in problems(); none of
+    // them stops the session. Grades go to the history file of computer (ComputerName.h).
+    // Raises RetentionError for a desired retention outside 0.70 to 0.97.
     ReviewSession(core::LineList& deck, std::filesystem::path deckPath, ReviewSessionOwner& owner,
-                  Clock clock, std::string computer,
+                  Clock clock, std::string computer, std::filesystem::path cacheFolder,
                   double desiredRetention = Fsrs::kDefaultRetention);
 
     // For the owner, after the deck changed by another hand (the drill memorised or shuffled,
@@ -76,6 +77,7 @@ private:
     ReviewSessionOwner& owner_;
     Clock clock_;
     std::string computer_;
+    std::filesystem::path cacheFolder_;
     Fsrs fsrs_;
     std::optional<Schedule> schedule_;
     std::deque<std::int32_t> queue_;

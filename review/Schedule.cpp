@@ -1,6 +1,7 @@
 #include "Schedule.h"
 
 #include "CardMatching.h"
+#include "IdentityReplay.h"
 #include "core/Decimal.h"
 #include "core/Errors.h"
 
@@ -29,7 +30,32 @@ Schedule::Schedule(const core::LineList& lines, const MergedHistory& history, co
     , cards_(static_cast<std::size_t>(cardCountOf(lines)))
     , unlearned_(unlearnedCountOf(lines))
     , problems_(history.problems) {
-    replay(history, matchCards(lines, cardCount(), history));
+    replay(history, matchCards(lines, cardCount(), history.identities, history.carries));
+}
+
+Schedule::Schedule(const core::LineList& lines, const ReplayedHistory& replayed, const Fsrs& fsrs)
+    : fsrs_(fsrs)
+    , cards_(static_cast<std::size_t>(cardCountOf(lines)))
+    , unlearned_(unlearnedCountOf(lines))
+    , firstCountedDay_(replayed.firstDay)
+    , reviewsPerDay_(replayed.reviewsPerDay)
+    , problems_(replayed.problems) {
+    const std::vector<std::int32_t> cardOf =
+        matchCards(lines, cardCount(), replayed.identities, replayed.carries);
+    std::int64_t unmatchedReviews = 0;
+    std::int64_t unmatchedCards = 0;
+    for (std::size_t i = 0; i < cardOf.size(); ++i) {
+        if (cardOf[i] < 0) {
+            unmatchedReviews += replayed.memories[i].reviews;
+            ++unmatchedCards;
+        } else if (cards_[cardOf[i]].known()) {
+            needsFullReplay_ = true;
+        } else {
+            cards_[cardOf[i]] = replayed.memories[i].memory;
+        }
+    }
+    reportUnmatched(unmatchedReviews, unmatchedCards);
+    setDueDays();
 }
 
 void Schedule::replay(const MergedHistory& history,
@@ -45,27 +71,34 @@ void Schedule::replay(const MergedHistory& history,
             unmatchedCard[entry.identity()] = true;
             continue;
         }
-        apply(cards_[card], entry.time, day, entry.grade());
+        applyReview(fsrs_, cards_[card], entry.time, day, entry.grade());
     }
-    // The due day only matters after a card's last review: worked out once a card, not once a
-    // review.
+    reportUnmatched(unmatchedReviews, std::count(unmatchedCard.begin(), unmatchedCard.end(), true));
+    setDueDays();
+}
+
+// The due day only matters after a card's last review: worked out once a card, not once a
+// review.
+void Schedule::setDueDays() {
     for (CardMemory& memory : cards_) {
         if (memory.known())
             memory.dueDay = memory.lastDay + fsrs_.intervalDays(memory.stability);
     }
-    if (unmatchedReviews > 0) {
-        const auto cards = std::count(unmatchedCard.begin(), unmatchedCard.end(), true);
+}
+
+void Schedule::reportUnmatched(std::int64_t reviews, std::int64_t cards) {
+    if (reviews > 0) {
         problems_.push_back("このデッキにないカード " + std::to_string(cards) + " 枚の復習 " +
-                            std::to_string(unmatchedReviews) +
-                            " 回は数えません（履歴には残してあります）");
+                            std::to_string(reviews) + " 回は数えません（履歴には残してあります）");
     }
 }
 
-void Schedule::apply(CardMemory& memory, Seconds time, std::int32_t day, Grade grade) const {
+void applyReview(const Fsrs& fsrs, CardMemory& memory, Seconds time, std::int32_t day,
+                 Grade grade) {
     std::optional<MemoryState> previous;
     if (memory.known())
         previous = MemoryState{memory.stability, memory.difficulty};
-    const MemoryState next = fsrs_.next(previous, day - memory.lastDay, grade);
+    const MemoryState next = fsrs.next(previous, day - memory.lastDay, grade);
     memory.stability = static_cast<float>(next.stability);
     memory.difficulty = static_cast<float>(next.difficulty);
     memory.lastReview = static_cast<std::uint32_t>(time);
@@ -140,7 +173,7 @@ void Schedule::record(std::int32_t card, Seconds time, Grade grade) {
     const std::int32_t day = clock_.dayOf(time);
     countReview(day);
     CardMemory& memory = cards_[card];
-    apply(memory, time, day, grade);
+    applyReview(fsrs_, memory, time, day, grade);
     memory.dueDay = day + fsrs_.intervalDays(memory.stability);
 }
 

@@ -25,6 +25,11 @@ struct CardMemory {
     bool known() const noexcept { return stability > 0; }
 };
 
+struct ReplayedHistory;
+
+// Updates a card's memory with one review on the given day (Days.h). The due day is left alone.
+void applyReview(const Fsrs& fsrs, CardMemory& memory, Seconds time, std::int32_t day, Grade grade);
+
 // The deck's cards with their memory, built from the deck's lines (a header of three lines, then
 // three lines a card; cards before the count in line 2 are unlearned) and its merged history.
 // A review is matched to its card by identity: exactly, through the carries the deck editor wrote
@@ -35,6 +40,12 @@ struct CardMemory {
 class Schedule {
 public:
     Schedule(const core::LineList& lines, const MergedHistory& history, const Fsrs& fsrs);
+    // The same from a history replayed identity by identity, which is quick to keep. Where a card
+    // takes the reviews of more than one identity (a card edited), they would have to be
+    // replayed together: needsFullReplay() says so, and the schedule is to be built from the
+    // merged history instead.
+    Schedule(const core::LineList& lines, const ReplayedHistory& replayed, const Fsrs& fsrs);
+    bool needsFullReplay() const noexcept { return needsFullReplay_; }
 
     std::int32_t cardCount() const noexcept { return static_cast<std::int32_t>(cards_.size()); }
     std::int32_t unlearnedCount() const noexcept { return unlearned_; }
@@ -63,8 +74,9 @@ public:
 
 private:
     void replay(const MergedHistory& history, const std::vector<std::int32_t>& cardOfIdentity);
-    void apply(CardMemory& memory, Seconds time, std::int32_t day, Grade grade) const;
     void countReview(std::int32_t day);
+    void setDueDays();
+    void reportUnmatched(std::int64_t reviews, std::int64_t cards);
 
     Fsrs fsrs_;
     mutable DayClock clock_;
@@ -73,6 +85,7 @@ private:
     std::int32_t firstCountedDay_ = 0;
     std::vector<std::int32_t> reviewsPerDay_;
     std::vector<std::string> problems_;
+    bool needsFullReplay_ = false;
 };
 
 // The deck's layout as the drill reads it: how many whole cards, how many unlearned.

@@ -67,7 +67,7 @@ expect 2 "a missing file name" "$tool" export deck.dat
 expect 2 "an unknown option" "$tool" check --frob deck.dat
 expect 2 "convert without an encoding" "$tool" convert deck.dat x.dat
 # Reviews: recorded from a script into this computer's file beside the deck, listed by due.
-export TZ=Asia/Tokyo XDG_CONFIG_HOME="$scratch/config"
+export TZ=Asia/Tokyo XDG_CONFIG_HOME="$scratch/config" XDG_CACHE_HOME="$scratch/cache"
 mkdir reviews
 printf '動物\r\n1\r\n12\r\n未習\r\nnot yet\r\n\r\n猫\r\ncat\r\n\r\n犬\r\ndog\r\n\r\n' >reviews/deck.dat
 cp reviews/deck.dat reviews/before.dat

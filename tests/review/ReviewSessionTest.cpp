@@ -55,7 +55,7 @@ protected:
     std::filesystem::path deckPath() const { return folder / "deck.dat"; }
     ReviewSession session() {
         return ReviewSession(
-            deck, deckPath(), owner, [this] { return now; }, "here");
+            deck, deckPath(), owner, [this] { return now; }, "here", folder / "cache");
     }
     std::string ownHistory() const { return readFile(historyFileOf(deckPath(), "here")); }
 
@@ -152,9 +152,10 @@ TEST_F(ReviewSessionTest, NothingDueSaysWhenTheNextCardIs) {
     EXPECT_EQ(ownHistory(), "<missing>");
     EXPECT_EQ(review.nextDue(), at("2026-01-03T04:00:00+09:00"));
     EXPECT_EQ(review.doneToday(), 0);
-    EXPECT_THROW(ReviewSession(
-                     deck, deckPath(), owner, [this] { return now; }, "here", 0.5),
-                 RetentionError);
+    EXPECT_THROW(
+        ReviewSession(
+            deck, deckPath(), owner, [this] { return now; }, "here", folder / "cache", 0.5),
+        RetentionError);
 }
 
 } // namespace
