@@ -1,6 +1,6 @@
 // The review's library on a synthetic deck of a million cards, all learned, with a history of ten
-// million reviews (ten a card, a round every twenty days): opening the review (the deck, the
-// history read and merged, the schedule built) against the drill's load of the deck; reading the
+// million reviews (ten a card, a round every twenty days): opening the review (the deck, then the
+// schedule from the kept replay, or from the whole history) against the drill's load; reading the
 // history against reading its bytes; one grade written and flushed against a plain write and
 // flush of the same bytes; `pelnaro-deck due` on it. The ratios are printed at the end.
 #include "DrillLoad.h"
@@ -14,6 +14,7 @@
 #include "review/HistoryAppend.h"
 #include "review/HistoryLine.h"
 #include "review/Schedule.h"
+#include "review/ScheduleCache.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -67,6 +68,7 @@ public:
     std::filesystem::path historyFolder() const { return review::historyFolderOf(deck()); }
     std::filesystem::path historyFile() const { return historyFolder() / "reviews-bench.tsv"; }
     std::filesystem::path appendFile() const { return folder_ / "append" / "reviews-a.tsv"; }
+    std::filesystem::path cacheFolder() const { return folder_ / "cache"; }
     std::size_t historySize() const { return historySize_; }
 
 private:
@@ -113,10 +115,46 @@ void drillLoad(benchmark::State& state) {
         bench::loadAsTheDrillDoes(scratch().deck());
 }
 
-// What the review window does to open a deck: the drill's load, then the history and the schedule.
+// What the review window does to open a deck: the drill's load, then the schedule from the
+// cache of the replayed history, kept from an earlier open (the usual case).
 void openReview(benchmark::State& state) {
+    core::LineList warm;
+    warm.load(scratch().deck());
+    review::openSchedule(warm, scratch().deck(), review::Fsrs(), scratch().cacheFolder());
     for (auto _ : state) {
-        bench::loadAsTheDrillDoes(scratch().deck());
+        core::LineList lines;
+        lines.load(scratch().deck());
+        benchmark::DoNotOptimize(core::detectEncoding(lines.readText()));
+        const review::Schedule schedule =
+            review::openSchedule(lines, scratch().deck(), review::Fsrs(), scratch().cacheFolder());
+        benchmark::DoNotOptimize(schedule.cardCount());
+    }
+}
+
+// The same after one more review was appended: the cache takes the file's new line.
+void openAfterAGrade(benchmark::State& state) {
+    static review::Seconds lastGrade = kFirstRound + kRounds * kRoundSpacing;
+    for (auto _ : state) {
+        state.PauseTiming();
+        review::Review review;
+        review.time = ++lastGrade;
+        core::LineList lines;
+        lines.load(scratch().deck());
+        review.card = review::identityOf(lines.peek(3), lines.peek(4));
+        review.id = review::randomReviewId();
+        review::appendHistoryLine(scratch().historyFile(), review::formatLine(review));
+        state.ResumeTiming();
+        lines.load(scratch().deck());
+        const review::Schedule schedule =
+            review::openSchedule(lines, scratch().deck(), review::Fsrs(), scratch().cacheFolder());
+        benchmark::DoNotOptimize(schedule.cardCount());
+    }
+}
+
+// Without a cache (the first open, or after the history files changed other than by growing):
+// the whole history read, merged and replayed.
+void openWithoutCache(benchmark::State& state) {
+    for (auto _ : state) {
         core::LineList lines;
         lines.load(scratch().deck());
         const review::Schedule schedule(lines, review::readHistory(scratch().historyFolder()),
@@ -200,7 +238,8 @@ void writeAndFlush(benchmark::State& state) {
 // wall-clock time says anything: the processor time is the child's, which this process does not
 // see.
 void dueCommand(benchmark::State& state) {
-    const std::string command = std::string(PELNARO_DECK) + " due --at 2025-12-01T12:00:00Z '" +
+    const std::string command = "XDG_CACHE_HOME='" + scratch().cacheFolder().string() + "' " +
+                                std::string(PELNARO_DECK) + " due --at 2025-12-01T12:00:00Z '" +
                                 scratch().deck().string() + "' >/dev/null";
     for (auto _ : state) {
         if (std::system(command.c_str()) != 0)
@@ -225,6 +264,10 @@ void printSummary(const bench::FastestRuns& figures) {
     printRatio(figures, "open the review / the drill's load", "openReview", "drillLoad", 2.0);
     std::printf("  %-58s %7.1f ms, of which the drill's load %.1f ms\n", "  the open",
                 figures.cpuMilliseconds("openReview"), figures.cpuMilliseconds("drillLoad"));
+    printRatio(figures, "open after a grade was appended / the drill's load", "openAfterAGrade",
+               "drillLoad", 2.0);
+    printRatio(figures, "open without a cache / the drill's load", "openWithoutCache", "drillLoad",
+               0);
     printRatio(figures, "read and merge the history / read its bytes", "readHistory",
                "readHistoryBytes", 0);
     std::printf("  %-58s %7.1f ms\n", "  build the schedule from the merged history",
@@ -258,6 +301,8 @@ int main(int argc, char** argv) {
     };
     timed("drillLoad", drillLoad);
     timed("openReview", openReview)->Iterations(1);
+    timed("openAfterAGrade", openAfterAGrade)->Iterations(1);
+    timed("openWithoutCache", openWithoutCache)->Iterations(1);
     timed("readHistoryBytes", readHistoryBytes);
     timed("readHistory", readHistory)->Iterations(1);
     timed("buildSchedule", buildSchedule)->Iterations(1);

@@ -11,7 +11,7 @@
 #include "review/ScheduleCache.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <charconv>
 #include <ctime>
 
 namespace deckcli {
@@ -53,10 +53,12 @@ void openDeck(const std::filesystem::path& path, OpenedDeck& deck, std::ostream&
         report << "pelnaro-deck: " << problem << '\n';
 }
 
-std::string figure(const char* format, double value) {
-    char text[64];
-    std::snprintf(text, sizeof text, format, value);
-    return text;
+// std::to_chars rather than a formatted print: three figures a card on a million cards.
+void appendFigure(std::string& text, double value, int decimals) {
+    char digits[64];
+    const auto result =
+        std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, decimals);
+    text.append(digits, result.ptr);
 }
 
 } // namespace
@@ -126,11 +128,11 @@ int due(const Options& options, const ReviewOptions& review, std::ostream& out,
         text += '\t';
         text += dueText;
         text += '\t';
-        text += figure("%.2f", memory.stability);
+        appendFigure(text, memory.stability, 2);
         text += '\t';
-        text += figure("%.2f", memory.difficulty);
+        appendFigure(text, memory.difficulty, 2);
         text += '\t';
-        text += figure("%.3f", schedule.retrievability(card, now));
+        appendFigure(text, schedule.retrievability(card, now), 3);
         text += '\t';
         text += deck.lines.peek(3 + 3 * card);
         text += '\n';

@@ -11,6 +11,10 @@ namespace {
 
 constexpr std::int32_t kNoCard = -1;
 constexpr std::int32_t kSharedSide = -2;
+// How many lookups ahead a slot is asked for, so that the cache misses of a million cards
+// overlap: on the shared development machine a cached open of a million cards took 0.29 to
+// 0.37 s with it and 0.35 to 0.54 s without.
+constexpr std::int32_t kLookAhead = 16;
 // Carries can form loops (a card edited and edited back); a chain longer than this is one.
 constexpr int kLongestCarryChain = 64;
 
@@ -27,11 +31,18 @@ public:
         : lines_(lines)
         , cardCount_(cardCount)
         , exact_(static_cast<std::size_t>(cardCount)) {
+        std::vector<CardIdentity> identities(static_cast<std::size_t>(cardCount));
         for (std::int32_t card = 0; card < cardCount; ++card)
-            exact_.valueFor(identityOf(questionOf(lines, card), answerOf(lines, card)), card);
+            identities[card] = identityOf(questionOf(lines, card), answerOf(lines, card));
+        for (std::int32_t card = 0; card < cardCount; ++card) {
+            if (card + kLookAhead < cardCount)
+                exact_.prefetch(identities[card + kLookAhead]);
+            exact_.valueFor(identities[card], card);
+        }
     }
 
     std::int32_t exact(const CardIdentity& identity) const { return exact_.lookUp(identity); }
+    void prefetch(const CardIdentity& identity) const { exact_.prefetch(identity); }
 
     // Built only when some review is not matched exactly, which an ordinary deck never needs.
     std::int32_t bySide(std::uint64_t side) {
@@ -93,6 +104,8 @@ std::vector<std::int32_t> matchCards(const core::LineList& lines, std::int32_t c
         carried[carry.from] = carry.to;
     std::vector<std::int32_t> cardOf(identities.size(), kNoCard);
     for (std::size_t i = 0; i < cardOf.size(); ++i) {
+        if (i + kLookAhead < cardOf.size())
+            deck.prefetch(identities[i + kLookAhead]);
         const CardIdentity& identity = identities[i];
         std::int32_t card = deck.exact(identity);
         if (card == kNoCard)
