@@ -23,6 +23,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -234,10 +235,16 @@ void writeAndFlush(benchmark::State& state) {
     }
 }
 
-// The command as a script runs it, process start and all, its output thrown away. Only its
-// wall-clock time says anything: the processor time is the child's, which this process does not
-// see.
+// The command as a script runs it, process start and all, its output thrown away. The processor
+// time is the child's, taken from the system as a counter.
 void dueCommand(benchmark::State& state) {
+    const auto childSeconds = [] {
+        rusage usage{};
+        ::getrusage(RUSAGE_CHILDREN, &usage);
+        return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+               static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    };
+    const double before = childSeconds();
     const std::string command = "XDG_CACHE_HOME='" + scratch().cacheFolder().string() + "' " +
                                 std::string(PELNARO_DECK) + " due --at 2025-12-01T12:00:00Z '" +
                                 scratch().deck().string() + "' >/dev/null";
@@ -245,6 +252,7 @@ void dueCommand(benchmark::State& state) {
         if (std::system(command.c_str()) != 0)
             throw std::runtime_error("pelnaro-deck due failed");
     }
+    state.counters["childCpuMs"] = (childSeconds() - before) * 1000 / state.iterations();
 }
 
 void printRatio(const bench::FastestRuns& figures, const char* what, const std::string& ours,
@@ -283,6 +291,8 @@ void printSummary(const bench::FastestRuns& figures) {
     const double due = figures.milliseconds("dueCommand");
     std::printf("  %-58s %7.0f ms (under 2000)  %s\n", "pelnaro-deck due (wall)", due,
                 due < 2000 ? "holds" : "DOES NOT HOLD");
+    std::printf("  %-58s %7.0f ms\n", "  its processor time",
+                figures.counter("dueCommand", "childCpuMs"));
 }
 
 } // namespace

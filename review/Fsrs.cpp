@@ -1,6 +1,7 @@
 #include "Fsrs.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 

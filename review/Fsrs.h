@@ -2,7 +2,6 @@
 
 #include "core/Errors.h"
 
-#include <array>
 #include <cstdint>
 #include <optional>
 

@@ -19,6 +19,7 @@ namespace review {
 namespace {
 
 constexpr std::string_view kCacheMagic = "pelnaro-review-cache 1\n";
+constexpr std::size_t kReviewsWorthSaving = 10'000;
 
 struct FileState {
     std::string name;
@@ -216,9 +217,10 @@ void saveCache(const std::filesystem::path& path, const Cache& cache) {
 }
 
 // The kept history brought up to date with files that only grew at their end, every one read
-// whole before; nothing where anything else changed.
+// whole before; nothing where anything else changed. newReviews gets how many the new lines held.
 std::optional<ReplayedHistory> updated(Cache& cache, std::vector<FileState>& files,
-                                       const std::filesystem::path& folder, const Fsrs& fsrs) {
+                                       const std::filesystem::path& folder, const Fsrs& fsrs,
+                                       std::size_t& newReviews) {
     if (cache.files.size() != files.size())
         return std::nullopt;
     for (std::size_t i = 0; i < files.size(); ++i) {
@@ -233,6 +235,7 @@ std::optional<ReplayedHistory> updated(Cache& cache, std::vector<FileState>& fil
         if (files[i].unchanged(cache.files[i]))
             continue;
         const MergedHistory later = readHistoryTail(folder / files[i].name, files[i].extent);
+        newReviews += later.reviews.size();
         if (!addLaterReviews(cache.replayed, later, fsrs))
             return std::nullopt;
     }
@@ -268,8 +271,11 @@ Schedule openSchedule(const core::LineList& lines, const std::filesystem::path& 
         if (unchanged) {
             replayed = std::move(kept->replayed);
         } else {
-            replayed = updated(*kept, current.files, folder, fsrs);
-            if (replayed) {
+            std::size_t newReviews = 0;
+            replayed = updated(*kept, current.files, folder, fsrs, newReviews);
+            // The cache is written again only once the new lines are many: rewriting 40 MB for
+            // a day's reviews would cost more than reading those lines again at each open.
+            if (replayed && newReviews >= kReviewsWorthSaving) {
                 current.replayed = std::move(*replayed);
                 saveCache(cachePath, current);
                 replayed = std::move(current.replayed);
