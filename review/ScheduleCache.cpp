@@ -87,7 +87,8 @@ public:
     template <typename T> void putAll(const std::vector<T>& values) {
         static_assert(std::is_trivially_copyable_v<T>);
         put(static_cast<std::uint64_t>(values.size()));
-        bytes_.append(reinterpret_cast<const char*>(values.data()), values.size() * sizeof(T));
+        if (!values.empty())
+            bytes_.append(reinterpret_cast<const char*>(values.data()), values.size() * sizeof(T));
     }
     std::string& bytes() { return bytes_; }
 
@@ -129,7 +130,8 @@ public:
             return {};
         }
         std::vector<T> values(count);
-        std::memcpy(values.data(), rest_.data(), count * sizeof(T));
+        if (count > 0)
+            std::memcpy(values.data(), rest_.data(), count * sizeof(T));
         rest_.remove_prefix(count * sizeof(T));
         return values;
     }
