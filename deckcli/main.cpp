@@ -3,6 +3,7 @@
 
 #include "Commands.h"
 #include "Options.h"
+#include "ReviewCommands.h"
 
 #include <iostream>
 #include <new>
@@ -19,12 +20,19 @@ constexpr const char* kHelp = R"(使い方: pelnaro-deck コマンド [オプシ
                            問題、答え、解説）から新しいデッキを作ります
   export デッキ 表           カードを UTF-8 のタブ区切りの表に書き出します（表が - なら標準出力）
   convert デッキ 新しいデッキ  デッキを別の文字コードで書きます（--encoding が要ります）
+  due デッキ                 履歴のある覚えたカードを 1 行に 1 枚、復習の時期が来たものから出します:
+                           番号、期日、安定度（日）、難しさ、想起率、問題（タブ区切り）
+  review デッキ              カード 1 枚の復習を履歴に記録します（--card と --grade が要ります）
 
 オプション:
   --encoding utf8|sjis  書くデッキの文字コード（import では読んだ表と同じものが既定）
   --tab, --comma        import の区切り（既定は 1 行目から決めます）
   --title タイトル       import で作るデッキのタイトル（既定は #deck: の行かファイル名）
   -f, --force           書く先のファイルがあっても置き換えます
+  --card 番号           review で記録するカード（デッキの 1 枚目が 1）
+  --grade 成績          review の成績: again（もう一度）、hard（難しい）、good（正解）、easy（簡単）
+  --at 時刻             due と review の時刻（既定は今）。例: 2026-01-05T10:00:00+09:00、
+                        オフセットなしは現地時刻
   -h, --help            この説明を出します
 
 終了コード: 0 うまくいった（check ではまちがいなし）、1 check がまちがいを見つけた、
@@ -35,7 +43,13 @@ constexpr int kProblemsFound = 1;
 constexpr int kUsage = 2;
 constexpr int kFailed = 3;
 
-int run(const deckcli::Options& options) {
+int run(const deckcli::Options& options, const deckcli::ReviewOptions& review) {
+    if (review.any() && !deckcli::isReviewCommand(options.command))
+        throw deckcli::UsageError("--at、--card、--grade は due と review だけのオプションです");
+    if (options.command == "due")
+        return deckcli::due(options, review, std::cout, std::cerr);
+    if (options.command == "review")
+        return deckcli::reviewCard(options, review, std::cout, std::cerr);
     if (options.command == "check")
         return deckcli::check(options, std::cout);
     if (options.command == "import")
@@ -52,13 +66,14 @@ int run(const deckcli::Options& options) {
 
 int main(int argc, char** argv) {
     try {
-        const deckcli::Options options =
-            deckcli::readOptions(std::vector<std::string>(argv + 1, argv + argc));
+        std::vector<std::string> arguments(argv + 1, argv + argc);
+        const deckcli::ReviewOptions review = deckcli::takeReviewOptions(arguments);
+        const deckcli::Options options = deckcli::readOptions(arguments);
         if (options.help) {
             std::cout << kHelp;
             return 0;
         }
-        const int status = run(options);
+        const int status = run(options, review);
         std::cout.flush();
         if (!std::cout) {
             std::cerr << "pelnaro-deck: 標準出力に書けませんでした\n";

@@ -66,6 +66,33 @@ expect 2 "an unknown command" "$tool" frob deck.dat
 expect 2 "a missing file name" "$tool" export deck.dat
 expect 2 "an unknown option" "$tool" check --frob deck.dat
 expect 2 "convert without an encoding" "$tool" convert deck.dat x.dat
+# Reviews: recorded from a script into this computer's file beside the deck, listed by due.
+export TZ=Asia/Tokyo XDG_CONFIG_HOME="$scratch/config" XDG_CACHE_HOME="$scratch/cache"
+mkdir reviews
+printf '動物\r\n1\r\n12\r\n未習\r\nnot yet\r\n\r\n猫\r\ncat\r\n\r\n犬\r\ndog\r\n\r\n' >reviews/deck.dat
+cp reviews/deck.dat reviews/before.dat
+expect 0 "review" "$tool" review --card 2 --grade good --at 2026-01-05T20:00:00+09:00 reviews/deck.dat
+expect 0 "review, options after the deck" "$tool" review reviews/deck.dat --at 2026-01-05T20:00 --grade easy --card 3
+cmp -s reviews/deck.dat reviews/before.dat || { echo "FAIL: review changed the deck" >&2; failures=$((failures + 1)); }
+[ "$(ls reviews/pelnaro-history | wc -l)" -eq 1 ] || { echo "FAIL: not one history file" >&2; failures=$((failures + 1)); }
+contains reviews/pelnaro-history/*.tsv "pelnaro-review-history	1" "the history names its format"
+expect 0 "due" "$tool" due --at 2026-01-07T05:00:00+09:00 reviews/deck.dat
+printf '2\t2026-01-07T04:00:00+09:00\t2.31\t2.12\t0.909\t猫\n3\t2026-01-13T04:00:00+09:00\t8.30\t1.00\t0.968\t犬\n' >wanted.txt
+cmp -s out.txt wanted.txt || { echo "FAIL: due lists" >&2; cat out.txt >&2; failures=$((failures + 1)); }
+expect 0 "due before the first is due" "$tool" due reviews/deck.dat --at 2026-01-06T12:00:00+09:00
+contains out.txt "2026-01-07T04:00:00+09:00	2.31" "due lists cards not yet due too"
+expect 3 "a review before the card's last" "$tool" review --card 2 --grade hard --at 2026-01-04T12:00:00+09:00 reviews/deck.dat
+contains err.txt "最後の復習 (2026-01-05T20:00:00+09:00) より前" "the refusal names the last review"
+printf 'pelnaro-review-history\t9\n' >reviews/pelnaro-history/newer.tsv
+expect 0 "due with a history file of a newer version" "$tool" due reviews/deck.dat
+contains err.txt "新しい版 (9)" "the newer file is reported"
+expect 2 "review without a grade" "$tool" review --card 2 reviews/deck.dat
+expect 2 "review of a card not in the deck" "$tool" review --card 4 --grade good reviews/deck.dat
+expect 2 "an unknown grade" "$tool" review --card 2 --grade great reviews/deck.dat
+expect 2 "a time that cannot be read" "$tool" due --at yesterday reviews/deck.dat
+expect 2 "a review option on another command" "$tool" check --at 2026-01-05T20:00 reviews/deck.dat
+expect 2 "an option without its value" "$tool" due reviews/deck.dat --at
+expect 3 "due of a missing deck" "$tool" due reviews/missing.dat
 expect 0 "help" "$tool" --help
 contains out.txt "使い方: pelnaro-deck" "help in Japanese"
 

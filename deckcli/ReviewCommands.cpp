@@ -1,0 +1,186 @@
+#include "ReviewCommands.h"
+
+#include "core/Decimal.h"
+#include "core/Errors.h"
+#include "core/LineList.h"
+#include "review/ComputerName.h"
+#include "review/HistoryAppend.h"
+#include "review/HistoryLine.h"
+#include "review/IsoTime.h"
+#include "review/Schedule.h"
+#include "review/ScheduleCache.h"
+
+#include <algorithm>
+#include <charconv>
+#include <ctime>
+
+namespace deckcli {
+
+namespace {
+
+class ReviewRefused : public core::Exception {
+public:
+    using core::Exception::Exception;
+};
+
+void expectOneDeck(const Options& options) {
+    if (options.files.size() != 1)
+        throw UsageError(options.command + " には 1 つのデッキが要ります（--help で使い方）");
+}
+
+review::Seconds timeOf(const ReviewOptions& review) {
+    if (!review.at)
+        return static_cast<review::Seconds>(std::time(nullptr));
+    const auto time = review::parseIsoTime(*review.at);
+    if (!time)
+        throw UsageError(
+            "時刻「" + *review.at +
+            "」が読めません（例: 2026-01-05T10:00:00+09:00、オフセットなしは現地時刻）");
+    return *time;
+}
+
+// The deck, its history and the schedule they give, with the history's problems reported.
+struct OpenedDeck {
+    core::LineList lines;
+    std::optional<review::Schedule> schedule;
+};
+
+void openDeck(const std::filesystem::path& path, OpenedDeck& deck, std::ostream& report) {
+    deck.lines.load(path);
+    deck.schedule.emplace(
+        review::openSchedule(deck.lines, path, review::Fsrs(), review::defaultCacheFolder()));
+    for (const std::string& problem : deck.schedule->problems())
+        report << "pelnaro-deck: " << problem << '\n';
+}
+
+// std::to_chars rather than a formatted print: three figures a card on a million cards take
+// 0.29 s instead of 0.72 s of processor time, the same text.
+void appendFigure(std::string& text, double value, int decimals) {
+    char digits[64];
+    const auto result =
+        std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, decimals);
+    text.append(digits, result.ptr);
+}
+
+} // namespace
+
+ReviewOptions takeReviewOptions(std::vector<std::string>& arguments) {
+    ReviewOptions review;
+    std::vector<std::string> rest;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        std::optional<std::string>* target = argument == "--at"      ? &review.at
+                                             : argument == "--card"  ? &review.card
+                                             : argument == "--grade" ? &review.grade
+                                                                     : nullptr;
+        if (argument == "--") {
+            rest.insert(rest.end(), arguments.begin() + static_cast<std::ptrdiff_t>(i),
+                        arguments.end());
+            break;
+        }
+        if (target == nullptr) {
+            rest.push_back(argument);
+            continue;
+        }
+        if (i + 1 >= arguments.size())
+            throw UsageError(argument + " の後に値がありません");
+        *target = arguments[++i];
+    }
+    arguments = std::move(rest);
+    return review;
+}
+
+bool isReviewCommand(const std::string& command) {
+    return command == "due" || command == "review";
+}
+
+int due(const Options& options, const ReviewOptions& review, std::ostream& out,
+        std::ostream& report) {
+    expectOneDeck(options);
+    if (review.card || review.grade)
+        throw UsageError("due は --card と --grade を取りません");
+    const review::Seconds now = timeOf(review);
+    OpenedDeck deck;
+    openDeck(options.files[0], deck, report);
+    review::Schedule& schedule = *deck.schedule;
+    std::vector<std::int32_t> cards = schedule.dueCards(now);
+    const std::int32_t today = schedule.dayOf(now);
+    std::vector<std::int32_t> later;
+    for (std::int32_t card = schedule.unlearnedCount(); card < schedule.cardCount(); ++card) {
+        if (schedule.memory(card).known() && schedule.memory(card).dueDay > today)
+            later.push_back(card);
+    }
+    std::stable_sort(later.begin(), later.end(), [&schedule](std::int32_t a, std::int32_t b) {
+        return schedule.memory(a).dueDay < schedule.memory(b).dueDay;
+    });
+    cards.insert(cards.end(), later.begin(), later.end());
+    // The cards come by due day, so the day's time is written once a day, not once a card: on a
+    // million cards that saves a second of the C library's time conversions.
+    std::int32_t writtenDay = 0;
+    std::string dueText;
+    std::string text;
+    for (const std::int32_t card : cards) {
+        const review::CardMemory& memory = schedule.memory(card);
+        if (dueText.empty() || memory.dueDay != writtenDay) {
+            writtenDay = memory.dueDay;
+            dueText = review::formatIsoTime(schedule.dueTime(card));
+        }
+        text += std::to_string(card + 1);
+        text += '\t';
+        text += dueText;
+        text += '\t';
+        appendFigure(text, memory.stability, 2);
+        text += '\t';
+        appendFigure(text, memory.difficulty, 2);
+        text += '\t';
+        appendFigure(text, schedule.retrievability(card, now), 3);
+        text += '\t';
+        text += deck.lines.peek(3 + 3 * card);
+        text += '\n';
+        if (text.size() >= 1 << 20) {
+            out << text;
+            text.clear();
+        }
+    }
+    out << text;
+    return 0;
+}
+
+int reviewCard(const Options& options, const ReviewOptions& review, std::ostream& out,
+               std::ostream& report) {
+    expectOneDeck(options);
+    if (!review.card || !review.grade)
+        throw UsageError("review には --card と --grade が要ります（--help で使い方）");
+    const auto grade = review::gradeFromName(*review.grade);
+    if (!grade)
+        throw UsageError("成績「" + *review.grade + "」は使えません（again、hard、good、easy）");
+    const review::Seconds time = timeOf(review);
+    OpenedDeck deck;
+    openDeck(options.files[0], deck, report);
+    review::Schedule& schedule = *deck.schedule;
+    const std::int32_t number = core::parseDecimal(*review.card);
+    if (review.card->find_first_not_of("0123456789") != std::string::npos || number < 1 ||
+        number > schedule.cardCount())
+        throw UsageError("カード番号「" + *review.card + "」はこのデッキにありません（1 から " +
+                         std::to_string(schedule.cardCount()) + " まで）");
+    const std::int32_t card = number - 1;
+    const review::CardMemory& memory = schedule.memory(card);
+    if (memory.known() && time < memory.lastReview)
+        throw ReviewRefused("カード " + std::to_string(number) + " の最後の復習 (" +
+                            review::formatIsoTime(memory.lastReview) +
+                            ") より前の時刻は記録できません");
+
+    review::Review line;
+    line.time = time;
+    line.card = review::identityOf(deck.lines.peek(3 + 3 * card), deck.lines.peek(4 + 3 * card));
+    line.grade = *grade;
+    line.id = review::randomReviewId();
+    review::appendHistoryLine(review::historyFileOf(options.files[0], review::computerName()),
+                              review::formatLine(line));
+    schedule.record(card, time, *grade);
+    out << "カード " << number << " の復習を記録しました。次は "
+        << review::formatIsoTime(schedule.dueTime(card)) << '\n';
+    return 0;
+}
+
+} // namespace deckcli

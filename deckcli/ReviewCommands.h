@@ -1,0 +1,36 @@
+#pragma once
+
+#include "Options.h"
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace deckcli {
+
+// The options only the review commands take, kept apart from the others' so each command's
+// options stay where that command is.
+struct ReviewOptions {
+    std::optional<std::string> at;
+    std::optional<std::string> card;
+    std::optional<std::string> grade;
+
+    bool any() const { return at || card || grade; }
+};
+
+// Takes --at, --card and --grade with their values out of the arguments, wherever they stand
+// before a "--".
+ReviewOptions takeReviewOptions(std::vector<std::string>& arguments);
+
+bool isReviewCommand(const std::string& command);
+
+// due: the learned cards with a history, due ones first, one a line. review: records one review
+// in this computer's history file beside the deck. Both report the history's problems on report
+// and return 0; a review before the card's last one raises core::Exception.
+int due(const Options& options, const ReviewOptions& review, std::ostream& out,
+        std::ostream& report);
+int reviewCard(const Options& options, const ReviewOptions& review, std::ostream& out,
+               std::ostream& report);
+
+} // namespace deckcli

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "CardIdentity.h"
+#include "core/LineList.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace review {
+
+// For every identity of the history, the deck card it belongs to (-1 where none): the card with
+// that identity; else the card a chain of carries leads to; else the one card of the deck with
+// one of its two sides, when no other card has that side (a card edited outside the program).
+// Of identical cards, the first takes the history.
+std::vector<std::int32_t> matchCards(const core::LineList& lines, std::int32_t cardCount,
+                                     const std::vector<CardIdentity>& identities,
+                                     const std::vector<IdentityCarry>& carries);
+
+} // namespace review

@@ -1,0 +1,269 @@
+#include "History.h"
+
+#include "HistoryLine.h"
+#include "IdentityTable.h"
+#include "core/Errors.h"
+#include "core/FileDescriptor.h"
+#include "core/SafeFile.h"
+
+#include <algorithm>
+#include <array>
+#include <fcntl.h>
+#include <string_view>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
+
+namespace review {
+
+namespace {
+
+constexpr std::string_view kFolderName = "pelnaro-history";
+constexpr std::string_view kFileSuffix = ".tsv";
+// Seconds since 1970 must fit the packed entry.
+constexpr Seconds kLatestTime = 0xFFFFFFFFLL;
+
+std::string lineNumbers(const std::vector<std::int64_t>& lines) {
+    std::string text;
+    for (std::size_t i = 0; i < lines.size() && i < 5; ++i)
+        text += (i == 0 ? "" : "、") + std::to_string(lines[i]);
+    if (lines.size() > 5)
+        text += " ほか";
+    return text;
+}
+
+class FolderReader {
+public:
+    explicit FolderReader(MergedHistory& merged)
+        : merged_(merged) {}
+
+    FileExtent readFile(const std::filesystem::path& file) {
+        core::FileBytes bytes;
+        try {
+            bytes = core::readWholeFile(file);
+        } catch (const core::Exception& error) {
+            problem(file, std::string("読めません: ") + error.what());
+            return {};
+        }
+        const std::string_view text(bytes.data.get(), bytes.size);
+        const std::size_t headerEnd = text.find('\n');
+        // A kill between making the file and its first write leaves it empty.
+        if (text.empty() || !checkHeader(file, text.substr(0, headerEnd)) ||
+            headerEnd == std::string_view::npos)
+            return {};
+        return readLines(file, text.substr(headerEnd + 1), {1, headerEnd + 1});
+    }
+
+    // The lines of text, which stands in the file after the extent's lines; the extent after
+    // them comes back.
+    FileExtent readLines(const std::filesystem::path& file, std::string_view text,
+                         FileExtent extent) {
+        // No history line is shorter than this (a time without seconds, in UTC), so the entries
+        // never need moving as they grow.
+        constexpr std::size_t kShortestLine = 74;
+        merged_.reviews.reserve(merged_.reviews.size() + text.size() / kShortestLine);
+        std::vector<std::int64_t> badLines;
+        std::size_t position = 0;
+        while (position < text.size()) {
+            const std::size_t end = text.find('\n', position);
+            if (end == std::string_view::npos) {
+                problem(file,
+                        "最後の行 (" + std::to_string(extent.lines + 1) +
+                            " 行目) "
+                            "が途中で切れています。書いている途中で止まった記録なので数えません");
+                break;
+            }
+            const std::string_view line = text.substr(position, end - position);
+            extent.bytes += end + 1 - position;
+            ++extent.lines;
+            position = end + 1;
+            if (line == kHistoryHeader)
+                continue; // two programs started the file at once
+            if (!take(line))
+                badLines.push_back(extent.lines);
+        }
+        numberPending();
+        if (!badLines.empty()) {
+            problem(file, std::to_string(badLines.size()) + " 行が履歴の行として読めません (" +
+                              lineNumbers(badLines) +
+                              " 行目)。その行は数えず、ファイルはそのまま残します");
+        }
+        return extent;
+    }
+
+    // Puts all reviews in the order of time and keeps each review once. A file is written in
+    // the order of time, so one file is in order already and the sort is skipped; only reviews
+    // of the same second need comparing for copies.
+    void finish() {
+        auto& reviews = merged_.reviews;
+        const auto earlier = [](const MergedHistory::Entry& a, const MergedHistory::Entry& b) {
+            return a.time < b.time;
+        };
+        if (!std::is_sorted(reviews.begin(), reviews.end(), earlier))
+            std::stable_sort(reviews.begin(), reviews.end(), earlier);
+        const auto byId = [](const MergedHistory::Entry& a, const MergedHistory::Entry& b) {
+            return a.id < b.id;
+        };
+        const auto sameId = [](const MergedHistory::Entry& a, const MergedHistory::Entry& b) {
+            return a.id == b.id;
+        };
+        auto kept = reviews.begin();
+        auto run = reviews.begin();
+        while (run != reviews.end()) {
+            const std::uint32_t time = run->time;
+            const auto runEnd =
+                std::find_if(run, reviews.end(),
+                             [time](const MergedHistory::Entry& e) { return e.time != time; });
+            auto last = runEnd;
+            if (runEnd - run > 1) {
+                std::sort(run, runEnd, byId);
+                last = std::unique(run, runEnd, sameId);
+            }
+            kept = std::move(run, last, kept);
+            run = runEnd;
+        }
+        reviews.erase(kept, reviews.end());
+        std::stable_sort(
+            merged_.carries.begin(), merged_.carries.end(),
+            [](const IdentityCarry& a, const IdentityCarry& b) { return a.time < b.time; });
+    }
+
+private:
+    bool checkHeader(const std::filesystem::path& file, std::string_view header) {
+        const std::size_t tab = header.find('\t');
+        if (header.substr(0, tab) != kHistoryFormatName || tab == std::string_view::npos) {
+            problem(file, "復習の履歴のファイルではありません。読まずにそのまま残します");
+            return false;
+        }
+        int version = 0;
+        for (const char c : header.substr(tab + 1)) {
+            if (c < '0' || c > '9' || version > 100000) {
+                problem(file, "履歴の版が読めません。読まずにそのまま残します");
+                return false;
+            }
+            version = version * 10 + (c - '0');
+        }
+        if (version > kHistoryVersion) {
+            problem(file, "新しい版 (" + std::to_string(version) +
+                              ") のプログラムが書いた履歴です。読まずにそのまま残します");
+            return false;
+        }
+        return true;
+    }
+
+    bool take(std::string_view line) {
+        const auto parsed = parseLine(line);
+        if (!parsed)
+            return false;
+        if (const Carry* carry = std::get_if<Carry>(&*parsed)) {
+            merged_.carries.push_back(carry->carry);
+            return true;
+        }
+        const Review& review = std::get<Review>(*parsed);
+        if (review.time < 0 || review.time > kLatestTime)
+            return false;
+        identities_.prefetch(review.card);
+        pending_[pendingCount_++] = {static_cast<std::uint32_t>(review.time), review.card,
+                                     review.grade, review.id};
+        if (pendingCount_ == pending_.size())
+            numberPending();
+        return true;
+    }
+
+    // Numbers the identities of the reviews read since the last call. Their slots were asked
+    // for as each line was read, so the lookups overlap their cache misses: 3 million reviews
+    // of a million cards took 1.48 s of processor time to read instead of 1.73 s.
+    void numberPending() {
+        for (std::size_t i = 0; i < pendingCount_; ++i) {
+            const PendingReview& review = pending_[i];
+            const std::int32_t number = identities_.number(review.card);
+            if (static_cast<std::size_t>(number) == merged_.identities.size())
+                merged_.identities.push_back(review.card);
+            merged_.reviews.push_back(
+                {review.time,
+                 static_cast<std::uint32_t>(number) << 3 | static_cast<std::uint32_t>(review.grade),
+                 review.id});
+        }
+        pendingCount_ = 0;
+    }
+
+    void problem(const std::filesystem::path& file, const std::string& message) {
+        merged_.problems.push_back("復習の履歴 " + core::displayPath(file) + ": " + message);
+    }
+
+    struct PendingReview {
+        std::uint32_t time;
+        CardIdentity card;
+        Grade grade;
+        std::uint64_t id;
+    };
+
+    MergedHistory& merged_;
+    IdentityTable identities_;
+    std::array<PendingReview, 16> pending_{};
+    std::size_t pendingCount_ = 0;
+};
+
+} // namespace
+
+std::filesystem::path historyFolderOf(const std::filesystem::path& deck) {
+    return deck.parent_path() / kFolderName;
+}
+
+std::filesystem::path historyFileOf(const std::filesystem::path& deck,
+                                    const std::string& computer) {
+    return historyFolderOf(deck) / ("reviews-" + computer + std::string(kFileSuffix));
+}
+
+std::vector<std::filesystem::path> historyFiles(const std::filesystem::path& folder) {
+    std::vector<std::filesystem::path> files;
+    std::error_code error;
+    if (!std::filesystem::is_directory(folder, error))
+        return files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        if (entry.path().extension() == kFileSuffix)
+            files.push_back(entry.path());
+    }
+    // The same order on every run, so problems are reported alike.
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+MergedHistory readHistory(const std::filesystem::path& folder, std::vector<FileExtent>* extents) {
+    MergedHistory merged;
+    FolderReader reader(merged);
+    for (const auto& file : historyFiles(folder)) {
+        const FileExtent extent = reader.readFile(file);
+        if (extents != nullptr)
+            extents->push_back(extent);
+    }
+    reader.finish();
+    return merged;
+}
+
+MergedHistory readHistoryTail(const std::filesystem::path& file, FileExtent& extent) {
+    MergedHistory merged;
+    FolderReader reader(merged);
+    const core::FileDescriptor descriptor(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    struct stat status {};
+    if (descriptor.get() < 0 || ::fstat(descriptor.get(), &status) != 0 ||
+        static_cast<std::uint64_t>(status.st_size) < extent.bytes) {
+        merged.problems.push_back("復習の履歴 " + core::displayPath(file) + ": 読めません");
+        return merged;
+    }
+    std::string tail(static_cast<std::size_t>(status.st_size) - extent.bytes, '\0');
+    std::size_t done = 0;
+    while (done < tail.size()) {
+        const ssize_t got = ::pread(descriptor.get(), tail.data() + done, tail.size() - done,
+                                    static_cast<off_t>(extent.bytes + done));
+        if (got <= 0)
+            break;
+        done += static_cast<std::size_t>(got);
+    }
+    tail.resize(done);
+    extent = reader.readLines(file, tail, extent);
+    reader.finish();
+    return merged;
+}
+
+} // namespace review

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "CardIdentity.h"
+#include "Fsrs.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace review {
+
+// Where a deck's history lives: a folder beside the deck, so that copying or syncing the deck's
+// folder carries it. Every deck in the folder shares it; since reviews are kept by card
+// identity, each deck finds the reviews of its own cards. Each computer (and user) writes only
+// its own file in it, so a file-sync tool never sees two computers write the same file; every
+// *.tsv file in the folder is read, conflict copies and files copied in from elsewhere included.
+std::filesystem::path historyFolderOf(const std::filesystem::path& deck);
+std::filesystem::path historyFileOf(const std::filesystem::path& deck, const std::string& computer);
+
+// Every history file of a folder read and merged: each review once, however many copies of its
+// file were read, in the order of time.
+struct MergedHistory {
+    // Packed small: ten million reviews are read for a deck of a million cards.
+    struct Entry {
+        std::uint32_t time; // seconds since 1970, UTC
+        std::uint32_t identityAndGrade;
+        std::uint64_t id;
+
+        std::int32_t identity() const { return static_cast<std::int32_t>(identityAndGrade >> 3); }
+        Grade grade() const { return static_cast<Grade>(identityAndGrade & 7); }
+    };
+
+    std::vector<Entry> reviews;
+    // The cards the reviews name, by the number an entry holds.
+    std::vector<CardIdentity> identities;
+    std::vector<IdentityCarry> carries;
+    // What could not be read, in Japanese, one sentence each: a file of a newer version, lines
+    // that are not history lines, a last line cut short. Nothing of the rest is lost.
+    std::vector<std::string> problems;
+};
+
+// How far a history file was read: its lines up to the last whole one, and the bytes they end at.
+struct FileExtent {
+    std::int64_t lines = 0;
+    std::uint64_t bytes = 0;
+};
+
+// The *.tsv files of the folder, sorted.
+std::vector<std::filesystem::path> historyFiles(const std::filesystem::path& folder);
+
+// A missing folder is an empty history. A file that cannot be read is a problem, not an error.
+// Where extents is given, it gets how far each of historyFiles() was read.
+MergedHistory readHistory(const std::filesystem::path& folder,
+                          std::vector<FileExtent>* extents = nullptr);
+// The lines a file has gained after extent, read the same way; extent moves past them.
+MergedHistory readHistoryTail(const std::filesystem::path& file, FileExtent& extent);
+
+} // namespace review

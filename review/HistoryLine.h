@@ -1,0 +1,54 @@
+#pragma once
+
+#include "CardIdentity.h"
+#include "Fsrs.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace review {
+
+// The first line of every history file: the format's name and version, tab-separated.
+inline constexpr std::string_view kHistoryHeader = "pelnaro-review-history\t1";
+inline constexpr std::string_view kHistoryFormatName = "pelnaro-review-history";
+inline constexpr int kHistoryVersion = 1;
+
+// One review as a history line holds it. Each review gets a random id when it is made, so the
+// same review read from two copies of a file counts once.
+struct Review {
+    Seconds time = 0;
+    CardIdentity card;
+    Grade grade = Grade::Good;
+    std::uint32_t answerMilliseconds = 0;
+    std::uint64_t id = 0;
+    // Further key=value fields, tab-separated, as the line holds them (empty when none): room
+    // for what later versions of the program record, kept by readers that do not know them.
+    std::string extra;
+};
+
+// A carry as a history line holds it, with its own id.
+struct Carry {
+    IdentityCarry carry;
+    std::uint64_t id = 0;
+};
+
+// Lines without their line end:
+//   TIME <tab> CARD <tab> GRADE <tab> MILLISECONDS <tab> ID [<tab> KEY=VALUE]...
+//   TIME <tab> OLD-CARD -> NEW-CARD <tab> ID
+std::string formatLine(const Review& review);
+std::string formatLine(const Carry& carry);
+
+using HistoryLine = std::variant<Review, Carry>;
+// Nothing for a line that is neither (the caller reports it).
+std::optional<HistoryLine> parseLine(std::string_view line);
+
+std::string_view gradeName(Grade grade);
+std::optional<Grade> gradeFromName(std::string_view name);
+
+// A fresh random review id.
+std::uint64_t randomReviewId();
+
+} // namespace review

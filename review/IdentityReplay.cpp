@@ -1,0 +1,80 @@
+#include "IdentityReplay.h"
+
+#include "IdentityTable.h"
+
+namespace review {
+
+namespace {
+
+void countReview(ReplayedHistory& replayed, std::int32_t day) {
+    auto& perDay = replayed.reviewsPerDay;
+    if (perDay.empty())
+        replayed.firstDay = day;
+    if (day < replayed.firstDay) {
+        perDay.insert(perDay.begin(), static_cast<std::size_t>(replayed.firstDay - day), 0);
+        replayed.firstDay = day;
+    }
+    const auto index = static_cast<std::size_t>(day - replayed.firstDay);
+    if (index >= perDay.size())
+        perDay.resize(index + 1, 0);
+    ++perDay[index];
+}
+
+} // namespace
+
+ReplayedHistory replayByIdentity(const MergedHistory& history, const Fsrs& fsrs) {
+    ReplayedHistory replayed;
+    replayed.identities = history.identities;
+    replayed.memories.resize(history.identities.size());
+    replayed.carries = history.carries;
+    replayed.problems = history.problems;
+    DayClock clock;
+    for (const MergedHistory::Entry& entry : history.reviews) {
+        const std::int32_t day = clock.dayOf(entry.time);
+        countReview(replayed, day);
+        IdentityMemory& identity = replayed.memories[entry.identity()];
+        applyReview(fsrs, identity.memory, entry.time, day, entry.grade());
+        ++identity.reviews;
+    }
+    return replayed;
+}
+
+bool addLaterReviews(ReplayedHistory& replayed, const MergedHistory& later, const Fsrs& fsrs) {
+    // The new lines are few: their identities are looked for in one pass over the kept ones,
+    // through a table of their own that stays in the cache.
+    IdentityTable laterNumbers(later.identities.size());
+    for (const CardIdentity& identity : later.identities)
+        laterNumbers.number(identity);
+    constexpr std::int32_t kNew = -1;
+    std::vector<std::int32_t> numberOf(later.identities.size(), kNew);
+    for (std::size_t i = 0; i < replayed.identities.size(); ++i) {
+        const std::int32_t laterNumber = laterNumbers.lookUp(replayed.identities[i]);
+        if (laterNumber != IdentityTable::kAbsent)
+            numberOf[static_cast<std::size_t>(laterNumber)] = static_cast<std::int32_t>(i);
+    }
+    for (const MergedHistory::Entry& entry : later.reviews) {
+        const std::int32_t number = numberOf[entry.identity()];
+        if (number != kNew && entry.time <= replayed.memories[number].memory.lastReview)
+            return false;
+    }
+    for (std::size_t i = 0; i < numberOf.size(); ++i) {
+        if (numberOf[i] == kNew) {
+            numberOf[i] = static_cast<std::int32_t>(replayed.identities.size());
+            replayed.identities.push_back(later.identities[i]);
+        }
+    }
+    replayed.memories.resize(replayed.identities.size());
+    DayClock clock;
+    for (const MergedHistory::Entry& entry : later.reviews) {
+        const std::int32_t day = clock.dayOf(entry.time);
+        countReview(replayed, day);
+        IdentityMemory& identity = replayed.memories[numberOf[entry.identity()]];
+        applyReview(fsrs, identity.memory, entry.time, day, entry.grade());
+        ++identity.reviews;
+    }
+    replayed.carries.insert(replayed.carries.end(), later.carries.begin(), later.carries.end());
+    replayed.problems.insert(replayed.problems.end(), later.problems.begin(), later.problems.end());
+    return true;
+}
+
+} // namespace review

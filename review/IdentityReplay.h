@@ -1,0 +1,36 @@
+#pragma once
+
+#include "History.h"
+#include "Schedule.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace review {
+
+// One card identity's memory after its own reviews, and how many there were.
+struct IdentityMemory {
+    CardMemory memory;
+    std::uint32_t reviews = 0;
+};
+
+// The history replayed identity by identity: all a schedule needs of ten million reviews, in a
+// few dozen bytes a card, so it can be kept between runs and a deck opened without reading the
+// reviews again.
+struct ReplayedHistory {
+    std::vector<CardIdentity> identities;
+    std::vector<IdentityMemory> memories; // one an identity, in the same order
+    std::vector<IdentityCarry> carries;
+    std::int32_t firstDay = 0;
+    std::vector<std::int32_t> reviewsPerDay; // from firstDay on
+    std::vector<std::string> problems;
+};
+
+ReplayedHistory replayByIdentity(const MergedHistory& history, const Fsrs& fsrs);
+
+// Adds the reviews of a file's new lines. Where one is not later than its card's last review,
+// nothing is changed and false comes back: the history must be replayed whole again.
+bool addLaterReviews(ReplayedHistory& replayed, const MergedHistory& later, const Fsrs& fsrs);
+
+} // namespace review

@@ -1,0 +1,40 @@
+#include "IdentityTable.h"
+
+#include "core/HugePages.h"
+
+#include <utility>
+
+namespace review {
+
+namespace {
+
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+
+} // namespace
+
+void IdentityTable::allocate(std::size_t capacity) {
+    const std::size_t bytes = (capacity * sizeof(Slot) + kHugePage - 1) / kHugePage * kHugePage;
+    void* memory = std::aligned_alloc(kHugePage, bytes);
+    if (memory == nullptr)
+        throw std::bad_alloc();
+    // Before the first touch, so the slots land in huge pages: a lookup then misses the cache
+    // but not the address translation as well.
+    core::adviseHugePages(memory, bytes);
+    Slot* slots = static_cast<Slot*>(memory);
+    for (std::size_t i = 0; i < capacity; ++i)
+        new (slots + i) Slot();
+    slots_.reset(slots);
+    capacity_ = capacity;
+}
+
+void IdentityTable::grow() {
+    std::unique_ptr<Slot[], Release> old = std::move(slots_);
+    const std::size_t oldCapacity = capacity_;
+    allocate(oldCapacity * 2);
+    for (std::size_t i = 0; i < oldCapacity; ++i) {
+        if (old[i].number != kAbsent)
+            slots_[find(old[i].identity)] = old[i];
+    }
+}
+
+} // namespace review

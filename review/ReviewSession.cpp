@@ -1,0 +1,107 @@
+#include "ReviewSession.h"
+
+#include "HistoryAppend.h"
+#include "HistoryLine.h"
+#include "ScheduleCache.h"
+#include "core/Decimal.h"
+
+#include <algorithm>
+
+namespace review {
+
+namespace {
+
+constexpr std::int32_t kHeaderLines = 3;
+constexpr std::int32_t kLinesPerCard = 3;
+constexpr std::int32_t kCountLine = 1;
+
+std::int32_t firstLineOf(std::int32_t card) {
+    return kHeaderLines + kLinesPerCard * card;
+}
+
+} // namespace
+
+ReviewSession::ReviewSession(core::LineList& deck, std::filesystem::path deckPath,
+                             ReviewSessionOwner& owner, Clock clock, std::string computer,
+                             std::filesystem::path cacheFolder, double desiredRetention)
+    : deck_(deck)
+    , deckPath_(std::move(deckPath))
+    , owner_(owner)
+    , clock_(std::move(clock))
+    , computer_(std::move(computer))
+    , cacheFolder_(std::move(cacheFolder))
+    , fsrs_(desiredRetention) {
+    reload();
+}
+
+void ReviewSession::reload() {
+    schedule_.emplace(openSchedule(deck_, deckPath_, fsrs_, cacheFolder_));
+    const std::vector<std::int32_t> due = schedule_->dueCards(clock_());
+    queue_.assign(due.begin(), due.end());
+    answerShown_ = false;
+}
+
+std::string_view ReviewSession::question() const {
+    return deck_.peek(firstLineOf(card()));
+}
+
+std::string_view ReviewSession::answer() const {
+    return deck_.peek(firstLineOf(card()) + 1);
+}
+
+std::string_view ReviewSession::explanation() const {
+    return deck_.peek(firstLineOf(card()) + 2);
+}
+
+void ReviewSession::showAnswer() noexcept {
+    answerShown_ = hasCard();
+}
+
+void ReviewSession::grade(Grade grade, std::uint32_t answerMilliseconds) {
+    if (!hasCard() || !answerShown_)
+        return;
+    const std::int32_t card = queue_.front();
+    Review review;
+    review.time = std::max<Seconds>(clock_(), schedule_->memory(card).lastReview);
+    review.card = identityOf(question(), answer());
+    review.grade = grade;
+    review.answerMilliseconds = answerMilliseconds;
+    review.id = randomReviewId();
+    appendHistoryLine(historyFileOf(deckPath_, computer_), formatLine(review));
+
+    schedule_->record(card, review.time, grade);
+    queue_.pop_front();
+    answerShown_ = false;
+    if (grade == Grade::Again)
+        forget(card);
+}
+
+void ReviewSession::forget(std::int32_t card) {
+    const std::int32_t unlearned = schedule_->unlearnedCount();
+    deck_.move(firstLineOf(card), kLinesPerCard, firstLineOf(unlearned));
+    deck_.put(kCountLine, core::Text(core::formatDecimal(unlearned + 1)));
+    schedule_->moveCard(card, unlearned);
+    schedule_->setUnlearnedCount(unlearned + 1);
+    // The cards between the boundary and the forgotten card's old place moved one on.
+    for (std::int32_t& waiting : queue_) {
+        if (waiting >= unlearned && waiting < card)
+            ++waiting;
+    }
+    owner_.deckChanged();
+}
+
+std::int32_t ReviewSession::doneToday() {
+    return schedule_->reviewsOnDayOf(clock_());
+}
+
+std::optional<Seconds> ReviewSession::nextDue() {
+    if (hasCard())
+        return std::nullopt;
+    return schedule_->nextDue(clock_());
+}
+
+const std::vector<std::string>& ReviewSession::problems() const {
+    return schedule_->problems();
+}
+
+} // namespace review

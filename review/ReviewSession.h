@@ -1,0 +1,87 @@
+#pragma once
+
+#include "Days.h"
+#include "Fsrs.h"
+#include "Schedule.h"
+#include "core/LineList.h"
+
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace review {
+
+// What a review session needs from whoever holds the deck (the one deck every window shares).
+class ReviewSessionOwner {
+public:
+    virtual ~ReviewSessionOwner() = default;
+    // The session changed the deck's lines: a forgotten card moved back behind the last unlearned
+    // card and the count line rose by one. The owner marks the deck changed (so closing asks, or
+    // saves it), and shows the other windows the change.
+    virtual void deckChanged() = 0;
+};
+
+// The review window's logic, without a widget: the learned cards due now, most overdue first;
+// each card's question, then its answer and explanation; a grade written to the history (and
+// flushed) before the next card shows; a forgotten card ("again") put back among the unlearned
+// cards so the drill shows it again. The deck's lines are the owner's and are changed only by a
+// forgotten card. Times come from the clock handed in, so tests choose them.
+class ReviewSession {
+public:
+    using Clock = std::function<Seconds()>;
+
+    // Reads the history beside deckPath (through the cache in cacheFolder, ScheduleCache.h) and
+    // takes the cards due at the clock's time. The history's problems are in problems(); none of
+    // them stops the session. Grades go to the history file of computer (ComputerName.h).
+    // Raises RetentionError for a desired retention outside 0.70 to 0.97.
+    ReviewSession(core::LineList& deck, std::filesystem::path deckPath, ReviewSessionOwner& owner,
+                  Clock clock, std::string computer, std::filesystem::path cacheFolder,
+                  double desiredRetention = Fsrs::kDefaultRetention);
+
+    // For the owner, after the deck changed by another hand (the drill memorised or shuffled,
+    // the editor edited, a deck was loaded): the history is read again and the due cards taken
+    // afresh.
+    void reload();
+
+    bool hasCard() const noexcept { return !queue_.empty(); }
+    // The card on show, by its place in the deck; only while hasCard().
+    std::int32_t card() const { return queue_.front(); }
+    std::string_view question() const;
+    std::string_view answer() const;
+    std::string_view explanation() const;
+    bool answerShown() const noexcept { return answerShown_; }
+    void showAnswer() noexcept;
+
+    // Grades the card on show once its answer is shown (otherwise nothing happens): the review
+    // goes to this computer's history file first, flushed, and only then does anything change.
+    // A file that cannot be written raises its error with the card still on show. "Again" moves
+    // the card back among the unlearned ones and tells the owner.
+    void grade(Grade grade, std::uint32_t answerMilliseconds);
+
+    // Cards left to review now, the one on show included.
+    std::int32_t dueCount() const noexcept { return static_cast<std::int32_t>(queue_.size()); }
+    std::int32_t doneToday();
+    // When the next card falls due, once none are left (and some learned card has a history).
+    std::optional<Seconds> nextDue();
+    const std::vector<std::string>& problems() const;
+
+private:
+    void forget(std::int32_t card);
+
+    core::LineList& deck_;
+    std::filesystem::path deckPath_;
+    ReviewSessionOwner& owner_;
+    Clock clock_;
+    std::string computer_;
+    std::filesystem::path cacheFolder_;
+    Fsrs fsrs_;
+    std::optional<Schedule> schedule_;
+    std::deque<std::int32_t> queue_;
+    bool answerShown_ = false;
+};
+
+} // namespace review

@@ -1,0 +1,191 @@
+#include "Schedule.h"
+
+#include "CardMatching.h"
+#include "IdentityReplay.h"
+#include "core/Decimal.h"
+#include "core/Errors.h"
+
+#include <algorithm>
+
+namespace review {
+
+namespace {
+
+constexpr std::int32_t kHeaderLines = 3;
+
+} // namespace
+
+std::int32_t cardCountOf(const core::LineList& lines) {
+    return std::max(0, (lines.count() - kHeaderLines) / 3);
+}
+
+std::int32_t unlearnedCountOf(const core::LineList& lines) {
+    if (lines.count() < 2)
+        return 0;
+    return std::clamp(core::parseDecimal(lines.peek(1)), 0, cardCountOf(lines));
+}
+
+Schedule::Schedule(const core::LineList& lines, const MergedHistory& history, const Fsrs& fsrs)
+    : fsrs_(fsrs)
+    , cards_(static_cast<std::size_t>(cardCountOf(lines)))
+    , unlearned_(unlearnedCountOf(lines))
+    , problems_(history.problems) {
+    replay(history, matchCards(lines, cardCount(), history.identities, history.carries));
+}
+
+Schedule::Schedule(const core::LineList& lines, const ReplayedHistory& replayed, const Fsrs& fsrs)
+    : fsrs_(fsrs)
+    , cards_(static_cast<std::size_t>(cardCountOf(lines)))
+    , unlearned_(unlearnedCountOf(lines))
+    , firstCountedDay_(replayed.firstDay)
+    , reviewsPerDay_(replayed.reviewsPerDay)
+    , problems_(replayed.problems) {
+    const std::vector<std::int32_t> cardOf =
+        matchCards(lines, cardCount(), replayed.identities, replayed.carries);
+    std::int64_t unmatchedReviews = 0;
+    std::int64_t unmatchedCards = 0;
+    for (std::size_t i = 0; i < cardOf.size(); ++i) {
+        if (cardOf[i] < 0) {
+            unmatchedReviews += replayed.memories[i].reviews;
+            ++unmatchedCards;
+        } else if (cards_[cardOf[i]].known()) {
+            needsFullReplay_ = true;
+        } else {
+            cards_[cardOf[i]] = replayed.memories[i].memory;
+        }
+    }
+    reportUnmatched(unmatchedReviews, unmatchedCards);
+    setDueDays();
+}
+
+void Schedule::replay(const MergedHistory& history,
+                      const std::vector<std::int32_t>& cardOfIdentity) {
+    std::int64_t unmatchedReviews = 0;
+    std::vector<bool> unmatchedCard(history.identities.size(), false);
+    for (const MergedHistory::Entry& entry : history.reviews) {
+        const std::int32_t day = clock_.dayOf(entry.time);
+        countReview(day);
+        const std::int32_t card = cardOfIdentity[entry.identity()];
+        if (card < 0) {
+            ++unmatchedReviews;
+            unmatchedCard[entry.identity()] = true;
+            continue;
+        }
+        applyReview(fsrs_, cards_[card], entry.time, day, entry.grade());
+    }
+    reportUnmatched(unmatchedReviews, std::count(unmatchedCard.begin(), unmatchedCard.end(), true));
+    setDueDays();
+}
+
+// The due day only matters after a card's last review: worked out once a card, not once a
+// review.
+void Schedule::setDueDays() {
+    for (CardMemory& memory : cards_) {
+        if (memory.known())
+            memory.dueDay = memory.lastDay + fsrs_.intervalDays(memory.stability);
+    }
+}
+
+void Schedule::reportUnmatched(std::int64_t reviews, std::int64_t cards) {
+    if (reviews > 0) {
+        problems_.push_back("このデッキにないカード " + std::to_string(cards) + " 枚の復習 " +
+                            std::to_string(reviews) + " 回は数えません（履歴には残してあります）");
+    }
+}
+
+void applyReview(const Fsrs& fsrs, CardMemory& memory, Seconds time, std::int32_t day,
+                 Grade grade) {
+    std::optional<MemoryState> previous;
+    if (memory.known())
+        previous = MemoryState{memory.stability, memory.difficulty};
+    const MemoryState next = fsrs.next(previous, day - memory.lastDay, grade);
+    memory.stability = static_cast<float>(next.stability);
+    memory.difficulty = static_cast<float>(next.difficulty);
+    memory.lastReview = static_cast<std::uint32_t>(time);
+    memory.lastDay = day;
+}
+
+void Schedule::countReview(std::int32_t day) {
+    if (reviewsPerDay_.empty())
+        firstCountedDay_ = day;
+    if (day < firstCountedDay_) {
+        reviewsPerDay_.insert(reviewsPerDay_.begin(),
+                              static_cast<std::size_t>(firstCountedDay_ - day), 0);
+        firstCountedDay_ = day;
+    }
+    const auto index = static_cast<std::size_t>(day - firstCountedDay_);
+    if (index >= reviewsPerDay_.size())
+        reviewsPerDay_.resize(index + 1, 0);
+    ++reviewsPerDay_[index];
+}
+
+std::vector<std::int32_t> Schedule::dueCards(Seconds now) {
+    const std::int32_t today = clock_.dayOf(now);
+    std::vector<std::int32_t> due;
+    for (std::int32_t card = unlearned_; card < cardCount(); ++card) {
+        if (cards_[card].known() && cards_[card].dueDay <= today)
+            due.push_back(card);
+    }
+    std::stable_sort(due.begin(), due.end(), [this](std::int32_t a, std::int32_t b) {
+        return cards_[a].dueDay < cards_[b].dueDay;
+    });
+    return due;
+}
+
+std::int32_t Schedule::dueCount(Seconds now) {
+    const std::int32_t today = clock_.dayOf(now);
+    return static_cast<std::int32_t>(
+        std::count_if(cards_.begin() + unlearned_, cards_.end(),
+                      [today](const CardMemory& m) { return m.known() && m.dueDay <= today; }));
+}
+
+std::optional<Seconds> Schedule::nextDue(Seconds now) {
+    const std::int32_t today = clock_.dayOf(now);
+    std::optional<std::int32_t> next;
+    for (std::int32_t card = unlearned_; card < cardCount(); ++card) {
+        const CardMemory& memory = cards_[card];
+        if (memory.known() && memory.dueDay > today && (!next || memory.dueDay < *next))
+            next = memory.dueDay;
+    }
+    if (!next)
+        return std::nullopt;
+    return clock_.startOf(*next);
+}
+
+std::int32_t Schedule::reviewsOnDayOf(Seconds time) {
+    const std::int32_t day = clock_.dayOf(time);
+    if (reviewsPerDay_.empty() || day < firstCountedDay_ ||
+        static_cast<std::size_t>(day - firstCountedDay_) >= reviewsPerDay_.size())
+        return 0;
+    return reviewsPerDay_[static_cast<std::size_t>(day - firstCountedDay_)];
+}
+
+double Schedule::retrievability(std::int32_t card, Seconds now) {
+    const CardMemory& memory = cards_.at(card);
+    if (!memory.known())
+        return 0;
+    return fsrs_.retrievability(memory.stability, std::max(0, clock_.dayOf(now) - memory.lastDay));
+}
+
+void Schedule::record(std::int32_t card, Seconds time, Grade grade) {
+    if (card < 0 || card >= cardCount())
+        throw core::EStringListError(card);
+    const std::int32_t day = clock_.dayOf(time);
+    countReview(day);
+    CardMemory& memory = cards_[card];
+    applyReview(fsrs_, memory, time, day, grade);
+    memory.dueDay = day + fsrs_.intervalDays(memory.stability);
+}
+
+void Schedule::moveCard(std::int32_t from, std::int32_t to) {
+    if (from < 0 || from >= cardCount())
+        throw core::EStringListError(from);
+    if (to < 0 || to >= cardCount())
+        throw core::EStringListError(to);
+    if (from < to)
+        std::rotate(cards_.begin() + from, cards_.begin() + from + 1, cards_.begin() + to + 1);
+    else
+        std::rotate(cards_.begin() + to, cards_.begin() + from, cards_.begin() + from + 1);
+}
+
+} // namespace review

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "Days.h"
+#include "Fsrs.h"
+#include "History.h"
+#include "core/LineList.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace review {
+
+// What the schedule keeps for one card: its memory state after its last review, when that was,
+// and the day it falls due. 20 bytes a card (the limit is 32 beyond the deck); a stability of 0
+// means the card has no history.
+struct CardMemory {
+    float stability = 0;
+    float difficulty = 0;
+    std::uint32_t lastReview = 0; // seconds since 1970, UTC
+    std::int32_t lastDay = 0;
+    std::int32_t dueDay = 0;
+
+    bool known() const noexcept { return stability > 0; }
+};
+
+struct ReplayedHistory;
+
+// Updates a card's memory with one review on the given day (Days.h). The due day is left alone.
+void applyReview(const Fsrs& fsrs, CardMemory& memory, Seconds time, std::int32_t day, Grade grade);
+
+// The deck's cards with their memory, built from the deck's lines (a header of three lines, then
+// three lines a card; cards before the count in line 2 are unlearned) and its merged history.
+// A review is matched to its card by identity: exactly, through the carries the deck editor wrote
+// for edited cards, or, for a card edited outside the program, by the one side that is unchanged
+// when no other card of the deck has that side. Reviews of cards that cannot be found stay in
+// the history and are reported. Only learned cards fall due; an unlearned card keeps its memory
+// for when it is learned again.
+class Schedule {
+public:
+    Schedule(const core::LineList& lines, const MergedHistory& history, const Fsrs& fsrs);
+    // The same from a history replayed identity by identity, which is quick to keep. Where a card
+    // takes the reviews of more than one identity (a card edited), they would have to be
+    // replayed together: needsFullReplay() says so, and the schedule is to be built from the
+    // merged history instead.
+    Schedule(const core::LineList& lines, const ReplayedHistory& replayed, const Fsrs& fsrs);
+    bool needsFullReplay() const noexcept { return needsFullReplay_; }
+
+    std::int32_t cardCount() const noexcept { return static_cast<std::int32_t>(cards_.size()); }
+    std::int32_t unlearnedCount() const noexcept { return unlearned_; }
+    const CardMemory& memory(std::int32_t card) const { return cards_.at(card); }
+
+    // Learned cards due at the time (their due day has begun), most overdue first.
+    std::vector<std::int32_t> dueCards(Seconds now);
+    std::int32_t dueCount(Seconds now);
+    // When the next learned card falls due after today, if any has a history.
+    std::optional<Seconds> nextDue(Seconds now);
+    std::int32_t reviewsOnDayOf(Seconds time);
+    std::int32_t dayOf(Seconds time) { return clock_.dayOf(time); }
+    Seconds dueTime(std::int32_t card) const { return clock_.startOf(cards_.at(card).dueDay); }
+    double retrievability(std::int32_t card, Seconds now);
+
+    // Takes a review just written to the history, later than the card's last. Raises
+    // core::EStringListError for a card outside the deck.
+    void record(std::int32_t card, Seconds time, Grade grade);
+    // Follows the deck: the card at from now stands at to, the cards between shift by one.
+    void moveCard(std::int32_t from, std::int32_t to);
+    void setUnlearnedCount(std::int32_t count) noexcept { unlearned_ = count; }
+
+    // What the history could not give this deck, in Japanese, one sentence each: the history's
+    // own problems, then how many reviews belong to cards not in this deck.
+    const std::vector<std::string>& problems() const noexcept { return problems_; }
+
+private:
+    void replay(const MergedHistory& history, const std::vector<std::int32_t>& cardOfIdentity);
+    void countReview(std::int32_t day);
+    void setDueDays();
+    void reportUnmatched(std::int64_t reviews, std::int64_t cards);
+
+    Fsrs fsrs_;
+    mutable DayClock clock_;
+    std::vector<CardMemory> cards_;
+    std::int32_t unlearned_ = 0;
+    std::int32_t firstCountedDay_ = 0;
+    std::vector<std::int32_t> reviewsPerDay_;
+    std::vector<std::string> problems_;
+    bool needsFullReplay_ = false;
+};
+
+// The deck's layout as the drill reads it: how many whole cards, how many unlearned.
+std::int32_t cardCountOf(const core::LineList& lines);
+std::int32_t unlearnedCountOf(const core::LineList& lines);
+
+} // namespace review

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "Fsrs.h"
+#include "Schedule.h"
+#include "core/LineList.h"
+
+#include <filesystem>
+
+namespace review {
+
+// Builds a deck's schedule the quick way where it can. The history replayed card identity by
+// card identity is kept in cacheFolder, one file a history folder, with the size, time and
+// identity of every history file it was read from and the time zone it was counted in. Opening
+// again with the same files takes it as it is; files that only grew at their end (new reviews,
+// later than the ones kept) add their new lines to it; anything else, or a cache that cannot be
+// read, reads and replays the whole history again and keeps the result. The cache is derived
+// only: deleting it loses nothing.
+Schedule openSchedule(const core::LineList& lines, const std::filesystem::path& deck,
+                      const Fsrs& fsrs, const std::filesystem::path& cacheFolder);
+
+// $XDG_CACHE_HOME/pelnaro, or ~/.cache/pelnaro.
+std::filesystem::path defaultCacheFolder();
+
+} // namespace review

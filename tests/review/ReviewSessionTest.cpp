@@ -1,0 +1,161 @@
+#include "review/ReviewSession.h"
+
+#include "TemporaryFolder.h"
+#include "TimeZone.h"
+#include "review/HistoryAppend.h"
+#include "review/HistoryLine.h"
+#include "review/IsoTime.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace review;
+using testing_support::readFile;
+using testing_support::TemporaryFolder;
+
+Seconds at(const char* iso) {
+    return parseIsoTime(iso).value();
+}
+
+class CountingOwner : public ReviewSessionOwner {
+public:
+    void deckChanged() override { ++changes; }
+    int changes = 0;
+};
+
+std::vector<std::string> linesOf(const core::LineList& deck) {
+    std::vector<std::string> lines;
+    for (std::int32_t i = 0; i < deck.count(); ++i)
+        lines.emplace_back(deck.peek(i));
+    return lines;
+}
+
+class ReviewSessionTest : public ::testing::Test {
+protected:
+    ReviewSessionTest() {
+        for (const char* line : {"動物", "1", "12", "未習", "not yet", "", "猫", "cat", "ねこ",
+                                 "犬", "dog", "いぬ", "狐", "fox", "きつね"})
+            deck.append(line);
+        // Cat first learned on Jan 1, Fox on Jan 3, Dog on Jan 4: on Jan 5 Cat and Fox are due,
+        // Cat the longer.
+        history({"猫", "cat"}, "2026-01-01T20:00:00+09:00");
+        history({"狐", "fox"}, "2026-01-03T20:00:00+09:00");
+        history({"犬", "dog"}, "2026-01-04T20:00:00+09:00");
+    }
+
+    void history(std::pair<const char*, const char*> card, const char* time) {
+        Review review;
+        review.time = at(time);
+        review.card = identityOf(card.first, card.second);
+        review.grade = Grade::Good;
+        review.id = ++lastId;
+        appendHistoryLine(historyFileOf(deckPath(), "other"), formatLine(review));
+    }
+    std::filesystem::path deckPath() const { return folder / "deck.dat"; }
+    ReviewSession session() {
+        return ReviewSession(
+            deck, deckPath(), owner, [this] { return now; }, "here", folder / "cache");
+    }
+    std::string ownHistory() const { return readFile(historyFileOf(deckPath(), "here")); }
+
+    review_testing::TimeZone zone{"Asia/Tokyo"};
+    TemporaryFolder folder;
+    core::LineList deck;
+    CountingOwner owner;
+    Seconds now = at("2026-01-05T21:00:00+09:00");
+    std::uint64_t lastId = 0;
+};
+
+TEST_F(ReviewSessionTest, ShowsTheDueCardsMostOverdueFirstAndRecordsEachGrade) {
+    ReviewSession review = session();
+    EXPECT_TRUE(review.problems().empty());
+    ASSERT_TRUE(review.hasCard());
+    EXPECT_EQ(review.dueCount(), 2);
+    EXPECT_EQ(review.question(), "猫");
+    EXPECT_FALSE(review.answerShown());
+
+    review.grade(Grade::Good, 900); // before the answer: nothing happens
+    EXPECT_EQ(review.question(), "猫");
+    EXPECT_EQ(ownHistory(), "<missing>");
+
+    review.showAnswer();
+    EXPECT_EQ(review.answer(), "cat");
+    EXPECT_EQ(review.explanation(), "ねこ");
+    review.grade(Grade::Easy, 2300);
+    EXPECT_NE(ownHistory().find("2026-01-05T21:00:00+09:00\t" + toHex(identityOf("猫", "cat")) +
+                                "\teasy\t2300\t"),
+              std::string::npos);
+    EXPECT_EQ(review.question(), "狐");
+    EXPECT_FALSE(review.answerShown());
+    EXPECT_EQ(review.dueCount(), 1);
+    EXPECT_EQ(review.doneToday(), 1);
+    EXPECT_FALSE(review.nextDue());
+
+    review.showAnswer();
+    review.grade(Grade::Hard, 4000);
+    EXPECT_FALSE(review.hasCard());
+    EXPECT_EQ(review.dueCount(), 0);
+    EXPECT_EQ(review.doneToday(), 2);
+    EXPECT_EQ(review.nextDue(), at("2026-01-06T04:00:00+09:00")); // Dog, first learned yesterday
+    EXPECT_EQ(owner.changes, 0);
+    EXPECT_EQ(linesOf(deck)[6], "猫"); // the deck is as it was
+}
+
+TEST_F(ReviewSessionTest, AForgottenCardGoesBackBehindTheLastUnlearnedCard) {
+    ReviewSession review = session();
+    review.showAnswer();
+    review.grade(Grade::Again, 5000);
+    EXPECT_EQ(owner.changes, 1);
+    EXPECT_EQ(linesOf(deck),
+              (std::vector<std::string>{"動物", "2", "12", "未習", "not yet", "", "猫", "cat",
+                                        "ねこ", "犬", "dog", "いぬ", "狐", "fox", "きつね"}));
+    // Fox stood at 3 and still does; a forgotten card later in the deck shifts the ones between.
+    EXPECT_EQ(review.question(), "狐");
+    EXPECT_EQ(review.card(), 3);
+    EXPECT_NE(ownHistory().find("\tagain\t5000\t"), std::string::npos);
+
+    now = at("2026-01-07T21:00:00+09:00");
+    review.reload(); // Cat is unlearned now: it never falls due, whatever its history says
+    std::vector<std::string> due;
+    for (; review.hasCard(); review.showAnswer(), review.grade(Grade::Again, 0))
+        due.emplace_back(review.question());
+    EXPECT_EQ(due, (std::vector<std::string>{"狐", "犬"}));
+    EXPECT_EQ(linesOf(deck)[1], "4");
+    EXPECT_EQ(linesOf(deck)[3], "未習");
+    EXPECT_EQ(linesOf(deck)[6], "猫");
+    EXPECT_EQ(linesOf(deck)[9], "狐");
+    EXPECT_EQ(linesOf(deck)[12], "犬");
+    EXPECT_EQ(owner.changes, 3);
+}
+
+TEST_F(ReviewSessionTest, AHistoryThatCannotBeWrittenChangesNothing) {
+    ReviewSession review = session();
+    std::filesystem::create_directories(historyFileOf(deckPath(), "here")); // a folder in the way
+    review.showAnswer();
+    EXPECT_THROW(review.grade(Grade::Again, 0), core::EFCreateError);
+    EXPECT_EQ(review.question(), "猫");
+    EXPECT_TRUE(review.answerShown());
+    EXPECT_EQ(review.dueCount(), 2);
+    EXPECT_EQ(linesOf(deck)[1], "1");
+    EXPECT_EQ(owner.changes, 0);
+}
+
+TEST_F(ReviewSessionTest, NothingDueSaysWhenTheNextCardIs) {
+    now = at("2026-01-02T21:00:00+09:00");
+    ReviewSession review = session();
+    EXPECT_FALSE(review.hasCard());
+    EXPECT_EQ(review.dueCount(), 0);
+    review.showAnswer();
+    EXPECT_FALSE(review.answerShown());
+    review.grade(Grade::Good, 0);
+    EXPECT_EQ(ownHistory(), "<missing>");
+    EXPECT_EQ(review.nextDue(), at("2026-01-03T04:00:00+09:00"));
+    EXPECT_EQ(review.doneToday(), 0);
+    EXPECT_THROW(
+        ReviewSession(
+            deck, deckPath(), owner, [this] { return now; }, "here", folder / "cache", 0.5),
+        RetentionError);
+}
+
+} // namespace
