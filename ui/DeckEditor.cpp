@@ -1,5 +1,6 @@
 #include "DeckEditor.h"
 
+#include "BusyCursor.h"
 #include "CommandBoundary.h"
 #include "DeckBoundaryDelegate.h"
 #include "DeckTableModel.h"
@@ -22,7 +23,6 @@
 #include <QStatusBar>
 #include <QTableView>
 #include <algorithm>
-#include <set>
 #include <utility>
 
 namespace ui {
@@ -30,6 +30,8 @@ namespace {
 
 // How long a note in the status bar stays.
 constexpr int kNoteMilliseconds = 10000;
+// A command on more rows than this may take over a quarter second: the busy cursor shows.
+constexpr std::size_t kBusyRows = 10'000;
 // Enough characters the target cannot hold to see what the matter is.
 constexpr std::size_t kUnencodableListed = 10;
 
@@ -201,12 +203,18 @@ void DeckEditor::setCurrentCell(deck::Cell cell) {
 }
 
 std::vector<std::int32_t> DeckEditor::selectedRows() const {
-    std::set<std::int32_t> rows;
-    for (const QModelIndex& index : table_->selectionModel()->selectedIndexes())
-        rows.insert(index.row());
+    // By ranges, not by cells: select all on a million cards is one range, and three million
+    // indexes sorted into a set took seconds.
+    std::vector<std::int32_t> rows;
+    for (const QItemSelectionRange& range : table_->selectionModel()->selection()) {
+        for (int row = range.top(); row <= range.bottom(); ++row)
+            rows.push_back(row);
+    }
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     if (rows.empty() && table_->currentIndex().isValid())
-        rows.insert(table_->currentIndex().row());
-    return {rows.begin(), rows.end()};
+        rows.push_back(table_->currentIndex().row());
+    return rows;
 }
 
 void DeckEditor::selectRows(const std::vector<std::int32_t>& rows) {
@@ -214,9 +222,16 @@ void DeckEditor::selectRows(const std::vector<std::int32_t>& rows) {
         return;
     setCurrentCell(
         {rows.front(), currentCell().row >= 0 ? currentCell().column : deck::Column::Question});
+    // One range for each run of rows: the rows a bulk move leaves selected are one run.
     QItemSelection selection;
-    for (std::int32_t row : rows)
-        selection.select(model_->index(row, 0), model_->index(row, deck::kColumnCount - 1));
+    for (std::size_t first = 0; first < rows.size();) {
+        std::size_t last = first;
+        while (last + 1 < rows.size() && rows[last + 1] == rows[last] + 1)
+            ++last;
+        selection.select(model_->index(rows[first], 0),
+                         model_->index(rows[last], deck::kColumnCount - 1));
+        first = last + 1;
+    }
     table_->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
 }
 
@@ -436,6 +451,7 @@ void DeckEditor::undo() {
         commitPendingInput();
         if (!document_.canUndo())
             return;
+        const BusyCursor busy(static_cast<std::size_t>(document_.cardCount()) > kBusyRows);
         document_.undo();
         showEdit();
     });
@@ -446,6 +462,7 @@ void DeckEditor::redo() {
         commitPendingInput();
         if (!document_.canRedo())
             return;
+        const BusyCursor busy(static_cast<std::size_t>(document_.cardCount()) > kBusyRows);
         document_.redo();
         showEdit();
     });
@@ -480,6 +497,7 @@ void DeckEditor::deleteCards() {
         if (rows.empty())
             return;
         const deck::Cell current = currentCell();
+        const BusyCursor busy(rows.size() > kBusyRows);
         document_.deleteRows(rows);
         showEdit(rows.front());
         if (document_.cardCount() > 0)
@@ -520,6 +538,7 @@ void DeckEditor::moveToLearned() {
         });
         if (moving == 0)
             return;
+        const BusyCursor busy(rows.size() > kBusyRows);
         document_.moveToLearned(rows);
         showEdit(rows.front());
         // They stand behind the learned cards now, as the drill's memorised command puts them.
@@ -541,6 +560,7 @@ void DeckEditor::moveToUnlearned() {
         if (moving == 0)
             return;
         const std::int32_t firstChanged = document_.unlearnedCount();
+        const BusyCursor busy(rows.size() > kBusyRows);
         document_.moveToUnlearned(rows);
         showEdit(firstChanged);
         std::vector<std::int32_t> moved;

@@ -39,6 +39,11 @@ TEST(Edit, EachEditIsUndoneAndRedoneWholeWithItsDescription) {
          },
          "b|d", "カード3枚の削除"},
         {"delete one", [](Document& d) { d.deleteRows({3}); }, "abc|e", "カードの削除"},
+        {"delete a run",
+         [](Document& d) {
+             d.deleteRows({2, 1});
+         },
+         "a|de", "カード2枚の削除"},
         {"up", [](Document& d) { EXPECT_EQ(d.moveRowUp(2), 1); }, "acb|de", "上へ移動"},
         {"down", [](Document& d) { EXPECT_EQ(d.moveRowDown(3), 4); }, "abc|ed", "下へ移動"},
         {"down across", [](Document& d) { EXPECT_EQ(d.moveRowDown(2), 2); }, "ab|cde",
@@ -49,6 +54,16 @@ TEST(Edit, EachEditIsUndoneAndRedoneWholeWithItsDescription) {
              d.moveToLearned({2, 0, 4});
          },
          "b|deac", "習得済みへ移動"},
+        {"run to learned",
+         [](Document& d) {
+             d.moveToLearned({1, 0, 4});
+         },
+         "c|deab", "習得済みへ移動"},
+        {"run to unlearned",
+         [](Document& d) {
+             d.moveToUnlearned({3, 4, 2});
+         },
+         "abcde|", "未習得へ移動"},
         {"to unlearned",
          [](Document& d) {
              d.moveToUnlearned({4, 1});
