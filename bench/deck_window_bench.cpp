@@ -45,6 +45,9 @@ public:
     UnsavedAnswer askAboutUnsavedEdits(const QString&) override { return UnsavedAnswer::Discard; }
     bool confirm(const QString&, const QString&) override { return false; }
     void showFailure(const QString& text) override { throw std::runtime_error(text.toStdString()); }
+    UnencodableAnswer askAboutUnencodable(const QString&, const QStringList&, bool) override {
+        return {};
+    }
     std::optional<ImportTarget> confirmImport(const deck::ImportPreview&, const QString&) override {
         return std::nullopt;
     }

@@ -376,4 +376,6 @@ void Document::redo() {
     ++done_;
 }
 
+template void Document::change(std::string, std::function<void(Edit&)>);
+
 } // namespace deck

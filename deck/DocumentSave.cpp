@@ -76,6 +76,15 @@ std::vector<UnencodableCharacter> Document::unencodable(core::TextEncoding targe
     return found;
 }
 
+bool Document::cellFits(Cell cell, core::TextEncoding target) const {
+    checkRow(cell.row);
+    const std::string_view stored =
+        lines_.peek(3 + cell.row * kColumnCount + static_cast<std::int32_t>(cell.column));
+    if (!isMarkedUtf8(stored) && sourceEncoding_ == target)
+        return true;
+    return convertLine(stored, sourceEncoding_, target).unencodable.empty();
+}
+
 std::string Document::text(core::TextEncoding target) const {
     std::string out;
     out.reserve(lines_.readText().size() + 2 * static_cast<std::size_t>(lines_.count()));

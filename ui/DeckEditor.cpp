@@ -10,6 +10,7 @@
 #include "deck/Check.h"
 #include "deck/Export.h"
 #include "deck/Import.h"
+#include "deck/Substitute.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -32,8 +33,9 @@ namespace {
 constexpr int kNoteMilliseconds = 10000;
 // A command on more rows than this may take over a quarter second: the busy cursor shows.
 constexpr std::size_t kBusyRows = 10'000;
-// Enough characters the target cannot hold to see what the matter is.
-constexpr std::size_t kUnencodableListed = 10;
+// Characters the target cannot hold listed in the save's question: enough to see the matter
+// and go to each, few enough for a deck full of them.
+constexpr std::size_t kUnencodableListed = 100;
 
 QString fromUtf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -55,23 +57,37 @@ QString fileName(const std::filesystem::path& path) {
     return QFile::decodeName(path.filename().c_str());
 }
 
-QString unencodableQuestion(const std::vector<deck::UnencodableCharacter>& characters,
-                            core::TextEncoding target) {
-    QString text = QString::fromUtf8("次の文字は %1 で保存できません:\n")
+QString unencodableQuestion(std::size_t count, core::TextEncoding target) {
+    QString text = QString::fromUtf8("次の文字は %1 で保存できません（選ぶとそのセルへ移ります）。")
                        .arg(fromUtf8(deck::encodingName(target)));
+    if (count > kUnencodableListed)
+        text += QString::fromUtf8("ほか %1 文字あります。").arg(count - kUnencodableListed);
+    text += QString::fromUtf8("\nUTF-8 で保存すれば、すべての文字をそのまま保存できます。"
+                              "キャンセルすると何も書き込みません。");
+    return text;
+}
+
+// Each character with its place and code point, and the usual substitute where there is one.
+QStringList unencodableItems(const std::vector<deck::UnencodableCharacter>& characters,
+                             core::TextEncoding target, bool& anySubstitute) {
+    QStringList items;
+    anySubstitute = false;
     for (std::size_t i = 0; i < characters.size() && i < kUnencodableListed; ++i) {
         const auto& character = characters[i];
         const QString where = character.cell ? QString::fromUtf8("%1 枚目の%2")
                                                    .arg(character.cell->row + 1)
                                                    .arg(columnName(character.cell->column))
                                              : QString::fromUtf8("タイトル");
-        text += QString::fromUtf8("・%1: 「%2」\n").arg(where, fromUtf8(character.character));
+        QString item = QString::fromUtf8("%1: 「%2」 %3")
+                           .arg(where, fromUtf8(character.character),
+                                fromUtf8(deck::codePointText(character.character)));
+        if (const auto substitute = deck::usualSubstitute(character.character, target)) {
+            item += QString::fromUtf8(" → 「%1」").arg(fromUtf8(*substitute));
+            anySubstitute = true;
+        }
+        items << item;
     }
-    if (characters.size() > kUnencodableListed)
-        text += QString::fromUtf8("ほか %1 文字\n").arg(characters.size() - kUnencodableListed);
-    text += QString::fromUtf8("\nUTF-8 で保存すれば、すべての文字をそのまま保存できます。"
-                              "UTF-8 で保存しますか？（キャンセルすると何も書き込みません）");
-    return text;
+    return items;
 }
 
 } // namespace
@@ -345,12 +361,30 @@ bool DeckEditor::saveTo(const std::filesystem::path& path) {
             QString::fromUtf8("上書き保存")))
         return false;
     core::TextEncoding target = document_.encoding();
-    const auto unencodable = document_.unencodable(target);
-    if (!unencodable.empty()) {
-        if (!dialogs_.confirm(unencodableQuestion(unencodable, target),
-                              QString::fromUtf8("UTF-8 で保存")))
-            return false;
-        target = core::TextEncoding::Utf8;
+    for (auto unencodable = document_.unencodable(target); !unencodable.empty();
+         unencodable = document_.unencodable(target)) {
+        bool anySubstitute = false;
+        const QStringList items = unencodableItems(unencodable, target, anySubstitute);
+        using Kind = DeckEditorDialogs::UnencodableAnswer::Kind;
+        const auto answer = dialogs_.askAboutUnencodable(
+            unencodableQuestion(unencodable.size(), target), items, anySubstitute);
+        if (answer.kind == Kind::SaveAsUtf8) {
+            target = core::TextEncoding::Utf8;
+            break;
+        }
+        if (answer.kind == Kind::Substitute) {
+            document_.substituteUnencodable(target);
+            showEdit();
+            continue;
+        }
+        if (answer.kind == Kind::GoTo && answer.item >= 0 && answer.item < items.size()) {
+            const auto& cell = unencodable[static_cast<std::size_t>(answer.item)].cell;
+            if (cell)
+                setCurrentCell(*cell);
+            else
+                titleField_->setFocus();
+        }
+        return false;
     }
     try {
         document_.save(path, target);

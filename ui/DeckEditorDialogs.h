@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <filesystem>
 #include <optional>
 
@@ -33,6 +34,18 @@ public:
     // Why a command could not do its work.
     virtual void showFailure(const QString& text) = 0;
 
+    // What to do about characters the deck's encoding cannot hold, listed one a line: save in
+    // UTF-8, take the usual substitutes (offered only when some are listed), go to one of the
+    // characters (its place in the list), or cancel the save.
+    struct UnencodableAnswer {
+        enum class Kind { SaveAsUtf8, Substitute, GoTo, Cancel };
+        Kind kind = Kind::Cancel;
+        int item = -1;
+    };
+    virtual UnencodableAnswer askAboutUnencodable(const QString& text,
+                                                  const QStringList& characters,
+                                                  bool substitutesOffered) = 0;
+
     enum class ImportTarget { NewDeck, AppendToDeck };
     // Shows what an import would give, row by row; the user imports it into a new deck or
     // appends it to the open one (offered only when appending is possible), or cancels.
@@ -51,6 +64,8 @@ public:
     UnsavedAnswer askAboutUnsavedEdits(const QString& deckName) override;
     bool confirm(const QString& text, const QString& goAheadButton) override;
     void showFailure(const QString& text) override;
+    UnencodableAnswer askAboutUnencodable(const QString& text, const QStringList& characters,
+                                          bool substitutesOffered) override;
     std::optional<ImportTarget> confirmImport(const deck::ImportPreview& preview,
                                               const QString& sourceName) override;
 

@@ -1,6 +1,7 @@
 #include "DeckEditorDialogs.h"
 #include "DeckFileDialog.h"
 #include "DeckImportDialog.h"
+#include "UnencodableDialog.h"
 
 #include <QFileDialog>
 #include <QMessageBox>
@@ -110,6 +111,14 @@ void QtDeckEditorDialogs::showFailure(const QString& text) {
     box.setTextFormat(Qt::PlainText);
     box.addButton(QString::fromUtf8("OK"), QMessageBox::AcceptRole);
     box.exec();
+}
+
+DeckEditorDialogs::UnencodableAnswer
+QtDeckEditorDialogs::askAboutUnencodable(const QString& text, const QStringList& characters,
+                                         bool substitutesOffered) {
+    UnencodableDialog dialog(text, characters, substitutesOffered, &owner_);
+    dialog.exec();
+    return dialog.answer();
 }
 
 std::optional<DeckEditorDialogs::ImportTarget>

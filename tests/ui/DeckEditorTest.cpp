@@ -11,6 +11,7 @@
 #include "ui/Program.h"
 
 #include <QAction>
+#include <QColor>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -289,18 +290,40 @@ void DeckEditorTest::editorGoesAwayWhileAFieldHoldsTheFocus() {
 }
 
 void DeckEditorTest::characterShiftJisCannotHoldIsAskedAboutBeforeWriting() {
+    using Answer = ui::DeckEditorDialogs::UnencodableAnswer;
     EditorOnFile open;
     const QByteArray before = readFile(open.deckPath);
     open.type(1, Column::Explanation, QString::fromUtf8("笑顔 😀"));
+    open.type(3, Column::Question, QString::fromUtf8("\U00020B9Fる"));
+    // The wave dash an input method types is Shift-JIS: nothing to ask about it.
+    open.type(0, Column::Answer, QString::fromUtf8("\u301C"));
+    const QModelIndex smiling = open.model().index(1, static_cast<int>(Column::Explanation));
+    QCOMPARE(open.model().data(smiling, Qt::BackgroundRole).value<QColor>(), QColor(255, 200, 200));
+    QVERIFY(!open.model().data(open.model().index(0, 1), Qt::ToolTipRole).isValid());
 
-    open.dialogs.confirmAnswers = {false};
+    open.dialogs.unencodableAnswers = {{Answer::Kind::GoTo, 1}};
     QVERIFY(!open.editor.saveDeck());
-    QCOMPARE(open.dialogs.confirmations.size(), 1);
-    QVERIFY(open.dialogs.confirmations[0].contains(QString::fromUtf8("2 枚目の解説: 「😀」")));
+    QCOMPARE(open.dialogs.unencodableLists.size(), std::size_t{1});
+    QCOMPARE(open.dialogs.unencodableLists[0],
+             QStringList({QString::fromUtf8("2 枚目の解説: 「😀」 U+1F600"),
+                          QString::fromUtf8("4 枚目の問題: 「\U00020B9F」 U+20B9F → 「叱」")}));
+    QVERIFY(open.dialogs.substitutesOffered[0]);
+    QCOMPARE(open.editor.currentCell().row, 3);
+    QCOMPARE(open.editor.currentCell().column, Column::Question);
+    QCOMPARE(readFile(open.deckPath), before);
+
+    // The substitutes are one edit; the question comes again for what is left.
+    open.dialogs.unencodableAnswers = {{Answer::Kind::Substitute, -1}, {}};
+    QVERIFY(!open.editor.saveDeck());
+    QCOMPARE(open.cell(3, Column::Question), QString::fromUtf8("叱る"));
+    QCOMPARE(open.dialogs.unencodableLists.back(),
+             QStringList({QString::fromUtf8("2 枚目の解説: 「😀」 U+1F600")}));
+    QVERIFY(!open.dialogs.substitutesOffered.back());
+    QCOMPARE(open.action("undo").text(), QString::fromUtf8("元に戻す: 文字の置き換え(&U)"));
     QCOMPARE(readFile(open.deckPath), before);
     QVERIFY(open.editor.document().isModified());
 
-    open.dialogs.confirmAnswers = {true};
+    open.dialogs.unencodableAnswers = {{Answer::Kind::SaveAsUtf8, -1}};
     QVERIFY(open.editor.saveDeck());
     const QByteArray after = readFile(open.deckPath);
     QVERIFY(after.contains(QString::fromUtf8("笑顔 😀").toUtf8()));

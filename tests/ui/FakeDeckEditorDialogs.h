@@ -6,6 +6,7 @@
 #include <deque>
 #include <filesystem>
 #include <optional>
+#include <vector>
 
 // The deck editor's questions answered from lists a test fills; what was asked is kept.
 class FakeDeckEditorDialogs : public ui::DeckEditorDialogs {
@@ -15,11 +16,16 @@ public:
     std::deque<UnsavedAnswer> unsavedAnswers;
     std::deque<bool> confirmAnswers;
     std::deque<std::optional<ImportTarget>> importAnswers;
+    std::deque<UnencodableAnswer> unencodableAnswers;
 
     QStringList unsavedQuestions;
     QStringList confirmations;
     QStringList failures;
     int importCardsShown = -1;
+    // Each question about characters the deck cannot hold: its list, and whether substitutes
+    // were offered.
+    std::vector<QStringList> unencodableLists;
+    std::vector<bool> substitutesOffered;
 
     std::optional<std::filesystem::path> chooseFileToRead(FileKind) override {
         return next(readAnswers, std::optional<std::filesystem::path>());
@@ -37,6 +43,12 @@ public:
         return next(confirmAnswers, false);
     }
     void showFailure(const QString& text) override { failures << text; }
+    UnencodableAnswer askAboutUnencodable(const QString&, const QStringList& characters,
+                                          bool offered) override {
+        unencodableLists.push_back(characters);
+        substitutesOffered.push_back(offered);
+        return next(unencodableAnswers, UnencodableAnswer{});
+    }
     std::optional<ImportTarget> confirmImport(const deck::ImportPreview& preview,
                                               const QString&) override;
 
