@@ -79,6 +79,17 @@ private:
     std::size_t counts_[KindCount] = {};
 };
 
+// The card of a file line (counted from 1) in a deck of lineCount lines as the editor holds it
+// (a last card cut short filled up), or the last card where the line lies behind them; nullopt
+// without a card.
+std::optional<std::int32_t> lastCardUpTo(std::int64_t line, std::int32_t lineCount) {
+    const std::int64_t cards = (std::max<std::int64_t>(lineCount, 3) + 2) / 3 - 1;
+    const std::int64_t row = std::min((line - 1) / 3 - 1, cards - 1);
+    if (row < 0)
+        return std::nullopt;
+    return static_cast<std::int32_t>(row);
+}
+
 using LineAt = std::function<std::string_view(std::int32_t)>;
 
 void checkLines(Report& report, std::int32_t lineCount, const LineAt& lineAt,
@@ -112,7 +123,9 @@ void checkLines(Report& report, std::int32_t lineCount, const LineAt& lineAt,
                            quoted(size, encoding));
     }
     if (cardLineCount > 3 && cardLineCount % 3 != 0) {
-        report.add(Report::CutShort, cardLineCount, std::nullopt,
+        // The card the editor filled up with empty lines.
+        report.add(Report::CutShort, cardLineCount,
+                   static_cast<std::int32_t>(cardLineCount / 3 - 1),
                    "最後のカードが欠けています（" + std::to_string(cardLineCount % 3) +
                        " 行しかありません）");
     }
@@ -153,7 +166,7 @@ std::vector<Problem> checkDeckBytes(std::string_view bytes) {
     if (nul != std::string_view::npos) {
         const std::int64_t line =
             lineCount + (text.empty() || text.back() == '\n' || text.back() == '\r' ? 1 : 0);
-        report.add(Report::Header, line, std::nullopt,
+        report.add(Report::Header, line, lastCardUpTo(line, lineCount),
                    "NUL バイトがあります。ここから後は読み込まれません");
     }
     return report.take(lineCount);
@@ -170,7 +183,8 @@ std::vector<Problem> checkDocument(const Document& document) {
                        std::to_string(document.unlearnedCount()) +
                        " として読みました。保存するとこの数に書き直します");
     if (document.nulIgnored())
-        report.add(Report::Header, std::max(lines.count(), 1), std::nullopt,
+        report.add(Report::Header, std::max(lines.count(), 1),
+                   lastCardUpTo(lines.count(), lines.count()),
                    "ファイルに NUL バイトがあり、そこから後は読み込まれていません。"
                    "上書きして保存すると消えます");
     return report.take(lines.count());

@@ -29,6 +29,8 @@
 namespace ui {
 namespace {
 
+// The file line of a problem in the check list; its card's row is under Qt::UserRole.
+constexpr int kProblemLineRole = Qt::UserRole + 1;
 // How long a note in the status bar stays.
 constexpr int kNoteMilliseconds = 10000;
 // A command on more rows than this may take over a quarter second: the busy cursor shows.
@@ -398,6 +400,9 @@ bool DeckEditor::saveTo(const std::filesystem::path& path) {
     refreshHeader();
     statusBar()->showMessage(QString::fromUtf8("%1 に保存しました。").arg(fileName(path)),
                              kNoteMilliseconds);
+    // A check list on show would otherwise speak of the deck before the save.
+    if (problemsPanel_->isVisible())
+        checkDeck();
     handSavedDeckToDrill(path);
     return true;
 }
@@ -652,6 +657,7 @@ void DeckEditor::checkDeck() {
                 problemsList_);
             if (problem.row)
                 item->setData(Qt::UserRole, *problem.row);
+            item->setData(kProblemLineRole, QVariant::fromValue(problem.line));
         }
         if (problems.empty())
             problemsList_->addItem(QString::fromUtf8("問題は見つかりませんでした。"));
@@ -670,9 +676,18 @@ std::vector<deck::Problem> DeckEditor::currentProblems() const {
 }
 
 void DeckEditor::goToProblem(QListWidgetItem* item) {
-    const QVariant row = item != nullptr ? item->data(Qt::UserRole) : QVariant();
-    if (row.isValid())
+    if (item == nullptr)
+        return;
+    const QVariant row = item->data(Qt::UserRole);
+    const qint64 line = item->data(kProblemLineRole).toLongLong();
+    if (row.isValid()) {
         setCurrentCell({row.toInt(), deck::Column::Question});
+        table_->setFocus();
+    } else if (line == 1) {
+        titleField_->setFocus();
+    } else if (line == 3) {
+        fontSizeField_->setFocus();
+    }
 }
 
 } // namespace ui

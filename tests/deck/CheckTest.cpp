@@ -40,13 +40,18 @@ TEST(Check, NamesEachFaultWithItsLine) {
         {"font size text", deckBytes({"T", "0", "大"}),
          "3:- 文字サイズの行が 9 から 28 までの数ではありません: 「大」\n"},
         {"cut short", deckBytes({"T", "1", "12", "Q", "A", "", "Q2"}),
-         "7:- 最後のカードが欠けています（1 行しかありません）\n"},
+         "7:1 最後のカードが欠けています（1 行しかありません）\n"},
         {"undecodable", deckBytes({"T", "1", "12", "Q\x80", "A", ""}),
          "4:0 読めないバイトがあります（Shift-JIS として）\n"},
         {"empty question", deckBytes({"T", "2", "12", "Q", "A", "", "", "A", ""}),
          "7:1 問題が空です\n"},
         {"NUL", deckBytes({"T", "1", "12", "Q", "A"}) + std::string("E\0rest", 6),
-         "6:- NUL バイトがあります。ここから後は読み込まれません\n"},
+         "6:0 NUL バイトがあります。ここから後は読み込まれません\n"},
+        {"NUL behind the last card", deckBytes({"T", "1", "12", "Q", "A", "E"}) + '\0',
+         "7:0 NUL バイトがあります。ここから後は読み込まれません\n"},
+        {"NUL in the header", std::string("T\r\n\0", 4),
+         "1:- 見出しの 3 行（タイトル、未習得数、文字サイズ）がそろっていません\n"
+         "2:- NUL バイトがあります。ここから後は読み込まれません\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -91,7 +96,7 @@ TEST(Check, ADocumentReadUpToANulSaysThatASaveWouldDropTheRest) {
     const deck::Document document = deck::Document::open(path);
     EXPECT_TRUE(document.nulIgnored());
     EXPECT_EQ(described(deck::checkDocument(document)),
-              "6:- ファイルに NUL バイトがあり、そこから後は読み込まれていません。"
+              "6:0 ファイルに NUL バイトがあり、そこから後は読み込まれていません。"
               "上書きして保存すると消えます\n");
     EXPECT_FALSE(
         deck::Document::open(testing_support::writeFile(folder / "sound.dat", "T\r\n0\r\n12\r\n"))

@@ -108,6 +108,7 @@ private slots:
     void boundaryCommands_data();
     void boundaryCommands();
     void findGoesToTheNextMatchInAnyColumnAndWraps();
+    void checkListsProblemsAndClickingOneGoesToItsCard_data();
     void checkListsProblemsAndClickingOneGoesToItsCard();
     void closingWithUnsavedEditsAsks();
     void editorGoesAwayWhileAFieldHoldsTheFocus();
@@ -235,22 +236,44 @@ void DeckEditorTest::findGoesToTheNextMatchInAnyColumnAndWraps() {
     QVERIFY(open.editor.statusBar()->currentMessage().contains(QString::fromUtf8("象")));
 }
 
+void DeckEditorTest::checkListsProblemsAndClickingOneGoesToItsCard_data() {
+    QTest::addColumn<QByteArray>("deck");
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<int>("row");
+    // A fault the save mends, gone from the list once it is checked again.
+    QTest::addColumn<QString>("mended");
+    QTest::newRow("empty question")
+        << shiftJisLines({"点検", "9", "12", "q1", "a1", "e1", "", "a2", "e2"})
+        << QString::fromUtf8("7 行目: 問題が空です") << 1 << QString::fromUtf8("2 行目");
+    QTest::newRow("last card cut short")
+        << shiftJisLines({"点検", "0", "12", "q1", "a1", "e1", "q2", "a2", "e2", "q3"})
+        << QString::fromUtf8("10 行目: 最後のカード") << 2 << QString::fromUtf8("10 行目");
+    QTest::newRow("NUL in the last card")
+        << shiftJisLines({"点検", "0", "12", "q1", "a1", "e1", "q2"}) + QByteArray("a\0e", 3)
+        << QString::fromUtf8("8 行目: NUL") << 1 << QString::fromUtf8("8 行目");
+}
+
 void DeckEditorTest::checkListsProblemsAndClickingOneGoesToItsCard() {
-    EditorOnFile open(shiftJisLines({"点検", "9", "12", "q1", "a1", "e1", "", "a2", "e2"}));
+    QFETCH(QByteArray, deck);
+    QFETCH(QString, fault);
+    QFETCH(int, row);
+    QFETCH(QString, mended);
+    EditorOnFile open(deck);
+    open.editor.setCurrentCell({0, Column::Answer});
     open.action("checkDeck").trigger();
     auto* list = open.editor.findChild<QListWidget*>(QStringLiteral("problemsList"));
     QVERIFY(list->isVisible());
-    QListWidgetItem* emptyQuestion = nullptr;
-    for (int i = 0; i < list->count(); ++i) {
-        if (list->item(i)->data(Qt::UserRole).isValid())
-            emptyQuestion = list->item(i);
-    }
-    QVERIFY(list->count() >= 2);
-    QVERIFY(list->item(0)->text().startsWith(QString::fromUtf8("2 行目")));
-    QVERIFY(emptyQuestion != nullptr);
-    QVERIFY(emptyQuestion->text().startsWith(QString::fromUtf8("7 行目")));
-    emit list->itemClicked(emptyQuestion);
-    QCOMPARE(open.editor.currentCell().row, 1);
+    const auto found = list->findItems(fault, Qt::MatchStartsWith);
+    QCOMPARE(found.size(), 1);
+    emit list->itemActivated(found[0]);
+    QCOMPARE(open.editor.currentCell().row, row);
+
+    // The list follows a save.
+    open.dialogs.confirmAnswers = {true};
+    QVERIFY(!list->findItems(mended, Qt::MatchStartsWith).isEmpty());
+    QVERIFY(open.editor.saveDeck());
+    QVERIFY(list->isVisible());
+    QVERIFY(list->findItems(mended, Qt::MatchStartsWith).isEmpty());
 }
 
 void DeckEditorTest::closingWithUnsavedEditsAsks() {
