@@ -96,20 +96,20 @@ void checkLines(Report& report, std::int32_t lineCount, const LineAt& lineAt,
                 core::TextEncoding encoding, std::int64_t cardLineCount) {
     if (lineCount < 3) {
         report.add(Report::Header, std::max(lineCount, 1), std::nullopt,
-                   "見出しの 3 行（タイトル、未習得数、文字サイズ）がそろっていません");
+                   "見出しの 3 行（タイトル、未修数、文字サイズ）がそろっていません");
     }
     const std::int32_t cards = std::max(lineCount / 3 - 1, 0);
     if (lineCount > 1) {
         const std::string_view count = lineAt(1);
         if (!isPlainNumber(count)) {
             report.add(Report::Header, 2, std::nullopt,
-                       "未習得数の行が数ではありません: " + quoted(count, encoding));
+                       "未修数の行が数ではありません: " + quoted(count, encoding));
         } else if (const std::int32_t value = core::parseDecimal(count); value < 0) {
             report.add(Report::Header, 2, std::nullopt,
-                       "未習得数が負の数です: " + quoted(count, encoding));
+                       "未修数が負の数です: " + quoted(count, encoding));
         } else if (value > cards) {
             report.add(Report::Header, 2, std::nullopt,
-                       "未習得数 " + std::to_string(value) + " がカードの枚数 " +
+                       "未修数 " + std::to_string(value) + " がカードの枚数 " +
                            std::to_string(cards) + " を超えています");
         }
     }
@@ -179,7 +179,7 @@ std::vector<Problem> checkDocument(const Document& document) {
     checkLines(report, lines.count(), lineAt, document.heldEncoding(), lines.count());
     if (const auto& asRead = document.countLineAsRead())
         report.add(Report::Header, 2, std::nullopt,
-                   "未習得数の行" + quoted(asRead->view(), document.heldEncoding()) + "を " +
+                   "未修数の行" + quoted(asRead->view(), document.heldEncoding()) + "を " +
                        std::to_string(document.unlearnedCount()) +
                        " として読みました。保存するとこの数に書き直します");
     if (document.nulIgnored())

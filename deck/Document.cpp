@@ -187,7 +187,7 @@ TextChange Document::putText(std::int32_t line, std::string_view textUtf8,
 
 TextChange Document::setCell(Cell cell, std::string_view textUtf8) {
     checkRow(cell.row);
-    static constexpr const char* kDescriptions[] = {"問題の編集", "答えの編集", "解説の編集"};
+    static constexpr const char* kDescriptions[] = {"問題の編集", "解答の編集", "解説の編集"};
     return putText(lineOf(cell), textUtf8, kDescriptions[static_cast<int>(cell.column)]);
 }
 
@@ -256,7 +256,7 @@ void Document::deleteRows(std::vector<std::int32_t> rows) {
 std::int32_t Document::moveRowUp(std::int32_t row) {
     checkRow(row);
     if (row == unlearned_) {
-        change("未習得へ移動", [&](Edit& edit) { edit.run(*this, boundaryStep(*this, row + 1)); });
+        change("未修へ移動", [&](Edit& edit) { edit.run(*this, boundaryStep(*this, row + 1)); });
         return row;
     }
     if (row == 0)
@@ -270,7 +270,7 @@ std::int32_t Document::moveRowUp(std::int32_t row) {
 std::int32_t Document::moveRowDown(std::int32_t row) {
     checkRow(row);
     if (row == unlearned_ - 1) {
-        change("習得済みへ移動", [&](Edit& edit) { edit.run(*this, boundaryStep(*this, row)); });
+        change("記憶完了へ移動", [&](Edit& edit) { edit.run(*this, boundaryStep(*this, row)); });
         return row;
     }
     if (row == cardCount() - 1)
@@ -290,7 +290,7 @@ void Document::moveToLearned(std::vector<std::int32_t> rows) {
         return;
     checkRow(rows.front());
     const auto moved = static_cast<std::int32_t>(rows.size());
-    change("習得済みへ移動", [&](Edit& edit) {
+    change("記憶完了へ移動", [&](Edit& edit) {
         // One run goes to the end in one shift of the entries behind it; scattered rows are
         // reordered in one pass, where a shift per run was quadratic.
         if (oneRun(rows))
@@ -313,7 +313,7 @@ void Document::moveToUnlearned(std::vector<std::int32_t> rows) {
         return;
     checkRow(rows.back());
     const auto moved = static_cast<std::int32_t>(rows.size());
-    change("未習得へ移動", [&](Edit& edit) {
+    change("未修へ移動", [&](Edit& edit) {
         // They join the unlearned rows in their order; the rows behind the last keep their
         // places.
         if (oneRun(rows))

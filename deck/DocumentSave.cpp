@@ -54,7 +54,7 @@ std::string_view encodingName(core::TextEncoding encoding) {
 
 EncodingError::EncodingError(const UnencodableCharacter& first, core::TextEncoding target)
     : core::Exception([&] {
-        static constexpr const char* kColumnNames[] = {"問題", "答え", "解説"};
+        static constexpr const char* kColumnNames[] = {"問題", "解答", "解説"};
         std::string where = "タイトル";
         if (first.cell)
             where = "カード " + std::to_string(first.cell->row + 1) + " の" +

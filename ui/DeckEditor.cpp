@@ -167,7 +167,7 @@ void DeckEditor::refreshHeader() {
     const int cards = document_.cardCount();
     const int unlearned = document_.unlearnedCount();
     countsLabel_->setText(
-        QString::fromUtf8("未習 %1 枚（赤い線より上）・記憶済み %2 枚・全 %3 枚　%4")
+        QString::fromUtf8("未修 %1 枚（赤い線より上）・記憶完了 %2 枚・全 %3 枚　%4")
             .arg(unlearned)
             .arg(cards - unlearned)
             .arg(cards)

@@ -43,16 +43,16 @@ void DeckEditor::createActions() {
         {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
 
     addAction_ =
-        action("addCard", "未習の最後にカードを追加(&A)", QKeySequence(Qt::CTRL | Qt::Key_Return));
+        action("addCard", "未修の最後にカードを追加(&A)", QKeySequence(Qt::CTRL | Qt::Key_Return));
     insertAction_ = action("insertCard", "この前にカードを挿入(&I)", QKeySequence(Qt::Key_Insert));
     deleteAction_ =
         action("deleteCards", "カードを削除(&D)", QKeySequence(Qt::CTRL | Qt::Key_Delete));
     upAction_ = action("moveCardUp", "上へ移動(&U)", QKeySequence(Qt::CTRL | Qt::Key_Up));
     downAction_ = action("moveCardDown", "下へ移動(&W)", QKeySequence(Qt::CTRL | Qt::Key_Down));
     learnedAction_ =
-        action("moveToLearned", "記憶済みにする(&M)", QKeySequence(Qt::CTRL | Qt::Key_M));
+        action("moveToLearned", "記憶完了にする(&M)", QKeySequence(Qt::CTRL | Qt::Key_M));
     unlearnedAction_ =
-        action("moveToUnlearned", "未習に戻す(&L)", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M));
+        action("moveToUnlearned", "未修に戻す(&L)", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M));
 
     findAction_ = action("find", "検索(&F)...", QKeySequence::Find);
     findNextAction_ = action("findNext", "次を検索(&N)", QKeySequence(Qt::Key_F3));

@@ -101,7 +101,7 @@ DeckImportDialog::DeckImportDialog(const deck::ImportPreview& preview, const QSt
     newDeck_ = new QRadioButton(QString::fromUtf8("新しいデッキにする(&N)"), this);
     newDeck_->setObjectName(QStringLiteral("importAsNewDeck"));
     append_ =
-        new QRadioButton(QString::fromUtf8("開いているデッキの未習カードの後に追加(&A)"), this);
+        new QRadioButton(QString::fromUtf8("開いているデッキの未修カードの後に追加(&A)"), this);
     append_->setObjectName(QStringLiteral("importAppend"));
     newDeck_->setChecked(true);
 

@@ -28,13 +28,12 @@ TEST(Check, NamesEachFaultWithItsLine) {
     } cases[] = {
         {"sound", deckBytes({"T", "1", "12", "Q", "A", ""}), ""},
         {"sound, no card", deckBytes({"T", "0", "9"}), ""},
-        {"empty file", "",
-         "1:- 見出しの 3 行（タイトル、未習得数、文字サイズ）がそろっていません\n"},
+        {"empty file", "", "1:- 見出しの 3 行（タイトル、未修数、文字サイズ）がそろっていません\n"},
         {"count not a number", deckBytes({"T", "12x", "28", "Q", "A", ""}),
-         "2:- 未習得数の行が数ではありません: 「12x」\n"},
+         "2:- 未修数の行が数ではありません: 「12x」\n"},
         {"count too big", deckBytes({"T", "2", "12", "Q", "A", ""}),
-         "2:- 未習得数 2 がカードの枚数 1 を超えています\n"},
-        {"count negative", deckBytes({"T", "-1", "12"}), "2:- 未習得数が負の数です: 「-1」\n"},
+         "2:- 未修数 2 がカードの枚数 1 を超えています\n"},
+        {"count negative", deckBytes({"T", "-1", "12"}), "2:- 未修数が負の数です: 「-1」\n"},
         {"font size", deckBytes({"T", "0", "8"}),
          "3:- 文字サイズの行が 9 から 28 までの数ではありません: 「8」\n"},
         {"font size text", deckBytes({"T", "0", "大"}),
@@ -50,7 +49,7 @@ TEST(Check, NamesEachFaultWithItsLine) {
         {"NUL behind the last card", deckBytes({"T", "1", "12", "Q", "A", "E"}) + '\0',
          "7:0 NUL バイトがあります。ここから後は読み込まれません\n"},
         {"NUL in the header", std::string("T\r\n\0", 4),
-         "1:- 見出しの 3 行（タイトル、未習得数、文字サイズ）がそろっていません\n"
+         "1:- 見出しの 3 行（タイトル、未修数、文字サイズ）がそろっていません\n"
          "2:- NUL バイトがあります。ここから後は読み込まれません\n"},
     };
     for (const auto& c : cases) {
@@ -83,7 +82,7 @@ TEST(Check, ADocumentNamesTheCountLineItRewroteUntilASaveWritesIt) {
         folder / "deck.dat", "\x93\x5F\x8C\x9F\r\n9\r\n12\r\nq1\r\na1\r\ne1\r\n\r\na2\r\ne2\r\n");
     deck::Document document = deck::Document::open(path);
     EXPECT_EQ(described(deck::checkDocument(document)),
-              "2:- 未習得数の行「9」を 2 として読みました。保存するとこの数に書き直します\n"
+              "2:- 未修数の行「9」を 2 として読みました。保存するとこの数に書き直します\n"
               "7:1 問題が空です\n");
     document.save(path, core::TextEncoding::ShiftJis);
     EXPECT_EQ(described(deck::checkDocument(document)), "7:1 問題が空です\n");

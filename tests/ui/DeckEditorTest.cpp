@@ -210,7 +210,7 @@ void DeckEditorTest::boundaryCommands() {
              int(ui::DeckTableModel::BoundaryBelow));
     QVERIFY(open.editor.findChild<QLabel*>(QStringLiteral("countsLabel"))
                 ->text()
-                .startsWith(QString::fromUtf8("未習 %1 枚").arg(unlearned)));
+                .startsWith(QString::fromUtf8("未修 %1 枚").arg(unlearned)));
     open.action("undo").trigger();
     QCOMPARE(open.editor.document().unlearnedCount(), 3);
     QCOMPARE(open.cell(0, Column::Question), QString::fromUtf8("犬"));
