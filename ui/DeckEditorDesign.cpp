@@ -117,6 +117,7 @@ void DeckEditor::createWidgets() {
     delegate_ = new DeckBoundaryDelegate(this);
     table_ = new QTableView(client);
     table_->setObjectName(QStringLiteral("cardTable"));
+    table_->setAccessibleName(QString::fromUtf8("カードの表"));
     table_->setModel(model_);
     table_->setItemDelegate(delegate_);
     table_->setWordWrap(false);
@@ -149,6 +150,8 @@ void DeckEditor::createWidgets() {
     auto* nextButton = new QPushButton(QString::fromUtf8("次へ"), findBar_);
     auto* previousButton = new QPushButton(QString::fromUtf8("前へ"), findBar_);
     auto* hideFindButton = new QPushButton(QString::fromUtf8("閉じる"), findBar_);
+    hideFindButton->setObjectName(QStringLiteral("hideFindButton"));
+    hideFindButton->setAccessibleName(QString::fromUtf8("検索バーを閉じる"));
     findLayout->addWidget(findLabel);
     findLayout->addWidget(findField_, 1);
     findLayout->addWidget(nextButton);
@@ -170,10 +173,13 @@ void DeckEditor::createWidgets() {
         new QLabel(QString::fromUtf8("デッキの点検結果（クリックでそのカードへ）"), problemsPanel_),
         1);
     auto* hideProblemsButton = new QPushButton(QString::fromUtf8("閉じる"), problemsPanel_);
+    hideProblemsButton->setObjectName(QStringLiteral("hideProblemsButton"));
+    hideProblemsButton->setAccessibleName(QString::fromUtf8("点検結果を閉じる"));
     problemsTitle->addWidget(hideProblemsButton);
     problemsLayout->addLayout(problemsTitle);
     problemsList_ = new QListWidget(problemsPanel_);
     problemsList_->setObjectName(QStringLiteral("problemsList"));
+    problemsList_->setAccessibleName(QString::fromUtf8("デッキの点検結果"));
     problemsList_->setMaximumHeight(110);
     problemsLayout->addWidget(problemsList_);
     problemsPanel_->hide();
@@ -183,6 +189,12 @@ void DeckEditor::createWidgets() {
     connect(problemsList_, &QListWidget::itemActivated, this, &DeckEditor::goToProblem);
 
     statusBar()->setObjectName(QStringLiteral("statusBar"));
+    statusBar()->setAccessibleName(QString::fromUtf8("状態表示"));
+    // A note shown only as painted text reaches no screen reader: as the bar's description it
+    // is announced (Qt sends the change to the reader).
+    connect(
+        statusBar(), &QStatusBar::messageChanged, statusBar(),
+        [bar = statusBar()](const QString& message) { bar->setAccessibleDescription(message); });
     resize(900, 700);
 }
 

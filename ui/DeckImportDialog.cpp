@@ -82,6 +82,7 @@ DeckImportDialog::DeckImportDialog(const deck::ImportPreview& preview, const QSt
 
     auto* cards = new QTableView(this);
     cards->setObjectName(QStringLiteral("previewCards"));
+    cards->setAccessibleName(QString::fromUtf8("取り込むカード"));
     cards->setModel(new PreviewModel(preview, cards));
     cards->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     cards->horizontalHeader()->setStretchLastSection(true);
@@ -89,6 +90,7 @@ DeckImportDialog::DeckImportDialog(const deck::ImportPreview& preview, const QSt
 
     auto* notes = new QListWidget(this);
     notes->setObjectName(QStringLiteral("importNotes"));
+    notes->setAccessibleName(QString::fromUtf8("変更・省略した行の報告"));
     const auto& all = preview.notes();
     for (std::size_t i = 0; i < all.size() && i < kNotesShown; ++i)
         notes->addItem(noteText(all[i]));

@@ -8,6 +8,7 @@
 #include "QtDrillDialogs.h"
 #include "ScreenTextDecoding.h"
 #include "SpeechCommands.h"
+#include "WindowRole.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -61,6 +62,7 @@ TForm1::TForm1(ErrorBox& errorBox, Form1Seams seams)
     , fontDialogFont_(QString::fromUtf8(kPGothic), 9)
     , fontDialogColour_(windowTextColour()) {
     setObjectName(QStringLiteral("Form1"));
+    reportAsWindow(metaObject()->className());
     createActions();
     createMenus();
     speech_ = std::make_unique<SpeechCommands>(

@@ -6,7 +6,9 @@
 #include "ShiftJisText.h"
 #include "StartedProgram.h"
 #include "TestRegistry.h"
+#include "core/SafeFile.h"
 #include "deck/Import.h"
+#include "ui/DeckImportDialog.h"
 #include "ui/DeckTableModel.h"
 #include "ui/Program.h"
 
@@ -110,6 +112,7 @@ private slots:
     void findGoesToTheNextMatchInAnyColumnAndWraps();
     void checkListsProblemsAndClickingOneGoesToItsCard_data();
     void checkListsProblemsAndClickingOneGoesToItsCard();
+    void partsAreNamedForAScreenReader();
     void closingWithUnsavedEditsAsks();
     void editorGoesAwayWhileAFieldHoldsTheFocus();
     void characterShiftJisCannotHoldIsAskedAboutBeforeWriting();
@@ -274,6 +277,40 @@ void DeckEditorTest::checkListsProblemsAndClickingOneGoesToItsCard() {
     QVERIFY(open.editor.saveDeck());
     QVERIFY(list->isVisible());
     QVERIFY(list->findItems(mended, Qt::MatchStartsWith).isEmpty());
+}
+
+void DeckEditorTest::partsAreNamedForAScreenReader() {
+    EditorOnFile open;
+    const auto named = [&](const char* objectName) {
+        auto* widget = open.editor.findChild<QWidget*>(QString::fromLatin1(objectName));
+        return widget != nullptr ? widget->accessibleName() : QStringLiteral("<none>");
+    };
+    QCOMPARE(named("cardTable"), QString::fromUtf8("カードの表"));
+    QCOMPARE(named("problemsList"), QString::fromUtf8("デッキの点検結果"));
+    QCOMPARE(named("hideFindButton"), QString::fromUtf8("検索バーを閉じる"));
+    QCOMPARE(named("hideProblemsButton"), QString::fromUtf8("点検結果を閉じる"));
+
+    open.editor.setCurrentCell({2, Column::Answer});
+    open.table().edit(open.table().currentIndex());
+    auto* cellEditor = open.table().findChild<QLineEdit*>();
+    QVERIFY(cellEditor != nullptr);
+    QCOMPARE(cellEditor->accessibleName(), QString::fromUtf8("3 枚目の解答"));
+
+    // A note in the status bar reaches the reader as the bar's description.
+    open.editor.findChild<QLineEdit*>(QStringLiteral("findField"))
+        ->setText(QString::fromUtf8("見つからない"));
+    open.editor.findNext();
+    QVERIFY(open.editor.statusBar()->accessibleDescription().contains(
+        QString::fromUtf8("「見つからない」は見つかりませんでした")));
+
+    const auto tsv =
+        testing_support::writeFile(open.folder / "cards.tsv", "q\ta\te\n\tno question\n");
+    const ui::DeckImportDialog dialog(deck::ImportPreview::parse(core::readWholeFile(tsv)),
+                                      QStringLiteral("cards.tsv"), &open.editor);
+    QCOMPARE(dialog.findChild<QWidget*>(QStringLiteral("previewCards"))->accessibleName(),
+             QString::fromUtf8("取り込むカード"));
+    QCOMPARE(dialog.findChild<QWidget*>(QStringLiteral("importNotes"))->accessibleName(),
+             QString::fromUtf8("変更・省略した行の報告"));
 }
 
 void DeckEditorTest::closingWithUnsavedEditsAsks() {
