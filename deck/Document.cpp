@@ -192,7 +192,7 @@ TextChange Document::setCell(Cell cell, std::string_view textUtf8) {
 }
 
 TextChange Document::setTitle(std::string_view textUtf8) {
-    return putText(0, textUtf8, "タイトルの変更");
+    return putText(0, textUtf8, std::string(kTitleEdit));
 }
 
 void Document::setFontSize(std::int32_t size) {

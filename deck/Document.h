@@ -52,6 +52,8 @@ public:
     static constexpr std::int32_t kNewFontSize = 12;
     // The title of a new deck.
     static constexpr std::string_view kNewTitle = "新しいデッキ";
+    // The description of a change of the title.
+    static constexpr std::string_view kTitleEdit = "タイトルの変更";
 
     // An empty Shift-JIS deck without a file.
     Document();

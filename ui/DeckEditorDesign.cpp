@@ -2,7 +2,9 @@
 #include "DeckBoundaryDelegate.h"
 #include "DeckEditor.h"
 #include "DeckTableModel.h"
+#include "FieldUndoKeys.h"
 #include "Pictures.h"
+#include "TabLeavingTableView.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -13,6 +15,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTableView>
@@ -115,7 +118,7 @@ void DeckEditor::createWidgets() {
 
     model_ = new DeckTableModel(this);
     delegate_ = new DeckBoundaryDelegate(this);
-    table_ = new QTableView(client);
+    table_ = new TabLeavingTableView(client);
     table_->setObjectName(QStringLiteral("cardTable"));
     table_->setAccessibleName(QString::fromUtf8("カードの表"));
     table_->setModel(model_);
@@ -163,6 +166,12 @@ void DeckEditor::createWidgets() {
     connect(nextButton, &QPushButton::clicked, this, &DeckEditor::findNext);
     connect(previousButton, &QPushButton::clicked, this, &DeckEditor::findPrevious);
     connect(hideFindButton, &QPushButton::clicked, findBar_, &QWidget::hide);
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), findBar_);
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(escape, &QShortcut::activated, this, [this] {
+        findBar_->hide();
+        table_->setFocus();
+    });
 
     problemsPanel_ = new QWidget(client);
     problemsPanel_->setObjectName(QStringLiteral("problemsPanel"));
@@ -224,6 +233,17 @@ void DeckEditor::connectCommands() {
     connect(delegate_, &DeckBoundaryDelegate::lineBreaksReplaced, this,
             [this] { reportTextChange(deck::TextChange{true}); });
     connect(titleField_, &QLineEdit::editingFinished, this, &DeckEditor::takeTitle);
+    // Ctrl+Z in the title box takes back the title, never a change elsewhere in the deck.
+    new FieldUndoKeys(
+        *titleField_,
+        [this] {
+            if (document_.undoText() == deck::Document::kTitleEdit)
+                undo();
+        },
+        [this] {
+            if (document_.redoText() == deck::Document::kTitleEdit)
+                redo();
+        });
     connect(fontSizeField_, &QSpinBox::valueChanged, this, &DeckEditor::takeFontSize);
 }
 

@@ -1,5 +1,6 @@
 #include "DeckImportDialog.h"
 
+#include "TabLeavingTableView.h"
 #include "deck/Import.h"
 
 #include <QAbstractTableModel>
@@ -80,7 +81,7 @@ DeckImportDialog::DeckImportDialog(const deck::ImportPreview& preview, const QSt
         this);
     summary->setTextFormat(Qt::PlainText);
 
-    auto* cards = new QTableView(this);
+    auto* cards = new TabLeavingTableView(this);
     cards->setObjectName(QStringLiteral("previewCards"));
     cards->setAccessibleName(QString::fromUtf8("取り込むカード"));
     cards->setModel(new PreviewModel(preview, cards));

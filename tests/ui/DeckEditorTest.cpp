@@ -13,6 +13,7 @@
 #include "ui/Program.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QColor>
 #include <QLabel>
 #include <QLineEdit>
@@ -113,6 +114,7 @@ private slots:
     void checkListsProblemsAndClickingOneGoesToItsCard_data();
     void checkListsProblemsAndClickingOneGoesToItsCard();
     void partsAreNamedForAScreenReader();
+    void keyboardLeavesTheTableAndKeepsUndoInTheTitleBox();
     void closingWithUnsavedEditsAsks();
     void editorGoesAwayWhileAFieldHoldsTheFocus();
     void characterShiftJisCannotHoldIsAskedAboutBeforeWriting();
@@ -311,6 +313,41 @@ void DeckEditorTest::partsAreNamedForAScreenReader() {
              QString::fromUtf8("取り込むカード"));
     QCOMPARE(dialog.findChild<QWidget*>(QStringLiteral("importNotes"))->accessibleName(),
              QString::fromUtf8("変更・省略した行の報告"));
+}
+
+void DeckEditorTest::keyboardLeavesTheTableAndKeepsUndoInTheTitleBox() {
+    EditorOnFile open;
+    QVERIFY(QTest::qWaitForWindowActive(&open.editor));
+    QTableView& table = open.table();
+    const auto focusAfter = [&](int row, Column column, Qt::Key key,
+                                Qt::KeyboardModifiers modifiers) {
+        table.setFocus();
+        open.editor.setCurrentCell({row, column});
+        QTest::keyClick(&table, key, modifiers);
+        return QApplication::focusWidget() == &table;
+    };
+    QVERIFY(focusAfter(1, Column::Question, Qt::Key_Tab, Qt::NoModifier));
+    QCOMPARE(open.editor.currentCell().column, Column::Answer);
+    QVERIFY(!focusAfter(1, Column::Question, Qt::Key_Tab, Qt::ControlModifier));
+    QVERIFY(!focusAfter(4, Column::Explanation, Qt::Key_Tab, Qt::NoModifier));
+    QVERIFY(!focusAfter(0, Column::Question, Qt::Key_Backtab, Qt::ShiftModifier));
+
+    open.editor.showFindBar();
+    auto* findField = open.editor.findChild<QLineEdit*>(QStringLiteral("findField"));
+    QTRY_VERIFY(findField->hasFocus());
+    QTest::keyClick(findField, Qt::Key_Escape);
+    QVERIFY(!open.editor.findChild<QWidget*>(QStringLiteral("findBar"))->isVisible());
+
+    open.type(0, Column::Answer, QStringLiteral("doggy"));
+    auto* title = open.editor.findChild<QLineEdit*>(QStringLiteral("titleField"));
+    title->setFocus();
+    QTRY_VERIFY(title->hasFocus());
+    QTest::keyClick(title, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(open.cell(0, Column::Answer), QStringLiteral("doggy"));
+    QTest::keyClicks(title, QStringLiteral("X"));
+    QTest::keyClick(title, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(title->text(), QString::fromUtf8("五枚"));
+    QCOMPARE(open.cell(0, Column::Answer), QStringLiteral("doggy"));
 }
 
 void DeckEditorTest::closingWithUnsavedEditsAsks() {
