@@ -10,6 +10,7 @@
 #include "deck/Check.h"
 #include "deck/Export.h"
 #include "deck/Import.h"
+#include "deck/SaveName.h"
 #include "deck/Substitute.h"
 
 #include <QAction>
@@ -141,6 +142,8 @@ void DeckEditor::showNewDocument(deck::Document document) {
     drillRevisionHeld_.reset();
     openedFromFile_ = false;
     model_->setDocument(&document_);
+    if (!document_.path().empty())
+        lastDeckFolder_ = document_.path().parent_path();
     problemsList_->clear();
     problemsPanel_->hide();
     if (document_.cardCount() > 0)
@@ -347,8 +350,11 @@ bool DeckEditor::saveDeckAs() {
     bool saved = false;
     runCommand([this, &saved] {
         commitPendingInput();
-        const auto path =
-            dialogs_.chooseFileToWrite(DeckEditorDialogs::FileKind::Deck, document_.path());
+        // A new deck is offered under its title, beside the deck the user last worked on.
+        const std::filesystem::path preset =
+            document_.path().empty() ? deck::proposedDeckPath(document_.title(), lastDeckFolder_)
+                                     : document_.path();
+        const auto path = dialogs_.chooseFileToWrite(DeckEditorDialogs::FileKind::Deck, preset);
         saved = path && saveTo(*path);
     });
     return saved;
@@ -391,6 +397,7 @@ bool DeckEditor::saveTo(const std::filesystem::path& path) {
     try {
         document_.save(path, target);
         openedFromFile_ = true;
+        lastDeckFolder_ = path.parent_path();
     } catch (const core::Exception& error) {
         dialogs_.showFailure(
             QString::fromUtf8("保存できませんでした。ファイルも編集中のデッキも元のままです。\n%1")

@@ -120,6 +120,8 @@ private:
     std::optional<std::uint64_t> drillRevisionHeld_;
     // The document is the file at its path, as opened or saved, until it is edited.
     bool openedFromFile_ = false;
+    // The folder of the deck last opened or saved, where a new deck's save starts.
+    std::filesystem::path lastDeckFolder_;
 
     QLineEdit* titleField_ = nullptr;
     QSpinBox* fontSizeField_ = nullptr;

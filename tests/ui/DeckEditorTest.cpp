@@ -115,6 +115,7 @@ private slots:
     void checkListsProblemsAndClickingOneGoesToItsCard();
     void partsAreNamedForAScreenReader();
     void keyboardLeavesTheTableAndKeepsUndoInTheTitleBox();
+    void newDeckIsOfferedUnderItsTitleBesideTheLastDeck();
     void closingWithUnsavedEditsAsks();
     void editorGoesAwayWhileAFieldHoldsTheFocus();
     void characterShiftJisCannotHoldIsAskedAboutBeforeWriting();
@@ -348,6 +349,24 @@ void DeckEditorTest::keyboardLeavesTheTableAndKeepsUndoInTheTitleBox() {
     QTest::keyClick(title, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(title->text(), QString::fromUtf8("五枚"));
     QCOMPARE(open.cell(0, Column::Answer), QStringLiteral("doggy"));
+}
+
+void DeckEditorTest::newDeckIsOfferedUnderItsTitleBesideTheLastDeck() {
+    EditorOnFile open;
+    open.editor.newDeck();
+    QVERIFY(open.editor.document().path().empty());
+    open.dialogs.writeAnswers = {std::nullopt};
+    QVERIFY(!open.editor.saveDeck());
+    QCOMPARE(open.dialogs.writePresets.size(), std::size_t{1});
+    QCOMPARE(QString::fromStdString(open.dialogs.writePresets.back().string()),
+             QString::fromStdString((open.folder / "新しいデッキ.dat").string()));
+    // A deck with a file is offered as that file.
+    open.dialogs.readAnswers = {open.deckPath};
+    open.editor.openDeck();
+    open.dialogs.writeAnswers = {std::nullopt};
+    QVERIFY(!open.editor.saveDeckAs());
+    QCOMPARE(QString::fromStdString(open.dialogs.writePresets.back().string()),
+             QString::fromStdString(open.deckPath.string()));
 }
 
 void DeckEditorTest::closingWithUnsavedEditsAsks() {

@@ -18,6 +18,7 @@ public:
     std::deque<std::optional<ImportTarget>> importAnswers;
     std::deque<UnencodableAnswer> unencodableAnswers;
 
+    std::vector<std::filesystem::path> writePresets;
     QStringList unsavedQuestions;
     QStringList confirmations;
     QStringList failures;
@@ -30,8 +31,9 @@ public:
     std::optional<std::filesystem::path> chooseFileToRead(FileKind) override {
         return next(readAnswers, std::optional<std::filesystem::path>());
     }
-    std::optional<std::filesystem::path> chooseFileToWrite(FileKind,
-                                                           const std::filesystem::path&) override {
+    std::optional<std::filesystem::path>
+    chooseFileToWrite(FileKind, const std::filesystem::path& preset) override {
+        writePresets.push_back(preset);
         return next(writeAnswers, std::optional<std::filesystem::path>());
     }
     UnsavedAnswer askAboutUnsavedEdits(const QString& deckName) override {
