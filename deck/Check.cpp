@@ -2,6 +2,7 @@
 
 #include "Document.h"
 #include "StoredLine.h"
+#include "Substitute.h"
 #include "core/Decimal.h"
 #include "core/LineList.h"
 #include "core/TextCodec.h"
@@ -136,7 +137,8 @@ void checkLines(Report& report, std::int32_t lineCount, const LineAt& lineAt,
         if (isMarkedUtf8(text) && encoding == core::TextEncoding::ShiftJis) {
             const core::Encoded encoded = core::encodeFromUtf8(text.substr(1), encoding);
             report.add(Report::Unencodable, line + 1, row,
-                       "「" + std::string(encoded.unencodable) + "」は Shift-JIS で書けません");
+                       "「" + std::string(encoded.unencodable) + "」(" +
+                           codePointText(encoded.unencodable) + ") は Shift-JIS で書けません");
         } else if (!decodesCleanly(text, encoding)) {
             report.add(Report::Undecodable, line + 1, row,
                        std::string("読めないバイトがあります（") +

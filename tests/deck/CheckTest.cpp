@@ -73,7 +73,7 @@ TEST(Check, ADocumentIsCheckedForWhatAnEditCanLeave) {
     document.addCard();
     document.setCell({0, deck::Column::Answer}, "😀");
     EXPECT_EQ(described(deck::checkDocument(document)),
-              "4:0 問題が空です\n5:0 「😀」は Shift-JIS で書けません\n");
+              "4:0 問題が空です\n5:0 「😀」(U+1F600) は Shift-JIS で書けません\n");
 }
 
 TEST(Check, ADocumentNamesTheCountLineItRewroteUntilASaveWritesIt) {
