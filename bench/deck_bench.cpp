@@ -12,11 +12,15 @@
 #include "deck/Find.h"
 #include "deck/Import.h"
 
+#include <algorithm>
+#include <array>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -176,6 +180,99 @@ void moveAcrossTheBoundaryAndUndo(benchmark::State& state) {
     }
 }
 
+// Processor time of this process, in milliseconds: the edits below run on one thread.
+double processorMilliseconds() {
+    timespec now{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+std::vector<std::int32_t> everyOtherRow(const deck::Document& document) {
+    std::vector<std::int32_t> rows;
+    for (std::int32_t row = 0; row < document.cardCount(); row += 2)
+        rows.push_back(row);
+    return rows;
+}
+
+std::vector<std::int32_t> allRows(const deck::Document& document) {
+    std::vector<std::int32_t> rows(static_cast<std::size_t>(document.cardCount()));
+    for (std::size_t row = 0; row < rows.size(); ++row)
+        rows[row] = static_cast<std::int32_t>(row);
+    return rows;
+}
+
+// A command on a selection of the whole deck, then its undo and its redo, each timed on its own
+// (counters "edit", "undo" and "redo", processor milliseconds); the deck is left as it was.
+void timeBulkEdit(benchmark::State& state, deck::Document& document,
+                  const std::function<void(deck::Document&)>& edit) {
+    for (auto _ : state) {
+        const double start = processorMilliseconds();
+        edit(document);
+        const double edited = processorMilliseconds();
+        document.undo();
+        const double undone = processorMilliseconds();
+        document.redo();
+        const double redone = processorMilliseconds();
+        state.counters["edit"] = edited - start;
+        state.counters["undo"] = undone - edited;
+        state.counters["redo"] = redone - undone;
+        state.PauseTiming();
+        document.undo();
+        state.ResumeTiming();
+    }
+}
+
+// Select all, 記憶完了にする: the whole unlearned block moves behind the learned cards.
+void memoriseAll(benchmark::State& state) {
+    deck::Document& document = openDeck();
+    const std::vector<std::int32_t> rows = allRows(document);
+    timeBulkEdit(state, document, [&](deck::Document& d) { d.moveToLearned(rows); });
+}
+
+// Every other card, the most scattered selection there is.
+void memoriseEveryOther(benchmark::State& state) {
+    deck::Document& document = openDeck();
+    const std::vector<std::int32_t> rows = everyOtherRow(document);
+    timeBulkEdit(state, document, [&](deck::Document& d) { d.moveToLearned(rows); });
+}
+
+void unlearnEveryOther(benchmark::State& state) {
+    deck::Document& document = openDeck();
+    document.moveToLearned(allRows(document));
+    const std::vector<std::int32_t> rows = everyOtherRow(document);
+    timeBulkEdit(state, document, [&](deck::Document& d) { d.moveToUnlearned(rows); });
+    document.undo();
+}
+
+void deleteAll(benchmark::State& state) {
+    deck::Document& document = openDeck();
+    const std::vector<std::int32_t> rows = allRows(document);
+    timeBulkEdit(state, document, [&](deck::Document& d) { d.deleteRows(rows); });
+}
+
+void deleteEveryOther(benchmark::State& state) {
+    deck::Document& document = openDeck();
+    const std::vector<std::int32_t> rows = everyOtherRow(document);
+    timeBulkEdit(state, document, [&](deck::Document& d) { d.deleteRows(rows); });
+}
+
+// Baseline for the bulk edits: the same rearrangement done plainly, every other card's three
+// line entries put behind the others with std::stable_partition over a table of the deck's size.
+void partitionTheCards(benchmark::State& state) {
+    using Card = std::array<std::uint64_t, deck::kColumnCount>;
+    std::vector<Card> cards(static_cast<std::size_t>(openDeck().cardCount()));
+    for (std::size_t i = 0; i < cards.size(); ++i)
+        cards[i] = {i, i, i};
+    for (auto _ : state) {
+        std::stable_partition(cards.begin(), cards.end(),
+                              [](const Card& card) { return card[0] % 2 == 1; });
+        benchmark::DoNotOptimize(cards.data());
+        state.PauseTiming();
+        std::sort(cards.begin(), cards.end());
+        state.ResumeTiming();
+    }
+}
+
 // Baseline for import: the TSV file read whole.
 void readTheTsv(benchmark::State& state) {
     for (auto _ : state)
@@ -204,6 +301,15 @@ void printFrame(const bench::FastestRuns& figures, const char* what, const std::
                 cpu < 16 ? "holds" : "DOES NOT HOLD", figures.milliseconds(name));
 }
 
+void printBulkEdit(const bench::FastestRuns& figures, const char* what, const std::string& name) {
+    const double baseline = figures.cpuMilliseconds("partitionTheCards");
+    for (const char* phase : {"edit", "undo", "redo"}) {
+        const double cpu = figures.counter(name, phase);
+        std::printf("  %-40s %-4s %7.1f ms (under 1000)  %-13s %5.1f x the partition\n", what,
+                    phase, cpu, cpu < 1000 ? "holds" : "DOES NOT HOLD", cpu / baseline);
+    }
+}
+
 void printSummary(const bench::FastestRuns& figures) {
     std::printf("\nProcessor time of the fastest of %d runs each, wall-clock time beside it:\n",
                 kRepetitions);
@@ -222,6 +328,15 @@ void printSummary(const bench::FastestRuns& figures) {
     printFrame(figures, "a card moved across the boundary and back",
                "moveAcrossTheBoundaryAndUndo");
     printFrame(figures, "find through the whole deck, no match", "findNothing");
+    std::printf(
+        "\nCommands on a selection of the whole deck, processor time (a stable partition of "
+        "the cards' entries: %.1f ms):\n",
+        figures.cpuMilliseconds("partitionTheCards"));
+    printBulkEdit(figures, "all cards memorised", "memoriseAll");
+    printBulkEdit(figures, "every other card memorised", "memoriseEveryOther");
+    printBulkEdit(figures, "every other card back to unlearned", "unlearnEveryOther");
+    printBulkEdit(figures, "all cards deleted", "deleteAll");
+    printBulkEdit(figures, "every other card deleted", "deleteEveryOther");
     std::printf("  %-52s %6.2f  (memmem: %.1f ms)\n", "the same / memmem over the file",
                 figures.cpuMilliseconds("findNothing") / figures.cpuMilliseconds("memmemTheFile"),
                 figures.cpuMilliseconds("memmemTheFile"));
@@ -249,6 +364,18 @@ int main(int argc, char** argv) {
     timed("memmemTheFile", memmemTheFile);
     timed("editACell", editACell);
     timed("moveAcrossTheBoundaryAndUndo", moveAcrossTheBoundaryAndUndo);
+    const auto once = [](const char* name, void (*function)(benchmark::State&)) {
+        return bench::fastestOf(benchmark::RegisterBenchmark(name, function)
+                                    ->Unit(benchmark::kMillisecond)
+                                    ->Iterations(1),
+                                kRepetitions);
+    };
+    once("partitionTheCards", partitionTheCards);
+    once("memoriseAll", memoriseAll);
+    once("memoriseEveryOther", memoriseEveryOther);
+    once("unlearnEveryOther", unlearnEveryOther);
+    once("deleteAll", deleteAll);
+    once("deleteEveryOther", deleteEveryOther);
     timed("readTheTsv", readTheTsv);
     timed("importTheTsv", importTheTsv);
     benchmark::RegisterBenchmark("importMemory", memoryOfAnImport)->Iterations(1);

@@ -6,9 +6,9 @@
 #include "FastestRuns.h"
 #include "SyntheticDeck.h"
 #include "core/SafeFile.h"
+#include "ui/common/ErrorBox.h"
 #include "ui/editor/DeckEditor.h"
 #include "ui/editor/DeckEditorDialogs.h"
-#include "ui/common/ErrorBox.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
@@ -44,9 +44,9 @@ public:
     }
     UnsavedAnswer askAboutUnsavedEdits(std::string_view) override { return UnsavedAnswer::Discard; }
     bool mayOverwriteDroppingNul() override { return false; }
-    bool maySaveAsUtf8(const std::vector<deck::UnencodableCharacter>&,
-                       core::TextEncoding) override {
-        return false;
+    UnencodableAnswer askAboutUnencodable(const std::vector<deck::UnencodableCharacter>&,
+                                          core::TextEncoding) override {
+        return {};
     }
     core::OutsideChangeAnswer askAboutOutsideChange(const std::filesystem::path&) override {
         return core::OutsideChangeAnswer::Cancel;

@@ -6,6 +6,7 @@
 #include "SafeFile.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace core {
 
@@ -176,6 +177,27 @@ void LineList::move(std::int32_t index, std::int32_t count, std::int32_t destina
         std::rotate(target, block, block + count);
     else
         std::rotate(block, block + count, target + count);
+}
+
+void LineList::reorder(std::int32_t index, std::int32_t blockLength,
+                       std::span<const std::int32_t> order) {
+    checkRange(index, 0);
+    const auto blocks = static_cast<std::int64_t>(order.size());
+    if (blockLength <= 0 || blocks > (count() - index) / blockLength)
+        throw EStringListError(count());
+    std::vector<bool> named(order.size());
+    for (const std::int32_t block : order) {
+        if (block < 0 || block >= blocks || named[static_cast<std::size_t>(block)])
+            throw std::invalid_argument("reorder: not a permutation of the blocks");
+        named[static_cast<std::size_t>(block)] = true;
+    }
+    const auto first = entries_.begin() + index;
+    const std::vector<Entry> before(first, first + blocks * blockLength);
+    auto to = first;
+    for (const std::int32_t block : order) {
+        const auto from = before.begin() + static_cast<std::int64_t>(block) * blockLength;
+        to = std::copy(from, from + blockLength, to);
+    }
 }
 
 void LineList::clear() noexcept {

@@ -43,6 +43,9 @@ public:
     // Moves the count lines from index on so that the first of them stands at destination
     // afterwards; the lines between shift to make room. No line is copied.
     void move(std::int32_t index, std::int32_t count, std::int32_t destination);
+    // Rearranges the order.size() blocks of blockLength lines from index on, so that block i
+    // afterwards is block order[i] before; order must name each block once. No line is copied.
+    void reorder(std::int32_t index, std::int32_t blockLength, std::span<const std::int32_t> order);
     void clear() noexcept;
 
     // Replaces every line with the file's lines. The file must be a regular file (or a link to

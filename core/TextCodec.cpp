@@ -1,5 +1,6 @@
 #include "TextCodec.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -137,6 +138,42 @@ private:
     iconv_t handle_;
 };
 
+// Seven Shift-JIS codes have two Unicode mappings: the JIS one, which most input methods type,
+// and code page 932's, which the decoder reads. Either is written as the code; the JIS form is
+// what a text holds here, the other what it reads back as. 0x815F's JIS form is the backslash,
+// which stays 0x5C.
+struct TwoMappings {
+    std::string_view jis;
+    std::string_view codePage;
+};
+constexpr TwoMappings kTwoMappings[] = {
+    {"\u301C", "\uFF5E"}, // 0x8160 WAVE DASH, FULLWIDTH TILDE
+    {"\u2016", "\u2225"}, // 0x8161 DOUBLE VERTICAL LINE, PARALLEL TO
+    {"\u2212", "\uFF0D"}, // 0x817C MINUS SIGN, FULLWIDTH HYPHEN-MINUS
+    {"\u00A2", "\uFFE0"}, // 0x8191 CENT SIGN, FULLWIDTH CENT SIGN
+    {"\u00A3", "\uFFE1"}, // 0x8192 POUND SIGN, FULLWIDTH POUND SIGN
+    {"\u00AC", "\uFFE2"}, // 0x81CA NOT SIGN, FULLWIDTH NOT SIGN
+};
+
+// The text with every JIS form of the table above in its code page 932 form: what the text reads
+// back as once written.
+std::string codePageForms(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    while (!utf8.empty()) {
+        const std::size_t length = std::max<std::size_t>(utf8SequenceLength(utf8), 1);
+        const std::string_view character = utf8.substr(0, length);
+        std::string_view kept = character;
+        for (const TwoMappings& mappings : kTwoMappings) {
+            if (character == mappings.jis)
+                kept = mappings.codePage;
+        }
+        out += kept;
+        utf8.remove_prefix(length);
+    }
+    return out;
+}
+
 bool isAscii(std::string_view bytes) noexcept {
     for (const char byte : bytes) {
         if (static_cast<unsigned char>(byte) >= 0x80)
@@ -157,7 +194,7 @@ std::string_view firstUnencodable(std::string_view utf8, Cp932Encoder& encoder) 
         const std::string_view character = utf8.substr(0, length);
         if (length > 1) {
             auto [bytes, taken] = encoder.encode(character);
-            if (taken != length || cp932Decoder().decode(bytes) != character)
+            if (taken != length || cp932Decoder().decode(bytes) != codePageForms(character))
                 return character;
         }
         utf8.remove_prefix(length);
@@ -178,7 +215,7 @@ Encoded encodeCp932(std::string_view utf8) {
         i += length;
     }
     auto [bytes, taken] = encoder.encode(utf8);
-    if (taken == utf8.size() && cp932Decoder().decode(bytes) == utf8)
+    if (taken == utf8.size() && cp932Decoder().decode(bytes) == codePageForms(utf8))
         return {std::move(bytes), {}};
     return {{}, firstUnencodable(utf8, encoder)};
 }

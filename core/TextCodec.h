@@ -25,7 +25,9 @@ struct Encoded {
 };
 
 // Encodes for a file. A Shift-JIS code counts only when it decodes back to the same character,
-// so a character is never written as a look-alike (U+00A5 YEN SIGN is not 0x5C).
+// so a character is never written as a look-alike (U+00A5 YEN SIGN is not 0x5C); the one
+// exception are the seven codes with two Unicode mappings (0x8160 is both U+301C WAVE DASH and
+// U+FF5E FULLWIDTH TILDE), where either mapping is written as the code.
 Encoded encodeFromUtf8(std::string_view utf8, TextEncoding encoding);
 
 // The longest beginning of the bytes, at most maxBytes long, that ends between two characters of

@@ -2,6 +2,7 @@
 
 #include "Document.h"
 #include "StoredLine.h"
+#include "Substitute.h"
 #include "core/Decimal.h"
 #include "core/DeckLayout.h"
 #include "core/LineList.h"
@@ -80,26 +81,37 @@ private:
     std::size_t counts_[KindCount] = {};
 };
 
+// The card of a file line (counted from 1) in a deck of lineCount lines as the editor holds it
+// (a last card cut short filled up), or the last card where the line lies behind them; nullopt
+// without a card.
+std::optional<std::int32_t> lastCardUpTo(std::int64_t line, std::int32_t lineCount) {
+    const std::int64_t cards = (std::max<std::int64_t>(lineCount, 3) + 2) / 3 - 1;
+    const std::int64_t row = std::min((line - 1) / 3 - 1, cards - 1);
+    if (row < 0)
+        return std::nullopt;
+    return static_cast<std::int32_t>(row);
+}
+
 using LineAt = std::function<std::string_view(std::int32_t)>;
 
 void checkLines(Report& report, std::int32_t lineCount, const LineAt& lineAt,
                 core::TextEncoding encoding, std::int64_t cardLineCount) {
     if (lineCount < 3) {
         report.add(Report::Header, std::max(lineCount, 1), std::nullopt,
-                   "見出しの 3 行（タイトル、未習得数、文字サイズ）がそろっていません");
+                   "見出しの 3 行（タイトル、未修数、文字サイズ）がそろっていません");
     }
     const std::int32_t cards = std::max(core::deck_layout::cardCount(lineCount), 0);
     if (lineCount > 1) {
         const std::string_view count = lineAt(1);
         if (!isPlainNumber(count)) {
             report.add(Report::Header, 2, std::nullopt,
-                       "未習得数の行が数ではありません: " + quoted(count, encoding));
+                       "未修数の行が数ではありません: " + quoted(count, encoding));
         } else if (const std::int32_t value = core::parseDecimal(count); value < 0) {
             report.add(Report::Header, 2, std::nullopt,
-                       "未習得数が負の数です: " + quoted(count, encoding));
+                       "未修数が負の数です: " + quoted(count, encoding));
         } else if (value > cards) {
             report.add(Report::Header, 2, std::nullopt,
-                       "未習得数 " + std::to_string(value) + " がカードの枚数 " +
+                       "未修数 " + std::to_string(value) + " がカードの枚数 " +
                            std::to_string(cards) + " を超えています");
         }
     }
@@ -112,7 +124,9 @@ void checkLines(Report& report, std::int32_t lineCount, const LineAt& lineAt,
                            " までの数ではありません: " + quoted(size, encoding));
     }
     if (cardLineCount > 3 && cardLineCount % 3 != 0) {
-        report.add(Report::CutShort, cardLineCount, std::nullopt,
+        // The card the editor filled up with empty lines.
+        report.add(Report::CutShort, cardLineCount,
+                   static_cast<std::int32_t>(cardLineCount / 3 - 1),
                    "最後のカードが欠けています（" + std::to_string(cardLineCount % 3) +
                        " 行しかありません）");
     }
@@ -124,7 +138,8 @@ void checkLines(Report& report, std::int32_t lineCount, const LineAt& lineAt,
         if (isMarkedUtf8(text) && encoding == core::TextEncoding::ShiftJis) {
             const core::Encoded encoded = core::encodeFromUtf8(text.substr(1), encoding);
             report.add(Report::Unencodable, line + 1, row,
-                       "「" + std::string(encoded.unencodable) + "」は Shift-JIS で書けません");
+                       "「" + std::string(encoded.unencodable) + "」(" +
+                           codePointText(encoded.unencodable) + ") は Shift-JIS で書けません");
         } else if (!decodesCleanly(text, encoding)) {
             report.add(Report::Undecodable, line + 1, row,
                        std::string("読めないバイトがあります（") +
@@ -154,7 +169,7 @@ std::vector<Problem> checkDeckBytes(std::string_view bytes) {
     if (nul != std::string_view::npos) {
         const std::int64_t line =
             lineCount + (text.empty() || text.back() == '\n' || text.back() == '\r' ? 1 : 0);
-        report.add(Report::Header, line, std::nullopt,
+        report.add(Report::Header, line, lastCardUpTo(line, lineCount),
                    "NUL バイトがあります。ここから後は読み込まれません");
     }
     return report.take(lineCount);
@@ -167,19 +182,23 @@ std::vector<Problem> checkDocument(const Document& document) {
     checkLines(report, lines.count(), lineAt, document.heldEncoding(), lines.count());
     if (const auto& asRead = document.countLineAsRead())
         report.add(Report::Header, 2, std::nullopt,
-                   "未習得数の行" + quoted(asRead->view(), document.heldEncoding()) + "を " +
+                   "未修数の行" + quoted(asRead->view(), document.heldEncoding()) + "を " +
                        std::to_string(document.unlearnedCount()) +
                        " として読みました。保存するとこの数に書き直します");
     if (const std::int32_t filled = document.linesFilledUp(); filled > 0 && lines.count() > 3)
         report.add(Report::CutShort, lines.count() - filled, document.cardCount() - 1,
                    "最後のカードが欠けていました（空の行を " + std::to_string(filled) +
                        " 行補いました。保存するとこのまま書きます）");
-    if (document.nulIgnored())
-        report.add(Report::Header, std::max(lines.count(), 1),
-                   lines.count() > 3 ? std::optional<std::int32_t>(document.cardCount() - 1)
-                                     : std::nullopt,
+    if (document.nulIgnored()) {
+        // The NUL stood on the last line read, or on a line of its own behind a line end.
+        const std::string_view read = lines.readText();
+        const std::int64_t line =
+            std::int64_t{lines.count()} - document.linesFilledUp() +
+            (read.empty() || read.back() == '\n' || read.back() == '\r' ? 1 : 0);
+        report.add(Report::Header, line, lastCardUpTo(line, lines.count()),
                    "ファイルに NUL バイトがあり、そこから後は読み込まれていません。"
                    "上書きして保存すると消えます");
+    }
     return report.take(lines.count());
 }
 

@@ -14,7 +14,8 @@ class Document;
 struct Problem {
     // The file line it is on, counted from 1.
     std::int64_t line = 0;
-    // The card it concerns (row from 0), if any.
+    // The card it concerns (row from 0), if any: for a last card cut short the card filled up,
+    // for a NUL byte the card it stands in or the last card before it.
     std::optional<std::int32_t> row;
     // What is wrong, in Japanese.
     std::string message;

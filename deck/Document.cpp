@@ -34,16 +34,35 @@ std::vector<std::int32_t> sortedRows(std::vector<std::int32_t> rows) {
     return rows;
 }
 
-// Consecutive rows of a sorted list, as (first, count) pairs.
-std::vector<std::pair<std::int32_t, std::int32_t>> runsOf(const std::vector<std::int32_t>& rows) {
-    std::vector<std::pair<std::int32_t, std::int32_t>> runs;
-    for (const std::int32_t row : rows) {
-        if (!runs.empty() && runs.back().first + runs.back().second == row)
-            ++runs.back().second;
+// True when the sorted rows, without duplicates, follow one another.
+bool oneRun(const std::vector<std::int32_t>& rows) {
+    return rows.back() - rows.front() + 1 == static_cast<std::int32_t>(rows.size());
+}
+
+enum class Chosen { First, Last };
+
+// The order of a Reorder step over the rows [first, end): the chosen rows (sorted, all in the
+// range) go before or behind the others, each side keeping its order.
+std::vector<std::int32_t> partitionOrder(std::int32_t first, std::int32_t end,
+                                         const std::vector<std::int32_t>& chosen, Chosen where) {
+    std::vector<std::int32_t> order;
+    order.reserve(static_cast<std::size_t>(end - first));
+    const auto takeChosen = [&] {
+        for (const std::int32_t row : chosen)
+            order.push_back(row - first);
+    };
+    if (where == Chosen::First)
+        takeChosen();
+    auto next = chosen.begin();
+    for (std::int32_t row = first; row < end; ++row) {
+        if (next != chosen.end() && *next == row)
+            ++next;
         else
-            runs.emplace_back(row, 1);
+            order.push_back(row - first);
     }
-    return runs;
+    if (where == Chosen::Last)
+        takeChosen();
+    return order;
 }
 
 Edit::Step boundaryStep(const Document& document, std::int32_t unlearned) {
@@ -249,12 +268,12 @@ TextChange Document::putText(std::int32_t line, std::string_view textUtf8,
 
 TextChange Document::setCell(Cell cell, std::string_view textUtf8) {
     checkRow(cell.row);
-    static constexpr const char* kDescriptions[] = {"問題の編集", "答えの編集", "解説の編集"};
+    static constexpr const char* kDescriptions[] = {"問題の編集", "解答の編集", "解説の編集"};
     return putText(lineOf(cell), textUtf8, kDescriptions[static_cast<int>(cell.column)]);
 }
 
 TextChange Document::setTitle(std::string_view textUtf8) {
-    return putText(0, textUtf8, "タイトルの変更");
+    return putText(0, textUtf8, std::string(kTitleEdit));
 }
 
 void Document::setFontSize(std::int32_t size) {
@@ -294,27 +313,31 @@ void Document::deleteRows(std::vector<std::int32_t> rows) {
     checkRow(rows.back());
     const auto unlearnedGone = static_cast<std::int32_t>(
         std::lower_bound(rows.begin(), rows.end(), unlearned_) - rows.begin());
-    const auto runs = runsOf(rows);
-    change(rows.size() == 1 ? "カードの削除" : "カード" + std::to_string(rows.size()) + "枚の削除",
-           [&](Edit& edit) {
-               // From the back, so the rows of the runs still to go keep their numbers.
-               for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
-                   const std::int32_t first = lineOfRow(run->first);
-                   std::vector<core::Text> removed;
-                   removed.reserve(static_cast<std::size_t>(run->second * kColumnCount));
-                   for (std::int32_t i = 0; i < run->second * kColumnCount; ++i)
-                       removed.push_back(lines_().get(first + i));
-                   edit.run(*this, Edit::Remove{first, std::move(removed)});
-               }
-               if (unlearnedGone > 0)
-                   edit.run(*this, boundaryStep(*this, unlearned_ - unlearnedGone));
-           });
+    const auto gone = static_cast<std::int32_t>(rows.size());
+    change(
+        gone == 1 ? "カードの削除" : "カード" + std::to_string(gone) + "枚の削除", [&](Edit& edit) {
+            // Scattered rows are first gathered at the end, so one removal takes them all:
+            // a removal per run shifted the rest of the deck each time, quadratic in the runs
+            // (a million cards never finished); gathered, they go in 0.2 s.
+            if (!oneRun(rows))
+                edit.run(*this, Edit::Reorder{
+                                    lineOfRow(rows.front()), kColumnCount,
+                                    partitionOrder(rows.front(), cardCount(), rows, Chosen::Last)});
+            const std::int32_t first = lineOfRow(oneRun(rows) ? rows.front() : cardCount() - gone);
+            std::vector<core::Text> removed;
+            removed.reserve(static_cast<std::size_t>(gone * kColumnCount));
+            for (std::int32_t i = 0; i < gone * kColumnCount; ++i)
+                removed.push_back(lines_().get(first + i));
+            edit.run(*this, Edit::Remove{first, std::move(removed)});
+            if (unlearnedGone > 0)
+                edit.run(*this, boundaryStep(*this, unlearned_ - unlearnedGone));
+        });
 }
 
 std::int32_t Document::moveRowUp(std::int32_t row) {
     checkRow(row);
     if (row == unlearned_) {
-        change("未習得へ移動", [&](Edit& edit) { edit.run(*this, boundaryStep(*this, row + 1)); });
+        change("未修へ移動", [&](Edit& edit) { edit.run(*this, boundaryStep(*this, row + 1)); });
         return row;
     }
     if (row == 0)
@@ -328,7 +351,7 @@ std::int32_t Document::moveRowUp(std::int32_t row) {
 std::int32_t Document::moveRowDown(std::int32_t row) {
     checkRow(row);
     if (row == unlearned_ - 1) {
-        change("習得済みへ移動", [&](Edit& edit) { edit.run(*this, boundaryStep(*this, row)); });
+        change("記憶完了へ移動", [&](Edit& edit) { edit.run(*this, boundaryStep(*this, row)); });
         return row;
     }
     if (row == cardCount() - 1)
@@ -347,14 +370,17 @@ void Document::moveToLearned(std::vector<std::int32_t> rows) {
     if (rows.empty())
         return;
     checkRow(rows.front());
-    change("習得済みへ移動", [&](Edit& edit) {
-        // Each run goes to the end; the rows behind it move up by its length.
-        std::int32_t moved = 0;
-        for (const auto& [first, count] : runsOf(rows)) {
-            edit.run(*this, Edit::Move{lineOfRow(first - moved), count * kColumnCount,
-                                       lineOfRow(cardCount() - count)});
-            moved += count;
-        }
+    const auto moved = static_cast<std::int32_t>(rows.size());
+    change("記憶完了へ移動", [&](Edit& edit) {
+        // One run goes to the end in one shift of the entries behind it; scattered rows are
+        // reordered in one pass, where a shift per run was quadratic.
+        if (oneRun(rows))
+            edit.run(*this, Edit::Move{lineOfRow(rows.front()), moved * kColumnCount,
+                                       lineOfRow(cardCount() - moved)});
+        else
+            edit.run(*this,
+                     Edit::Reorder{lineOfRow(rows.front()), kColumnCount,
+                                   partitionOrder(rows.front(), cardCount(), rows, Chosen::Last)});
         edit.run(*this, boundaryStep(*this, unlearned_ - moved));
     });
 }
@@ -367,15 +393,17 @@ void Document::moveToUnlearned(std::vector<std::int32_t> rows) {
     if (rows.empty())
         return;
     checkRow(rows.back());
-    change("未習得へ移動", [&](Edit& edit) {
-        // Each run joins the unlearned rows behind the runs before it; the rows behind it keep
-        // their places.
-        std::int32_t moved = 0;
-        for (const auto& [first, count] : runsOf(rows)) {
-            edit.run(*this, Edit::Move{lineOfRow(first), count * kColumnCount,
-                                       lineOfRow(unlearned_ + moved)});
-            moved += count;
-        }
+    const auto moved = static_cast<std::int32_t>(rows.size());
+    change("未修へ移動", [&](Edit& edit) {
+        // They join the unlearned rows in their order; the rows behind the last keep their
+        // places.
+        if (oneRun(rows))
+            edit.run(*this, Edit::Move{lineOfRow(rows.front()), moved * kColumnCount,
+                                       lineOfRow(unlearned_)});
+        else
+            edit.run(*this, Edit::Reorder{
+                                lineOfRow(unlearned_), kColumnCount,
+                                partitionOrder(unlearned_, rows.back() + 1, rows, Chosen::First)});
         edit.run(*this, boundaryStep(*this, unlearned_ + moved));
     });
 }
@@ -436,5 +464,7 @@ void Document::historyStepTaken() {
     if (saved_ == done_)
         deck_->setModified(false, writer());
 }
+
+template void Document::change(std::string, std::function<void(Edit&)>);
 
 } // namespace deck

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -57,6 +58,8 @@ public:
     static constexpr std::int32_t kNewFontSize = 12;
     // The title of a new deck.
     static constexpr std::string_view kNewTitle = "新しいデッキ";
+    // The description of a change of the title.
+    static constexpr std::string_view kTitleEdit = "タイトルの変更";
 
     // An empty Shift-JIS deck without a file.
     Document();
@@ -167,6 +170,12 @@ public:
     // Every character of the deck that target cannot hold, in deck order, found before a save
     // writes anything.
     std::vector<UnencodableCharacter> unencodable(core::TextEncoding target) const;
+    // True when target holds every character of the cell: the table marks the cells that a save
+    // in the deck's encoding could not write while the user types.
+    bool cellFits(Cell cell, core::TextEncoding target) const;
+    // Every character target cannot hold that has a usual substitute (Substitute.h) becomes it,
+    // as one edit; returns the number of lines changed (0: no edit made).
+    std::int32_t substituteUnencodable(core::TextEncoding target);
     // Writes the deck to path in target through the program's safe save, so a failure leaves the
     // file as it was. Unencodable characters raise EncodingError and nothing is written. On
     // success the deck belongs to path and target and is no longer modified; on failure
@@ -193,6 +202,8 @@ private:
     void historyStepTaken();
     void checkRow(std::int32_t row) const;
     // Builds one edit by running its steps; an edit that fails midway is taken back whole.
+    // Defined in Document.cpp, and made there for std::function<void(Edit&)>: the builder of
+    // an edit made in another file.
     template <typename Build> void change(std::string description, Build build);
     TextChange putText(std::int32_t line, std::string_view textUtf8, std::string description);
 

@@ -56,7 +56,7 @@ std::string_view encodingName(core::TextEncoding encoding) {
 
 EncodingError::EncodingError(const UnencodableCharacter& first, core::TextEncoding target)
     : core::Exception([&] {
-        static constexpr const char* kColumnNames[] = {"問題", "答え", "解説"};
+        static constexpr const char* kColumnNames[] = {"問題", "解答", "解説"};
         std::string where = "タイトル";
         if (first.cell)
             where = "カード " + std::to_string(first.cell->row + 1) + " の" +
@@ -76,6 +76,15 @@ std::vector<UnencodableCharacter> Document::unencodable(core::TextEncoding targe
             found.push_back({cellOfLine(line), std::move(lineBytes.unencodable)});
     }
     return found;
+}
+
+bool Document::cellFits(Cell cell, core::TextEncoding target) const {
+    checkRow(cell.row);
+    const std::string_view stored = lines().peek(
+        core::deck_layout::lineOfCell(cell.row, static_cast<std::int32_t>(cell.column)));
+    if (!isMarkedUtf8(stored) && heldEncoding() == target)
+        return true;
+    return convertLine(stored, heldEncoding(), target).unencodable.empty();
 }
 
 std::string Document::text(core::TextEncoding target) const {

@@ -25,6 +25,9 @@ void Edit::apply(Document& document, const Step& step) {
                        lines.remove(remove.line, static_cast<std::int32_t>(remove.lines.size()));
                    },
                    [&](const Move& move) { lines.move(move.line, move.count, move.destination); },
+                   [&](const Reorder& reorder) {
+                       lines.reorder(reorder.line, reorder.blockLength, reorder.order);
+                   },
                    [&](const Boundary& boundary) {
                        lines.put(1, boundary.lineAfter);
                        document.unlearned_ = boundary.after;
@@ -46,6 +49,13 @@ Edit::Step Edit::inverse(const Step& step) {
                           },
                           [](const Move& move) -> Step {
                               return Move{move.destination, move.count, move.line};
+                          },
+                          [](const Reorder& reorder) -> Step {
+                              std::vector<std::int32_t> back(reorder.order.size());
+                              for (std::size_t i = 0; i < back.size(); ++i)
+                                  back[static_cast<std::size_t>(reorder.order[i])] =
+                                      static_cast<std::int32_t>(i);
+                              return Reorder{reorder.line, reorder.blockLength, std::move(back)};
                           },
                           [](const Boundary& boundary) -> Step {
                               return Boundary{boundary.after, boundary.before, boundary.lineAfter,

@@ -34,6 +34,13 @@ public:
         std::int32_t count;
         std::int32_t destination;
     };
+    // The blocks of blockLength lines from line on, rearranged so that block i afterwards is
+    // block order[i] before: many cards moved at once, in one pass over the deck.
+    struct Reorder {
+        std::int32_t line;
+        std::int32_t blockLength;
+        std::vector<std::int32_t> order;
+    };
     // The unlearned count, with the count line's text before and after.
     struct Boundary {
         std::int32_t before;
@@ -41,7 +48,7 @@ public:
         core::Text lineBefore;
         core::Text lineAfter;
     };
-    using Step = std::variant<Put, Insert, Remove, Move, Boundary>;
+    using Step = std::variant<Put, Insert, Remove, Move, Reorder, Boundary>;
 
     explicit Edit(std::string description)
         : description_(std::move(description)) {}

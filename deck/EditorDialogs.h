@@ -30,9 +30,17 @@ public:
     virtual UnsavedAnswer askAboutUnsavedEdits(std::string_view deckName) = 0;
     // The file held a NUL byte, from which on nothing was read: may a save over it drop that?
     virtual bool mayOverwriteDroppingNul() = 0;
-    // Characters target cannot hold (in deck order): may the deck be saved as UTF-8 instead?
-    virtual bool maySaveAsUtf8(const std::vector<UnencodableCharacter>& characters,
-                               core::TextEncoding target) = 0;
+    // What to do about characters target cannot hold (in deck order): save in UTF-8, take the
+    // usual substitutes (deck::usualSubstitute; offered only where some exist), go to one of
+    // the characters (its place in the list), or cancel the save.
+    struct UnencodableAnswer {
+        enum class Kind { SaveAsUtf8, Substitute, GoTo, Cancel };
+        Kind kind = Kind::Cancel;
+        int item = -1;
+    };
+    virtual UnencodableAnswer
+    askAboutUnencodable(const std::vector<UnencodableCharacter>& characters,
+                        core::TextEncoding target) = 0;
     // The file was changed outside the program since it was read or last saved.
     virtual core::OutsideChangeAnswer askAboutOutsideChange(const std::filesystem::path& file) = 0;
     // Why a command could not do its work (Japanese, UTF-8).

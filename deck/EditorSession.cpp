@@ -2,6 +2,7 @@
 
 #include "Export.h"
 #include "Import.h"
+#include "SaveName.h"
 #include "core/Errors.h"
 #include "core/FileStamp.h"
 #include "core/SafeFile.h"
@@ -22,14 +23,6 @@ std::string withText(std::string_view text, std::string_view argument) {
     std::string out(text);
     out.replace(out.find("%1"), 2, argument);
     return out;
-}
-
-// A title as a file name: the characters a name cannot hold become "_".
-std::string fileNameFromTitle(std::string title) {
-    std::replace(title.begin(), title.end(), '/', '_');
-    if (title.empty() || title == "." || title == "..")
-        title = "deck";
-    return title + ".dat";
 }
 
 } // namespace
@@ -57,7 +50,7 @@ void EditorSession::refreshHeader() {
     view_.fontSize = document_.fontSize();
     const std::int32_t cards = document_.cardCount();
     const std::int32_t unlearned = document_.unlearnedCount();
-    view_.counts = "未習 " + std::to_string(unlearned) + " 枚（赤い線より上）・記憶済み " +
+    view_.counts = "未修 " + std::to_string(unlearned) + " 枚（赤い線より上）・記憶完了 " +
                    std::to_string(cards - unlearned) + " 枚・全 " + std::to_string(cards) +
                    " 枚　" + std::string(encodingName(document_.encoding()));
     view_.windowTitle = "デッキ編集 - " + deckName() + "[*]";
@@ -165,7 +158,7 @@ bool EditorSession::save() {
 bool EditorSession::saveAs() {
     // A deck never saved is offered its title as a name, in the folder the last deck came from.
     const std::filesystem::path preset = document_.path().empty()
-                                             ? lastFolder_ / fileNameFromTitle(document_.title())
+                                             ? proposedDeckPath(document_.title(), lastFolder_)
                                              : document_.path();
     const auto path = dialogs_.chooseFileToWrite(EditorDialogs::FileKind::Deck, preset);
     return path && saveTo(*path);
@@ -195,11 +188,26 @@ bool EditorSession::saveTo(const std::filesystem::path& path) {
     if (overOwnFile && document_.nulIgnored() && !dialogs_.mayOverwriteDroppingNul())
         return false;
     core::TextEncoding target = document_.encoding();
-    const auto unencodable = document_.unencodable(target);
-    if (!unencodable.empty()) {
-        if (!dialogs_.maySaveAsUtf8(unencodable, target))
-            return false;
-        target = core::TextEncoding::Utf8;
+    for (auto unencodable = document_.unencodable(target); !unencodable.empty();
+         unencodable = document_.unencodable(target)) {
+        using Kind = EditorDialogs::UnencodableAnswer::Kind;
+        const auto answer = dialogs_.askAboutUnencodable(unencodable, target);
+        if (answer.kind == Kind::SaveAsUtf8) {
+            target = core::TextEncoding::Utf8;
+            break;
+        }
+        if (answer.kind == Kind::Substitute) {
+            document_.substituteUnencodable(target);
+            showEdit(0);
+            continue;
+        }
+        if (answer.kind == Kind::GoTo && answer.item >= 0 &&
+            static_cast<std::size_t>(answer.item) < unencodable.size()) {
+            const auto& cell = unencodable[static_cast<std::size_t>(answer.item)].cell;
+            view_.focus = {{}, cell.value_or(Cell{}), false, !cell.has_value()};
+            ++view_.focusSerial;
+        }
+        return false;
     }
     const core::TextEncoding held = document_.heldEncoding();
     try {

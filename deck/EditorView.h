@@ -16,6 +16,8 @@ struct TableFocus {
     Cell current;
     // The current cell opens for typing (a card just added).
     bool edit = false;
+    // The title field takes the focus instead of the table.
+    bool title = false;
 };
 
 // What the deck editor window shows, as the session last left it. The window copies what

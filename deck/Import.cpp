@@ -269,7 +269,7 @@ ImportPreview ImportPreview::parseText(core::FileBytes source, Separator separat
         }
         if (kept.size() < 2) {
             notes.add(row.line, ImportNote::Kind::Skipped,
-                      "列が 1 つしかありません（問題と答えの 2 列が要ります）");
+                      "列が 1 つしかありません（問題と解答の 2 列が要ります）");
             continue;
         }
         std::vector<std::string> mended;

@@ -226,6 +226,19 @@ TEST(LineList, BlocksAreInsertedRemovedAndMovedInPlace) {
     EXPECT_EQ(testing_support::savedText(list), "e\r\nc\r\nd\r\ne\r\nend\r\n");
 }
 
+TEST(LineList, BlocksAreReorderedInOnePassAndBadOrdersChangeNothing) {
+    core::LineList list = listOf({"h", "a1", "a2", "b1", "b2", "c1", "c2", "t"});
+    list.reorder(1, 2, std::vector<std::int32_t>{2, 0, 1});
+    EXPECT_EQ(linesOf(list), (Lines{"h", "c1", "c2", "a1", "a2", "b1", "b2", "t"}));
+    for (const std::vector<std::int32_t>& bad :
+         {std::vector<std::int32_t>{0, 0, 1}, {0, 1, 3}, {0, -1, 1}}) {
+        EXPECT_THROW(list.reorder(1, 2, bad), std::invalid_argument);
+    }
+    EXPECT_THROW(list.reorder(3, 2, std::vector<std::int32_t>{0, 1, 2}), core::EStringListError);
+    EXPECT_THROW(list.reorder(9, 1, std::vector<std::int32_t>{}), core::EStringListError);
+    EXPECT_EQ(linesOf(list), (Lines{"h", "c1", "c2", "a1", "a2", "b1", "b2", "t"}));
+}
+
 TEST(LineList, ABlockOutsideTheListIsReportedAndChangesNothing) {
     core::LineList list = listOf({"a", "b", "c"});
     const std::vector<core::Text> one{core::Text("x")};

@@ -146,4 +146,35 @@ TEST(TextCodec, EncodesWhatDecodesBackAndNamesTheFirstCharacterThatCannot) {
     }
 }
 
+TEST(TextCodec, WritesBothUnicodeMappingsOfTheShiftJisCodesThatHaveTwo) {
+    // Each code, its JIS mapping (what input methods type) and its code page 932 mapping (what it
+    // reads back as).
+    const struct {
+        std::string code;
+        std::string jis;
+        std::string codePage;
+    } family[] = {
+        {"\x81\x5F", "\\", "\uFF3C"},     {"\x81\x60", "\u301C", "\uFF5E"},
+        {"\x81\x61", "\u2016", "\u2225"}, {"\x81\x7C", "\u2212", "\uFF0D"},
+        {"\x81\x91", "\u00A2", "\uFFE0"}, {"\x81\x92", "\u00A3", "\uFFE1"},
+        {"\x81\xCA", "\u00AC", "\uFFE2"},
+    };
+    for (const auto& member : family) {
+        SCOPED_TRACE(member.codePage);
+        const auto encode = [](const std::string& text) {
+            const core::Encoded encoded = core::encodeFromUtf8(text, core::TextEncoding::ShiftJis);
+            EXPECT_EQ(encoded.unencodable, "");
+            return encoded.bytes;
+        };
+        EXPECT_EQ(encode("a" + member.codePage + "b"), "a" + member.code + "b");
+        EXPECT_EQ(core::decodeToUtf8(member.code, core::TextEncoding::ShiftJis), member.codePage);
+        // The backslash keeps its one byte.
+        EXPECT_EQ(encode("あ" + member.jis),
+                  "\x82\xA0" + (member.jis == "\\" ? "\\" : member.code));
+    }
+    // Only the family: other look-alikes are still refused.
+    EXPECT_EQ(core::encodeFromUtf8("\u301C\u00A5", core::TextEncoding::ShiftJis).unencodable,
+              "\u00A5");
+}
+
 } // namespace

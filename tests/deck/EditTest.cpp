@@ -39,21 +39,36 @@ TEST(Edit, EachEditIsUndoneAndRedoneWholeWithItsDescription) {
          },
          "b|d", "カード3枚の削除"},
         {"delete one", [](Document& d) { d.deleteRows({3}); }, "abc|e", "カードの削除"},
+        {"delete a run",
+         [](Document& d) {
+             d.deleteRows({2, 1});
+         },
+         "a|de", "カード2枚の削除"},
         {"up", [](Document& d) { EXPECT_EQ(d.moveRowUp(2), 1); }, "acb|de", "上へ移動"},
         {"down", [](Document& d) { EXPECT_EQ(d.moveRowDown(3), 4); }, "abc|ed", "下へ移動"},
         {"down across", [](Document& d) { EXPECT_EQ(d.moveRowDown(2), 2); }, "ab|cde",
-         "習得済みへ移動"},
-        {"up across", [](Document& d) { EXPECT_EQ(d.moveRowUp(3), 3); }, "abcd|e", "未習得へ移動"},
+         "記憶完了へ移動"},
+        {"up across", [](Document& d) { EXPECT_EQ(d.moveRowUp(3), 3); }, "abcd|e", "未修へ移動"},
         {"to learned",
          [](Document& d) {
              d.moveToLearned({2, 0, 4});
          },
-         "b|deac", "習得済みへ移動"},
+         "b|deac", "記憶完了へ移動"},
+        {"run to learned",
+         [](Document& d) {
+             d.moveToLearned({1, 0, 4});
+         },
+         "c|deab", "記憶完了へ移動"},
+        {"run to unlearned",
+         [](Document& d) {
+             d.moveToUnlearned({3, 4, 2});
+         },
+         "abcde|", "未修へ移動"},
         {"to unlearned",
          [](Document& d) {
              d.moveToUnlearned({4, 1});
          },
-         "abce|d", "未習得へ移動"},
+         "abce|d", "未修へ移動"},
         {"cell",
          [](Document& d) {
              d.setCell({1, Column::Question}, "B");

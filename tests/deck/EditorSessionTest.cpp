@@ -47,7 +47,7 @@ struct SaveCase {
     std::string typed;
     std::deque<OutsideChangeAnswer> outsideAnswers;
     std::deque<bool> nulAnswers;
-    std::deque<bool> utf8Answers;
+    std::deque<EditorDialogs::UnencodableAnswer> unencodableAnswers;
     // Where a "save elsewhere" goes.
     bool elsewhereChosen;
     bool saved;
@@ -67,7 +67,7 @@ TEST_P(EditorSaveTest, SavePolicy) {
         writeFile(opened.deckPath, c.outsideBytes);
     opened.dialogs.outsideChangeAnswers = c.outsideAnswers;
     opened.dialogs.nulAnswers = c.nulAnswers;
-    opened.dialogs.utf8Answers = c.utf8Answers;
+    opened.dialogs.unencodableAnswers = c.unencodableAnswers;
     const auto elsewhere = opened.folder / "elsewhere.dat";
     if (c.elsewhereChosen)
         opened.dialogs.writeAnswers = {elsewhere};
@@ -90,6 +90,9 @@ TEST_P(EditorSaveTest, SavePolicy) {
     EXPECT_EQ(opened.dialogs.outsideChangeQuestions.size(), c.outsideAnswers.size());
 }
 
+const EditorDialogs::UnencodableAnswer kAsUtf8{EditorDialogs::UnencodableAnswer::Kind::SaveAsUtf8};
+const EditorDialogs::UnencodableAnswer kCancel{EditorDialogs::UnencodableAnswer::Kind::Cancel};
+
 const std::string kWithNul = deckBytes({"n", "1", "12", "q", "a", "e"}) + std::string("\0tail", 5);
 const std::string kOutside = kFiveCards + deckBytes({"q6", "a6", "e6"});
 
@@ -100,9 +103,18 @@ INSTANTIATE_TEST_SUITE_P(
         SaveCase{"NulRefused", kWithNul, "", "typed", {}, {false}, {}, false, false, "file", true},
         SaveCase{"NulAccepted", kWithNul, "", "typed", {}, {true}, {}, false, true, "typed", false},
         SaveCase{
-            "Utf8Refused", kFiveCards, "", "笑顔 😀", {}, {}, {false}, false, false, "file", true},
-        SaveCase{
-            "Utf8Accepted", kFiveCards, "", "笑顔 😀", {}, {}, {true}, false, true, "typed", false},
+            "Utf8Refused", kFiveCards, "", "笑顔 😀", {}, {}, {kCancel}, false, false, "file", true},
+        SaveCase{"Utf8Accepted",
+                 kFiveCards,
+                 "",
+                 "笑顔 😀",
+                 {},
+                 {},
+                 {kAsUtf8},
+                 false,
+                 true,
+                 "typed",
+                 false},
         SaveCase{"OutsideCancel",
                  kFiveCards,
                  kOutside,

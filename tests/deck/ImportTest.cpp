@@ -46,7 +46,7 @@ TEST(Import, ReadsSeparatedTextAsCards) {
         {"stray CR", "a\rb\tc\nd\te\n", "a b|c|\nd|e|\n", "1 行の途中の CR を空白にしました\n"},
         {"CR-only file", "a\tb\rc\td\r", "a|b|\nc|d|\n", ""},
         {"ragged rows", "a\nb\tc\td\te\tf\ng\th\t\t\t\n\n", "b|c|d\ng|h|\n",
-         "1 skip 列が 1 つしかありません（問題と答えの 2 列が要ります）\n"
+         "1 skip 列が 1 つしかありません（問題と解答の 2 列が要ります）\n"
          "2 5 列のうち 4 列目から後を捨てました\n4 skip 空の行です\n"},
         {"a row of many fields",
          "a\tb" +

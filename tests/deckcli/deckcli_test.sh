@@ -41,7 +41,7 @@ cmp -s deck.dat wanted.dat || { echo "FAIL: refused import changed the deck" >&2
 expect 0 "check of a sound deck" "$tool" check deck.dat
 printf 'T\r\nx\r\n12\r\n' >bad.dat
 expect 1 "check of a faulty deck" "$tool" check bad.dat
-contains out.txt "bad.dat:2: 未習得数の行が数ではありません" "check names the line"
+contains out.txt "bad.dat:2: 未修数の行が数ではありません" "check names the line"
 
 expect 0 "export and import back" "$tool" export deck.dat cards2.tsv
 expect 0 "import of an export" "$tool" import --encoding utf8 cards2.tsv again.dat

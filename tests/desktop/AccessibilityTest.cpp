@@ -39,6 +39,17 @@ bool hasMnemonic(const QString& caption) {
 
 } // namespace
 
+void AccessibilityTest::mainWindowIsReadAsAnApplicationWindow() {
+    WindowFixture fixture;
+    fixture.form().show();
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&fixture.form());
+    QVERIFY(window != nullptr);
+    QCOMPARE(window->role(), QAccessible::Window);
+    // Its parts keep their own roles.
+    QCOMPARE(QAccessible::queryAccessibleInterface(&fixture.widget<QLabel>("nmon"))->role(),
+             QAccessible::StaticText);
+}
+
 void AccessibilityTest::boxesAreReadAsTheCardShows() {
     WindowFixture fixture;
     fixture.form().show();

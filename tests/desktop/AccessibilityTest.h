@@ -8,6 +8,7 @@
 class AccessibilityTest : public QObject {
     Q_OBJECT
 private slots:
+    void mainWindowIsReadAsAnApplicationWindow();
     void boxesAreReadAsTheCardShows();
     void nextCardIsReadAfterNext();
     void boxesAndCountersAreToldApart();

@@ -19,15 +19,15 @@ public:
     std::deque<std::optional<std::filesystem::path>> writeAnswers;
     std::deque<UnsavedAnswer> unsavedAnswers;
     std::deque<bool> nulAnswers;
-    std::deque<bool> utf8Answers;
+    std::deque<UnencodableAnswer> unencodableAnswers;
     std::deque<core::OutsideChangeAnswer> outsideChangeAnswers;
     std::deque<std::optional<ImportTarget>> importAnswers;
 
     std::vector<std::filesystem::path> writePresets;
     std::vector<std::string> unsavedQuestions;
     int nulQuestions = 0;
-    // The characters each UTF-8 question listed.
-    std::vector<std::vector<deck::UnencodableCharacter>> utf8Questions;
+    // The characters each question about them listed.
+    std::vector<std::vector<deck::UnencodableCharacter>> unencodableQuestions;
     std::vector<std::filesystem::path> outsideChangeQuestions;
     std::vector<std::string> failures;
     int importCardsShown = -1;
@@ -48,10 +48,10 @@ public:
         ++nulQuestions;
         return next(nulAnswers, false);
     }
-    bool maySaveAsUtf8(const std::vector<deck::UnencodableCharacter>& characters,
-                       core::TextEncoding) override {
-        utf8Questions.push_back(characters);
-        return next(utf8Answers, false);
+    UnencodableAnswer askAboutUnencodable(const std::vector<deck::UnencodableCharacter>& characters,
+                                          core::TextEncoding) override {
+        unencodableQuestions.push_back(characters);
+        return next(unencodableAnswers, UnencodableAnswer{});
     }
     core::OutsideChangeAnswer askAboutOutsideChange(const std::filesystem::path& file) override {
         outsideChangeQuestions.push_back(file);

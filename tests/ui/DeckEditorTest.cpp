@@ -8,12 +8,16 @@
 #include "ShiftJisText.h"
 #include "StartedProgram.h"
 #include "TestRegistry.h"
+#include "core/SafeFile.h"
 #include "deck/Import.h"
-#include "ui/editor/DeckTableModel.h"
 #include "ui/Program.h"
+#include "ui/editor/DeckImportDialog.h"
+#include "ui/editor/DeckTableModel.h"
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
+#include <QColor>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -124,7 +128,11 @@ private slots:
     void boundaryCommands_data();
     void boundaryCommands();
     void findGoesToTheNextMatchInAnyColumnAndWraps();
+    void checkListsProblemsAndClickingOneGoesToItsCard_data();
     void checkListsProblemsAndClickingOneGoesToItsCard();
+    void partsAreNamedForAScreenReader();
+    void keyboardLeavesTheTableAndKeepsUndoInTheTitleBox();
+    void newDeckIsOfferedUnderItsTitleBesideTheLastDeck();
     void closingWithUnsavedEditsAsks();
     void editorGoesAwayWhileAFieldHoldsTheFocus();
     void characterShiftJisCannotHoldIsAskedAboutBeforeWriting();
@@ -229,7 +237,7 @@ void DeckEditorTest::boundaryCommands() {
              int(ui::DeckTableModel::BoundaryBelow));
     QVERIFY(open.editor.findChild<QLabel*>(QStringLiteral("countsLabel"))
                 ->text()
-                .startsWith(QString::fromUtf8("未習 %1 枚").arg(unlearned)));
+                .startsWith(QString::fromUtf8("未修 %1 枚").arg(unlearned)));
     open.action("undo").trigger();
     QCOMPARE(open.editor.document().unlearnedCount(), 3);
     QCOMPARE(open.cell(0, Column::Question), QString::fromUtf8("犬"));
@@ -255,22 +263,131 @@ void DeckEditorTest::findGoesToTheNextMatchInAnyColumnAndWraps() {
     QVERIFY(open.editor.statusBar()->currentMessage().contains(QString::fromUtf8("象")));
 }
 
+void DeckEditorTest::checkListsProblemsAndClickingOneGoesToItsCard_data() {
+    QTest::addColumn<QByteArray>("deck");
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<int>("row");
+    // A fault the save mends, gone from the list once it is checked again.
+    QTest::addColumn<QString>("mended");
+    QTest::newRow("empty question")
+        << shiftJisLines({"点検", "9", "12", "q1", "a1", "e1", "", "a2", "e2"})
+        << QString::fromUtf8("7 行目: 問題が空です") << 1 << QString::fromUtf8("2 行目");
+    QTest::newRow("last card cut short")
+        << shiftJisLines({"点検", "0", "12", "q1", "a1", "e1", "q2", "a2", "e2", "q3"})
+        << QString::fromUtf8("10 行目: 最後のカード") << 2 << QString::fromUtf8("10 行目");
+    QTest::newRow("NUL in the last card")
+        << shiftJisLines({"点検", "0", "12", "q1", "a1", "e1", "q2"}) + QByteArray("a\0e", 3)
+        << QString::fromUtf8("8 行目: ファイルに NUL") << 1 << QString::fromUtf8("8 行目");
+}
+
 void DeckEditorTest::checkListsProblemsAndClickingOneGoesToItsCard() {
-    EditorOnFile open(shiftJisLines({"点検", "9", "12", "q1", "a1", "e1", "", "a2", "e2"}));
+    QFETCH(QByteArray, deck);
+    QFETCH(QString, fault);
+    QFETCH(int, row);
+    QFETCH(QString, mended);
+    EditorOnFile open(deck);
+    open.editor.setCurrentCell({0, Column::Answer});
     open.action("checkDeck").trigger();
     auto* list = open.editor.findChild<QListWidget*>(QStringLiteral("problemsList"));
     QVERIFY(list->isVisible());
-    QListWidgetItem* emptyQuestion = nullptr;
-    for (int i = 0; i < list->count(); ++i) {
-        if (list->item(i)->data(Qt::UserRole).isValid())
-            emptyQuestion = list->item(i);
-    }
-    QVERIFY(list->count() >= 2);
-    QVERIFY(list->item(0)->text().startsWith(QString::fromUtf8("2 行目")));
-    QVERIFY(emptyQuestion != nullptr);
-    QVERIFY(emptyQuestion->text().startsWith(QString::fromUtf8("7 行目")));
-    emit list->itemClicked(emptyQuestion);
-    QCOMPARE(open.editor.currentCell().row, 1);
+    const auto found = list->findItems(fault, Qt::MatchStartsWith);
+    QCOMPARE(found.size(), 1);
+    emit list->itemActivated(found[0]);
+    QCOMPARE(open.editor.currentCell().row, row);
+
+    // The list follows a save.
+    open.dialogs.nulAnswers = {true};
+    QVERIFY(!list->findItems(mended, Qt::MatchStartsWith).isEmpty());
+    QVERIFY(open.editor.saveDeck());
+    QVERIFY(list->isVisible());
+    QVERIFY(list->findItems(mended, Qt::MatchStartsWith).isEmpty());
+}
+
+void DeckEditorTest::partsAreNamedForAScreenReader() {
+    EditorOnFile open;
+    const auto named = [&](const char* objectName) {
+        auto* widget = open.editor.findChild<QWidget*>(QString::fromLatin1(objectName));
+        return widget != nullptr ? widget->accessibleName() : QStringLiteral("<none>");
+    };
+    QCOMPARE(named("cardTable"), QString::fromUtf8("カードの表"));
+    QCOMPARE(named("problemsList"), QString::fromUtf8("デッキの点検結果"));
+    QCOMPARE(named("hideFindButton"), QString::fromUtf8("検索バーを閉じる"));
+    QCOMPARE(named("hideProblemsButton"), QString::fromUtf8("点検結果を閉じる"));
+
+    open.editor.setCurrentCell({2, Column::Answer});
+    open.table().edit(open.table().currentIndex());
+    auto* cellEditor = open.table().findChild<QLineEdit*>();
+    QVERIFY(cellEditor != nullptr);
+    QCOMPARE(cellEditor->accessibleName(), QString::fromUtf8("3 枚目の解答"));
+
+    // A note in the status bar reaches the reader as the bar's description.
+    open.editor.findChild<QLineEdit*>(QStringLiteral("findField"))
+        ->setText(QString::fromUtf8("見つからない"));
+    open.editor.findNext();
+    QVERIFY(open.editor.statusBar()->accessibleDescription().contains(
+        QString::fromUtf8("「見つからない」は見つかりませんでした")));
+
+    const auto tsv =
+        testing_support::writeFile(open.folder / "cards.tsv", "q\ta\te\n\tno question\n");
+    const ui::DeckImportDialog dialog(deck::ImportPreview::parse(core::readWholeFile(tsv)),
+                                      QStringLiteral("cards.tsv"), &open.editor);
+    QCOMPARE(dialog.findChild<QWidget*>(QStringLiteral("previewCards"))->accessibleName(),
+             QString::fromUtf8("取り込むカード"));
+    QCOMPARE(dialog.findChild<QWidget*>(QStringLiteral("importNotes"))->accessibleName(),
+             QString::fromUtf8("変更・省略した行の報告"));
+}
+
+void DeckEditorTest::keyboardLeavesTheTableAndKeepsUndoInTheTitleBox() {
+    EditorOnFile open;
+    QVERIFY(QTest::qWaitForWindowActive(&open.editor));
+    QTableView& table = open.table();
+    const auto focusAfter = [&](int row, Column column, Qt::Key key,
+                                Qt::KeyboardModifiers modifiers) {
+        table.setFocus();
+        open.editor.setCurrentCell({row, column});
+        QTest::keyClick(&table, key, modifiers);
+        return QApplication::focusWidget() == &table;
+    };
+    QVERIFY(focusAfter(1, Column::Question, Qt::Key_Tab, Qt::NoModifier));
+    QCOMPARE(open.editor.currentCell().column, Column::Answer);
+    QVERIFY(!focusAfter(1, Column::Question, Qt::Key_Tab, Qt::ControlModifier));
+    QVERIFY(!focusAfter(4, Column::Explanation, Qt::Key_Tab, Qt::NoModifier));
+    QVERIFY(!focusAfter(0, Column::Question, Qt::Key_Backtab, Qt::ShiftModifier));
+
+    open.editor.showFindBar();
+    auto* findField = open.editor.findChild<QLineEdit*>(QStringLiteral("findField"));
+    QTRY_VERIFY(findField->hasFocus());
+    QTest::keyClick(findField, Qt::Key_Escape);
+    QVERIFY(!open.editor.findChild<QWidget*>(QStringLiteral("findBar"))->isVisible());
+
+    open.type(0, Column::Answer, QStringLiteral("doggy"));
+    auto* title = open.editor.findChild<QLineEdit*>(QStringLiteral("titleField"));
+    title->setFocus();
+    QTRY_VERIFY(title->hasFocus());
+    QTest::keyClick(title, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(open.cell(0, Column::Answer), QStringLiteral("doggy"));
+    QTest::keyClicks(title, QStringLiteral("X"));
+    QTest::keyClick(title, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(title->text(), QString::fromUtf8("五枚"));
+    QCOMPARE(open.cell(0, Column::Answer), QStringLiteral("doggy"));
+}
+
+void DeckEditorTest::newDeckIsOfferedUnderItsTitleBesideTheLastDeck() {
+    EditorOnFile open;
+    open.editor.newDeck();
+    QVERIFY(open.editor.document().path().empty());
+    open.dialogs.writeAnswers = {std::nullopt};
+    QVERIFY(!open.editor.saveDeck());
+    QCOMPARE(open.dialogs.writePresets.size(), std::size_t{1});
+    QCOMPARE(QString::fromStdString(open.dialogs.writePresets.back().string()),
+             QString::fromStdString((open.folder / "新しいデッキ.dat").string()));
+    // A deck with a file is offered as that file.
+    open.dialogs.readAnswers = {open.deckPath};
+    open.editor.openDeck();
+    open.dialogs.writeAnswers = {std::nullopt};
+    QVERIFY(!open.editor.saveDeckAs());
+    QCOMPARE(QString::fromStdString(open.dialogs.writePresets.back().string()),
+             QString::fromStdString(open.deckPath.string()));
 }
 
 void DeckEditorTest::closingWithUnsavedEditsAsks() {
@@ -310,21 +427,39 @@ void DeckEditorTest::editorGoesAwayWhileAFieldHoldsTheFocus() {
 }
 
 void DeckEditorTest::characterShiftJisCannotHoldIsAskedAboutBeforeWriting() {
+    using Answer = deck::EditorDialogs::UnencodableAnswer;
     EditorOnFile open;
     const QByteArray before = readFile(open.deckPath);
     open.type(1, Column::Explanation, QString::fromUtf8("笑顔 😀"));
+    open.type(3, Column::Question, QString::fromUtf8("\U00020B9Fる"));
+    // The wave dash an input method types is Shift-JIS: nothing to ask about it.
+    open.type(0, Column::Answer, QString::fromUtf8("\u301C"));
+    const QModelIndex smiling = open.model().index(1, static_cast<int>(Column::Explanation));
+    QCOMPARE(open.model().data(smiling, Qt::BackgroundRole).value<QColor>(), QColor(255, 200, 200));
+    QVERIFY(!open.model().data(open.model().index(0, 1), Qt::ToolTipRole).isValid());
 
-    open.dialogs.utf8Answers = {false};
+    open.dialogs.unencodableAnswers = {{Answer::Kind::GoTo, 1}};
     QVERIFY(!open.editor.saveDeck());
-    QCOMPARE(open.dialogs.utf8Questions.size(), 1u);
-    QCOMPARE(open.dialogs.utf8Questions[0].size(), 1u);
-    QCOMPARE(open.dialogs.utf8Questions[0][0].character, std::string("😀"));
-    QCOMPARE(open.dialogs.utf8Questions[0][0].cell,
+    QCOMPARE(open.dialogs.unencodableQuestions.size(), std::size_t{1});
+    QCOMPARE(open.dialogs.unencodableQuestions[0].size(), std::size_t{2});
+    QCOMPARE(open.dialogs.unencodableQuestions[0][0].character, std::string("😀"));
+    QCOMPARE(open.dialogs.unencodableQuestions[0][0].cell,
              (std::optional<deck::Cell>({1, Column::Explanation})));
+    QCOMPARE(open.dialogs.unencodableQuestions[0][1].character, std::string("\U00020B9F"));
+    QCOMPARE(open.editor.currentCell().row, 3);
+    QCOMPARE(open.editor.currentCell().column, Column::Question);
+    QCOMPARE(readFile(open.deckPath), before);
+
+    // The substitutes are one edit; the question comes again for what is left.
+    open.dialogs.unencodableAnswers = {{Answer::Kind::Substitute, -1}, {}};
+    QVERIFY(!open.editor.saveDeck());
+    QCOMPARE(open.cell(3, Column::Question), QString::fromUtf8("叱る"));
+    QCOMPARE(open.dialogs.unencodableQuestions.back().size(), std::size_t{1});
+    QCOMPARE(open.action("undo").text(), QString::fromUtf8("元に戻す: 文字の置き換え(&U)"));
     QCOMPARE(readFile(open.deckPath), before);
     QVERIFY(open.editor.document().isModified());
 
-    open.dialogs.utf8Answers = {true};
+    open.dialogs.unencodableAnswers = {{Answer::Kind::SaveAsUtf8, -1}};
     QVERIFY(open.editor.saveDeck());
     const QByteArray after = readFile(open.deckPath);
     QVERIFY(after.contains(QString::fromUtf8("笑顔 😀").toUtf8()));

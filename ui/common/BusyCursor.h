@@ -1,18 +1,18 @@
 #pragma once
 
-#include <QApplication>
-#include <QCursor>
-
 namespace ui {
 
-// Shows the busy pointer for as long as it lives: around a command that may run for longer than
-// a user waits without a sign (moving or deleting a large selection, checking a large deck).
+// The busy cursor over the whole program while a long command runs, put back however the
+// command ends. A command that is over in a blink passes busy = false and leaves the cursor be.
 class BusyCursor {
 public:
-    BusyCursor() { QApplication::setOverrideCursor(QCursor(Qt::BusyCursor)); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+    explicit BusyCursor(bool busy = true);
+    ~BusyCursor();
     BusyCursor(const BusyCursor&) = delete;
     BusyCursor& operator=(const BusyCursor&) = delete;
+
+private:
+    bool busy_;
 };
 
 } // namespace ui

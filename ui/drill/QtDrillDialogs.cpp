@@ -1,9 +1,9 @@
 #include "QtDrillDialogs.h"
 
-#include "ui/common/DeckFileDialog.h"
-#include "ui/common/OutsideChangeQuestion.h"
 #include "ScreenTextDecoding.h"
 #include "WinApi.h"
+#include "ui/common/DeckFileDialog.h"
+#include "ui/common/OutsideChangeQuestion.h"
 
 #include <utility>
 

@@ -1,11 +1,11 @@
 #include "TAboutBox.h"
 
 #include "DesignLabel.h"
-#include "ui/common/ErrorBox.h"
 #include "Fonts.h"
 #include "MemoText.h"
-#include "ui/common/Pictures.h"
 #include "core/UserFile.h"
+#include "ui/common/ErrorBox.h"
+#include "ui/common/Pictures.h"
 
 #include <QFrame>
 #include <QKeyEvent>

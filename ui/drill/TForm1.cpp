@@ -1,13 +1,14 @@
 #include "TForm1.h"
 
-#include "ui/common/CommandBoundary.h"
-#include "ui/common/ErrorBox.h"
 #include "FontColourChoice.h"
 #include "Fonts.h"
-#include "ui/common/ProcessSpeaker.h"
 #include "QtDrillDialogs.h"
 #include "ScreenTextDecoding.h"
 #include "SpeechCommands.h"
+#include "WindowRole.h"
+#include "ui/common/CommandBoundary.h"
+#include "ui/common/ErrorBox.h"
+#include "ui/common/ProcessSpeaker.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -61,6 +62,7 @@ TForm1::TForm1(ErrorBox& errorBox, Form1Seams seams)
     , fontDialogFont_(QString::fromUtf8(kPGothic), 9)
     , fontDialogColour_(windowTextColour()) {
     setObjectName(QStringLiteral("Form1"));
+    reportAsWindow(metaObject()->className());
     createActions();
     createMenus();
     speech_ = std::make_unique<SpeechCommands>(

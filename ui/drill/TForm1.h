@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/common/Speaker.h"
 #include "drill/Drill.h"
+#include "ui/common/Speaker.h"
 
 #include <QColor>
 #include <QFont>

@@ -3,8 +3,8 @@
 #include "DesignLabel.h"
 #include "Fonts.h"
 #include "MenuShortcutsFirst.h"
-#include "ui/common/Pictures.h"
 #include "TForm1.h"
+#include "ui/common/Pictures.h"
 
 #include <QAction>
 #include <QComboBox>

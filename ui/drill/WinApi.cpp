@@ -1,7 +1,7 @@
 #include "WinApi.h"
 
-#include "ui/common/Pictures.h"
 #include "drill/DrillDialogs.h"
+#include "ui/common/Pictures.h"
 
 #include <QDesktopServices>
 #include <QMessageBox>

@@ -26,6 +26,11 @@ QWidget* DeckBoundaryDelegate::createEditor(QWidget* parent, const QStyleOptionV
                                             const QModelIndex& index) const {
     QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
     openEditor_ = editor;
+    // Read as the cell it edits: "3 枚目の問題".
+    editor->setAccessibleName(
+        QString::fromUtf8("%1 枚目の%2")
+            .arg(index.row() + 1)
+            .arg(index.model()->headerData(index.column(), Qt::Horizontal).toString()));
     if (auto* line = qobject_cast<QLineEdit*>(editor)) {
         connect(line, &QLineEdit::textEdited, this, [this, line](const QString& text) {
             static const QRegularExpression lineBreaks(QStringLiteral("\r\n|\r|\n"));

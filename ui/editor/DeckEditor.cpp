@@ -1,9 +1,9 @@
 #include "DeckEditor.h"
 
-#include "ui/common/BusyCursor.h"
-#include "ui/common/CommandBoundary.h"
 #include "DeckBoundaryDelegate.h"
 #include "DeckTableModel.h"
+#include "ui/common/BusyCursor.h"
+#include "ui/common/CommandBoundary.h"
 #include "ui/common/ErrorBox.h"
 
 #include <QAction>
@@ -16,14 +16,18 @@
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTableView>
-#include <set>
+#include <algorithm>
 #include <utility>
 
 namespace ui {
 namespace {
 
+// The file line of a problem in the check list; its card's row is under Qt::UserRole.
+constexpr int kProblemLineRole = Qt::UserRole + 1;
 // How long a note in the status bar stays.
 constexpr int kNoteMilliseconds = 10000;
+// A command on more rows than this may take over a quarter second: the busy cursor shows.
+constexpr std::size_t kBusyRows = 10'000;
 
 QString fromUtf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -141,6 +145,7 @@ void DeckEditor::renderProblems(const deck::EditorView& view) {
             problemsList_);
         if (problem.row)
             item->setData(Qt::UserRole, *problem.row);
+        item->setData(kProblemLineRole, QVariant::fromValue(problem.line));
     }
     if (view.problems.empty() && view.problemsShown)
         problemsList_->addItem(QString::fromUtf8("問題は見つかりませんでした。"));
@@ -148,6 +153,10 @@ void DeckEditor::renderProblems(const deck::EditorView& view) {
 }
 
 void DeckEditor::applyFocus(const deck::TableFocus& focus) {
+    if (focus.title) {
+        titleField_->setFocus();
+        return;
+    }
     setCurrentCell(focus.current);
     if (!focus.rows.empty()) {
         // Consecutive rows go in as one range: a selection of a million rows one by one would
@@ -183,14 +192,18 @@ void DeckEditor::setCurrentCell(deck::Cell cell) {
 }
 
 std::vector<std::int32_t> DeckEditor::selectedRows() const {
-    std::set<std::int32_t> rows;
+    // By ranges, not by cells: select all on a million cards is one range, and three million
+    // indexes sorted into a set took seconds.
+    std::vector<std::int32_t> rows;
     for (const QItemSelectionRange& range : table_->selectionModel()->selection()) {
         for (int row = range.top(); row <= range.bottom(); ++row)
-            rows.insert(row);
+            rows.push_back(row);
     }
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     if (rows.empty() && table_->currentIndex().isValid())
-        rows.insert(table_->currentIndex().row());
-    return {rows.begin(), rows.end()};
+        rows.push_back(table_->currentIndex().row());
+    return rows;
 }
 
 void DeckEditor::enterCellText(int row, int column, const QString& text) {
@@ -261,14 +274,14 @@ void DeckEditor::exportCards() {
 
 void DeckEditor::undo() {
     runCommand([this] {
-        const BusyCursor busy;
+        const BusyCursor busy(static_cast<std::size_t>(document().cardCount()) > kBusyRows);
         session_->undo();
     });
 }
 
 void DeckEditor::redo() {
     runCommand([this] {
-        const BusyCursor busy;
+        const BusyCursor busy(static_cast<std::size_t>(document().cardCount()) > kBusyRows);
         session_->redo();
     });
 }
@@ -283,8 +296,9 @@ void DeckEditor::insertCard() {
 
 void DeckEditor::deleteCards() {
     runCommand([this] {
-        const BusyCursor busy;
-        session_->deleteCards(selectedRows(), currentCell());
+        const std::vector<std::int32_t> rows = selectedRows();
+        const BusyCursor busy(rows.size() > kBusyRows);
+        session_->deleteCards(rows, currentCell());
     });
 }
 
@@ -298,15 +312,17 @@ void DeckEditor::moveCardDown() {
 
 void DeckEditor::moveToLearned() {
     runCommand([this] {
-        const BusyCursor busy;
-        session_->moveToLearned(selectedRows(), currentCell());
+        const std::vector<std::int32_t> rows = selectedRows();
+        const BusyCursor busy(rows.size() > kBusyRows);
+        session_->moveToLearned(rows, currentCell());
     });
 }
 
 void DeckEditor::moveToUnlearned() {
     runCommand([this] {
-        const BusyCursor busy;
-        session_->moveToUnlearned(selectedRows(), currentCell());
+        const std::vector<std::int32_t> rows = selectedRows();
+        const BusyCursor busy(rows.size() > kBusyRows);
+        session_->moveToUnlearned(rows, currentCell());
     });
 }
 
@@ -334,15 +350,24 @@ void DeckEditor::find(deck::FindDirection direction) {
 
 void DeckEditor::checkDeck() {
     runCommand([this] {
-        const BusyCursor busy;
+        const BusyCursor busy(static_cast<std::size_t>(document().cardCount()) > kBusyRows);
         session_->check();
     });
 }
 
 void DeckEditor::goToProblem(QListWidgetItem* item) {
-    const QVariant row = item != nullptr ? item->data(Qt::UserRole) : QVariant();
-    if (row.isValid())
+    if (item == nullptr)
+        return;
+    const QVariant row = item->data(Qt::UserRole);
+    const qint64 line = item->data(kProblemLineRole).toLongLong();
+    if (row.isValid()) {
         setCurrentCell({row.toInt(), deck::Column::Question});
+        table_->setFocus();
+    } else if (line == core::deck_layout::kTitleLine + 1) {
+        titleField_->setFocus();
+    } else if (line == core::deck_layout::kFontSizeLine + 1) {
+        fontSizeField_->setFocus();
+    }
 }
 
 } // namespace ui

@@ -2,6 +2,8 @@
 #include "DeckBoundaryDelegate.h"
 #include "DeckEditor.h"
 #include "DeckTableModel.h"
+#include "FieldUndoKeys.h"
+#include "TabLeavingTableView.h"
 #include "ui/common/Pictures.h"
 
 #include <QAction>
@@ -13,6 +15,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTableView>
@@ -43,16 +46,16 @@ void DeckEditor::createActions() {
         {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
 
     addAction_ =
-        action("addCard", "未習の最後にカードを追加(&A)", QKeySequence(Qt::CTRL | Qt::Key_Return));
+        action("addCard", "未修の最後にカードを追加(&A)", QKeySequence(Qt::CTRL | Qt::Key_Return));
     insertAction_ = action("insertCard", "この前にカードを挿入(&I)", QKeySequence(Qt::Key_Insert));
     deleteAction_ =
         action("deleteCards", "カードを削除(&D)", QKeySequence(Qt::CTRL | Qt::Key_Delete));
     upAction_ = action("moveCardUp", "上へ移動(&U)", QKeySequence(Qt::CTRL | Qt::Key_Up));
     downAction_ = action("moveCardDown", "下へ移動(&W)", QKeySequence(Qt::CTRL | Qt::Key_Down));
     learnedAction_ =
-        action("moveToLearned", "記憶済みにする(&M)", QKeySequence(Qt::CTRL | Qt::Key_M));
+        action("moveToLearned", "記憶完了にする(&M)", QKeySequence(Qt::CTRL | Qt::Key_M));
     unlearnedAction_ =
-        action("moveToUnlearned", "未習に戻す(&L)", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M));
+        action("moveToUnlearned", "未修に戻す(&L)", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M));
 
     findAction_ = action("find", "検索(&F)...", QKeySequence::Find);
     findNextAction_ = action("findNext", "次を検索(&N)", QKeySequence(Qt::Key_F3));
@@ -117,8 +120,9 @@ void DeckEditor::createWidgets() {
 
     model_ = new DeckTableModel(this);
     delegate_ = new DeckBoundaryDelegate(this);
-    table_ = new QTableView(client);
+    table_ = new TabLeavingTableView(client);
     table_->setObjectName(QStringLiteral("cardTable"));
+    table_->setAccessibleName(QString::fromUtf8("カードの表"));
     table_->setModel(model_);
     table_->setItemDelegate(delegate_);
     table_->setWordWrap(false);
@@ -151,6 +155,8 @@ void DeckEditor::createWidgets() {
     auto* nextButton = new QPushButton(QString::fromUtf8("次へ"), findBar_);
     auto* previousButton = new QPushButton(QString::fromUtf8("前へ"), findBar_);
     auto* hideFindButton = new QPushButton(QString::fromUtf8("閉じる"), findBar_);
+    hideFindButton->setObjectName(QStringLiteral("hideFindButton"));
+    hideFindButton->setAccessibleName(QString::fromUtf8("検索バーを閉じる"));
     findLayout->addWidget(findLabel);
     findLayout->addWidget(findField_, 1);
     findLayout->addWidget(nextButton);
@@ -162,6 +168,12 @@ void DeckEditor::createWidgets() {
     connect(nextButton, &QPushButton::clicked, this, &DeckEditor::findNext);
     connect(previousButton, &QPushButton::clicked, this, &DeckEditor::findPrevious);
     connect(hideFindButton, &QPushButton::clicked, findBar_, &QWidget::hide);
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), findBar_);
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(escape, &QShortcut::activated, this, [this] {
+        findBar_->hide();
+        table_->setFocus();
+    });
 
     problemsPanel_ = new QWidget(client);
     problemsPanel_->setObjectName(QStringLiteral("problemsPanel"));
@@ -172,10 +184,13 @@ void DeckEditor::createWidgets() {
     problemsTitle_->setObjectName(QStringLiteral("problemsTitle"));
     problemsTitle->addWidget(problemsTitle_, 1);
     auto* hideProblemsButton = new QPushButton(QString::fromUtf8("閉じる"), problemsPanel_);
+    hideProblemsButton->setObjectName(QStringLiteral("hideProblemsButton"));
+    hideProblemsButton->setAccessibleName(QString::fromUtf8("点検結果を閉じる"));
     problemsTitle->addWidget(hideProblemsButton);
     problemsLayout->addLayout(problemsTitle);
     problemsList_ = new QListWidget(problemsPanel_);
     problemsList_->setObjectName(QStringLiteral("problemsList"));
+    problemsList_->setAccessibleName(QString::fromUtf8("デッキの点検結果"));
     problemsList_->setMaximumHeight(110);
     problemsLayout->addWidget(problemsList_);
     problemsPanel_->hide();
@@ -185,6 +200,12 @@ void DeckEditor::createWidgets() {
     connect(problemsList_, &QListWidget::itemActivated, this, &DeckEditor::goToProblem);
 
     statusBar()->setObjectName(QStringLiteral("statusBar"));
+    statusBar()->setAccessibleName(QString::fromUtf8("状態表示"));
+    // A note shown only as painted text reaches no screen reader: as the bar's description it
+    // is announced (Qt sends the change to the reader).
+    connect(
+        statusBar(), &QStatusBar::messageChanged, statusBar(),
+        [bar = statusBar()](const QString& message) { bar->setAccessibleDescription(message); });
     resize(900, 700);
 }
 
@@ -218,6 +239,17 @@ void DeckEditor::connectCommands() {
             10000);
     });
     connect(titleField_, &QLineEdit::editingFinished, this, &DeckEditor::takeTitle);
+    // Ctrl+Z in the title box takes back the title, never a change elsewhere in the deck.
+    new FieldUndoKeys(
+        *titleField_,
+        [this] {
+            if (document().undoText() == deck::Document::kTitleEdit)
+                undo();
+        },
+        [this] {
+            if (document().redoText() == deck::Document::kTitleEdit)
+                redo();
+        });
     connect(fontSizeField_, &QSpinBox::valueChanged, this, &DeckEditor::takeFontSize);
 }
 

@@ -18,8 +18,8 @@ public:
     chooseFileToWrite(FileKind kind, const std::filesystem::path& preset) override;
     UnsavedAnswer askAboutUnsavedEdits(std::string_view deckName) override;
     bool mayOverwriteDroppingNul() override;
-    bool maySaveAsUtf8(const std::vector<deck::UnencodableCharacter>& characters,
-                       core::TextEncoding target) override;
+    UnencodableAnswer askAboutUnencodable(const std::vector<deck::UnencodableCharacter>& characters,
+                                          core::TextEncoding target) override;
     core::OutsideChangeAnswer askAboutOutsideChange(const std::filesystem::path& file) override;
     void showFailure(std::string_view message) override;
     std::optional<ImportTarget> confirmImport(const deck::ImportPreview& preview,

@@ -1,5 +1,6 @@
 #include "DeckImportDialog.h"
 
+#include "TabLeavingTableView.h"
 #include "deck/Import.h"
 
 #include <QAbstractTableModel>
@@ -80,8 +81,9 @@ DeckImportDialog::DeckImportDialog(const deck::ImportPreview& preview, const QSt
         this);
     summary->setTextFormat(Qt::PlainText);
 
-    auto* cards = new QTableView(this);
+    auto* cards = new TabLeavingTableView(this);
     cards->setObjectName(QStringLiteral("previewCards"));
+    cards->setAccessibleName(QString::fromUtf8("取り込むカード"));
     cards->setModel(new PreviewModel(preview, cards));
     cards->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     cards->horizontalHeader()->setStretchLastSection(true);
@@ -89,6 +91,7 @@ DeckImportDialog::DeckImportDialog(const deck::ImportPreview& preview, const QSt
 
     auto* notes = new QListWidget(this);
     notes->setObjectName(QStringLiteral("importNotes"));
+    notes->setAccessibleName(QString::fromUtf8("変更・省略した行の報告"));
     const auto& all = preview.notes();
     for (std::size_t i = 0; i < all.size() && i < kNotesShown; ++i)
         notes->addItem(noteText(all[i]));
@@ -101,7 +104,7 @@ DeckImportDialog::DeckImportDialog(const deck::ImportPreview& preview, const QSt
     newDeck_ = new QRadioButton(QString::fromUtf8("新しいデッキにする(&N)"), this);
     newDeck_->setObjectName(QStringLiteral("importAsNewDeck"));
     append_ =
-        new QRadioButton(QString::fromUtf8("開いているデッキの未習カードの後に追加(&A)"), this);
+        new QRadioButton(QString::fromUtf8("開いているデッキの未修カードの後に追加(&A)"), this);
     append_->setObjectName(QStringLiteral("importAppend"));
     newDeck_->setChecked(true);
 

@@ -8,6 +8,8 @@ namespace ui {
 namespace {
 
 const QColor kUnlearnedTint(255, 246, 230);
+// A cell with a character the deck's encoding cannot hold, marked as soon as it is typed.
+const QColor kUnsavableTint(255, 200, 200);
 
 } // namespace
 
@@ -58,8 +60,15 @@ QVariant DeckTableModel::data(const QModelIndex& index, int role) const {
         return QString::fromStdString(
             document_->cellText({index.row(), static_cast<deck::Column>(index.column())}));
     case Qt::BackgroundRole:
+        if (!fits(index))
+            return kUnsavableTint;
         if (index.row() < unlearned)
             return kUnlearnedTint;
+        return {};
+    case Qt::ToolTipRole:
+        if (!fits(index))
+            return QString::fromUtf8("%1 で保存できない文字があります")
+                .arg(QString::fromUtf8(deck::encodingName(document_->encoding()).data()));
         return {};
     case BoundaryRole:
         if (index.row() == unlearned - 1)
@@ -70,6 +79,11 @@ QVariant DeckTableModel::data(const QModelIndex& index, int role) const {
     default:
         return {};
     }
+}
+
+bool DeckTableModel::fits(const QModelIndex& index) const {
+    return document_->cellFits({index.row(), static_cast<deck::Column>(index.column())},
+                               document_->encoding());
 }
 
 QVariant DeckTableModel::headerData(int section, Qt::Orientation orientation, int role) const {

@@ -11,8 +11,9 @@ namespace ui {
 // The deck's cards as a table of three columns, over a deck::Document that stays the only
 // store: a cell is decoded when the view asks for it, so only the rows on screen are decoded,
 // and an edit typed into a cell goes to the document as one undoable edit. Rows above the
-// boundary (the unlearned cards) are tinted; the row just above it says so through
-// BoundaryRole, for the delegate that draws the line.
+// boundary (the unlearned cards) are tinted, and a cell the deck's encoding cannot hold is red
+// from the moment it is typed; the row just above the boundary says so through BoundaryRole,
+// for the delegate that draws the line.
 class DeckTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -41,6 +42,9 @@ signals:
     void cellTextEntered(int row, int column, const QString& text);
 
 private:
+    // False when the deck's encoding cannot hold a character of the cell.
+    bool fits(const QModelIndex& index) const;
+
     const deck::Document* document_ = nullptr;
     int shownRows_ = 0;
 };

@@ -1,6 +1,8 @@
 #include "DeckEditorDialogs.h"
-#include "ui/common/DeckFileDialog.h"
 #include "DeckImportDialog.h"
+#include "UnencodableDialog.h"
+#include "deck/Substitute.h"
+#include "ui/common/DeckFileDialog.h"
 #include "ui/common/OutsideChangeQuestion.h"
 
 #include <QFileDialog>
@@ -10,8 +12,9 @@
 namespace ui {
 namespace {
 
-// Enough characters the target cannot hold to see what the matter is.
-constexpr std::size_t kUnencodableListed = 10;
+// Characters the target cannot hold listed in the save's question: enough to see the matter
+// and go to each, few enough for a deck full of them.
+constexpr std::size_t kUnencodableListed = 100;
 
 QString fromUtf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -29,23 +32,37 @@ QString columnName(deck::Column column) {
     return {};
 }
 
-QString unencodableQuestion(const std::vector<deck::UnencodableCharacter>& characters,
-                            core::TextEncoding target) {
-    QString text = QString::fromUtf8("次の文字は %1 で保存できません:\n")
+QString unencodableQuestion(std::size_t count, core::TextEncoding target) {
+    QString text = QString::fromUtf8("次の文字は %1 で保存できません（選ぶとそのセルへ移ります）。")
                        .arg(fromUtf8(deck::encodingName(target)));
+    if (count > kUnencodableListed)
+        text += QString::fromUtf8("ほか %1 文字あります。").arg(count - kUnencodableListed);
+    text += QString::fromUtf8("\nUTF-8 で保存すれば、すべての文字をそのまま保存できます。"
+                              "キャンセルすると何も書き込みません。");
+    return text;
+}
+
+// Each character with its place and code point, and the usual substitute where there is one.
+QStringList unencodableItems(const std::vector<deck::UnencodableCharacter>& characters,
+                             core::TextEncoding target, bool& anySubstitute) {
+    QStringList items;
+    anySubstitute = false;
     for (std::size_t i = 0; i < characters.size() && i < kUnencodableListed; ++i) {
         const auto& character = characters[i];
         const QString where = character.cell ? QString::fromUtf8("%1 枚目の%2")
                                                    .arg(character.cell->row + 1)
                                                    .arg(columnName(character.cell->column))
                                              : QString::fromUtf8("タイトル");
-        text += QString::fromUtf8("・%1: 「%2」\n").arg(where, fromUtf8(character.character));
+        QString item = QString::fromUtf8("%1: 「%2」 %3")
+                           .arg(where, fromUtf8(character.character),
+                                fromUtf8(deck::codePointText(character.character)));
+        if (const auto substitute = deck::usualSubstitute(character.character, target)) {
+            item += QString::fromUtf8(" → 「%1」").arg(fromUtf8(*substitute));
+            anySubstitute = true;
+        }
+        items << item;
     }
-    if (characters.size() > kUnencodableListed)
-        text += QString::fromUtf8("ほか %1 文字\n").arg(characters.size() - kUnencodableListed);
-    text += QString::fromUtf8("\nUTF-8 で保存すれば、すべての文字をそのまま保存できます。"
-                              "UTF-8 で保存しますか？（キャンセルすると何も書き込みません）");
-    return text;
+    return items;
 }
 
 struct FileDialogSettings {
@@ -151,11 +168,6 @@ bool QtDeckEditorDialogs::mayOverwriteDroppingNul() {
                    QString::fromUtf8("上書き保存"));
 }
 
-bool QtDeckEditorDialogs::maySaveAsUtf8(const std::vector<deck::UnencodableCharacter>& characters,
-                                        core::TextEncoding target) {
-    return confirm(unencodableQuestion(characters, target), QString::fromUtf8("UTF-8 で保存"));
-}
-
 core::OutsideChangeAnswer
 QtDeckEditorDialogs::askAboutOutsideChange(const std::filesystem::path& file) {
     return ui::askAboutOutsideChange(owner_, file);
@@ -167,6 +179,17 @@ void QtDeckEditorDialogs::showFailure(std::string_view message) {
     box.setTextFormat(Qt::PlainText);
     box.addButton(QString::fromUtf8("OK"), QMessageBox::AcceptRole);
     box.exec();
+}
+
+deck::EditorDialogs::UnencodableAnswer
+QtDeckEditorDialogs::askAboutUnencodable(const std::vector<deck::UnencodableCharacter>& characters,
+                                         core::TextEncoding target) {
+    bool substitutesOffered = false;
+    const QStringList items = unencodableItems(characters, target, substitutesOffered);
+    UnencodableDialog dialog(unencodableQuestion(characters.size(), target), items,
+                             substitutesOffered, &owner_);
+    dialog.exec();
+    return dialog.answer();
 }
 
 std::optional<deck::EditorDialogs::ImportTarget>

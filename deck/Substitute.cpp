@@ -1,0 +1,103 @@
+#include "Substitute.h"
+
+#include "SubstituteTable.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace deck {
+namespace {
+
+// The length of the UTF-8 character the text starts with, or 0 for a byte that begins none.
+std::size_t characterLength(std::string_view text) {
+    const auto lead = static_cast<unsigned char>(text.front());
+    const std::size_t length = lead < 0x80    ? 1
+                               : lead >= 0xF0 ? 4
+                               : lead >= 0xE0 ? 3
+                               : lead >= 0xC2 ? 2
+                                              : 0;
+    if (length == 0 || length > text.size() || !core::isValidUtf8(text.substr(0, length)))
+        return 0;
+    return length;
+}
+
+char32_t codePointOf(std::string_view character) {
+    if (character.empty() || characterLength(character) != character.size())
+        return 0xFFFD;
+    const auto byte = [&](std::size_t i) {
+        return static_cast<char32_t>(static_cast<unsigned char>(character[i]));
+    };
+    switch (character.size()) {
+    case 1:
+        return byte(0);
+    case 2:
+        return (byte(0) & 0x1F) << 6 | (byte(1) & 0x3F);
+    case 3:
+        return (byte(0) & 0x0F) << 12 | (byte(1) & 0x3F) << 6 | (byte(2) & 0x3F);
+    default:
+        return (byte(0) & 0x07) << 18 | (byte(1) & 0x3F) << 12 | (byte(2) & 0x3F) << 6 |
+               (byte(3) & 0x3F);
+    }
+}
+
+std::string utf8Of(char32_t code) {
+    std::string out;
+    if (code < 0x80) {
+        out += static_cast<char>(code);
+    } else if (code < 0x800) {
+        out += static_cast<char>(0xC0 | code >> 6);
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        out += static_cast<char>(0xE0 | code >> 12);
+        out += static_cast<char>(0x80 | (code >> 6 & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | code >> 18);
+        out += static_cast<char>(0x80 | (code >> 12 & 0x3F));
+        out += static_cast<char>(0x80 | (code >> 6 & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    }
+    return out;
+}
+
+bool holds(std::string_view character, core::TextEncoding target) {
+    return core::encodeFromUtf8(character, target).unencodable.empty();
+}
+
+} // namespace
+
+std::string codePointText(std::string_view character) {
+    char text[12];
+    std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(codePointOf(character)));
+    return text;
+}
+
+std::optional<std::string> usualSubstitute(std::string_view character, core::TextEncoding target) {
+    const char32_t code = codePointOf(character);
+    const auto found = std::lower_bound(
+        kSubstitutes.begin(), kSubstitutes.end(), code,
+        [](const SubstitutePair& pair, char32_t wanted) { return pair.character < wanted; });
+    if (found == kSubstitutes.end() || found->character != code)
+        return std::nullopt;
+    std::string substitute = utf8Of(found->substitute);
+    if (!holds(substitute, target))
+        return std::nullopt;
+    return substitute;
+}
+
+std::string withSubstitutes(std::string_view textUtf8, core::TextEncoding target) {
+    std::string out;
+    out.reserve(textUtf8.size());
+    while (!textUtf8.empty()) {
+        const std::size_t length = std::max<std::size_t>(characterLength(textUtf8), 1);
+        const std::string_view character = textUtf8.substr(0, length);
+        std::optional<std::string> substitute;
+        if (length > 1 && !holds(character, target))
+            substitute = usualSubstitute(character, target);
+        out += substitute ? std::string_view(*substitute) : character;
+        textUtf8.remove_prefix(length);
+    }
+    return out;
+}
+
+} // namespace deck
