@@ -113,7 +113,9 @@ Document Document::fromImport(ImportPreview preview, std::string_view titleUtf8)
     lines.put(0, storedLine(replaceLineBreaks(titleUtf8).text, preview.encoding()));
     lines.put(kCountLine, core::Text(core::formatDecimal(unlearned)));
     lines.put(kFontSizeLine, core::Text(core::formatDecimal(fontSize)));
-    return fromLines(std::move(lines), {}, preview.encoding());
+    Document document = fromLines(std::move(lines), {}, preview.encoding());
+    document.encoding_ = preview.deckEncoding();
+    return document;
 }
 
 std::int32_t Document::cardCount() const noexcept {

@@ -21,8 +21,12 @@ constexpr const char* kHelp = R"(使い方: pelnaro-deck コマンド [オプシ
   convert デッキ 新しいデッキ  デッキを別の文字コードで書きます（--encoding が要ります）
 
 オプション:
-  --encoding utf8|sjis  書くデッキの文字コード（import では読んだ表と同じものが既定）
-  --tab, --comma        import の区切り（既定は 1 行目から決めます）
+  --encoding utf8|sjis  書くデッキの文字コード（import の既定: export が書いた表ならその
+                        ときのもの、ほかの表はどの文字も書ければ Shift-JIS、書けなければ UTF-8）
+  --tab, --comma        import の区切り（既定はデータの最初の行から決めます）
+  --header, --no-header import で 1 行目を見出しとして飛ばすかどうか（既定は、1 行目が
+                        「問題」「答え」「Front」「Back」などの列名か、#columns: の行と同じとき
+                        見出しとします）
   --title タイトル       import で作るデッキのタイトル（既定は #deck: の行かファイル名）
   -f, --force           書く先のファイルがあっても置き換えます
   -h, --help            この説明を出します

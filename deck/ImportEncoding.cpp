@@ -1,0 +1,271 @@
+#include "ImportEncoding.h"
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace deck {
+
+namespace {
+
+using Bits = std::array<std::uint64_t, 65536 / 64>;
+
+bool test(const Bits& bits, std::uint32_t index) {
+    return (bits[index >> 6] >> (index & 63)) & 1;
+}
+
+void set(Bits& bits, std::uint32_t index) {
+    bits[index >> 6] |= std::uint64_t{1} << (index & 63);
+}
+
+// Code page 932 as the deck check and the Shift-JIS encoder see it, read from the codec itself so
+// the import can never pass a byte the check would refuse or promise a code the encoder lacks.
+struct CodePage {
+    // (lead << 8 | trail) for every two-byte code that decodes, and every single high byte that
+    // does (the half-width katakana).
+    Bits decodes{};
+    // Code points below U+10000 that Shift-JIS writes and reads back as themselves.
+    Bits hasCode{};
+};
+
+bool isLead(unsigned byte) {
+    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+}
+
+// The code point of a valid UTF-8 character.
+std::uint32_t codePoint(std::string_view character) {
+    const auto byte = [&](std::size_t i) {
+        return static_cast<std::uint32_t>(static_cast<unsigned char>(character[i]));
+    };
+    switch (character.size()) {
+    case 1:
+        return byte(0);
+    case 2:
+        return (byte(0) & 0x1F) << 6 | (byte(1) & 0x3F);
+    case 3:
+        return (byte(0) & 0x0F) << 12 | (byte(1) & 0x3F) << 6 | (byte(2) & 0x3F);
+    default:
+        return 0x110000;
+    }
+}
+
+// Every code of the page, each on a line of its own so that one that does not decode cannot
+// take its neighbour with it, decoded in one call.
+CodePage readCodePage() {
+    CodePage page;
+    std::string codes;
+    std::vector<std::uint32_t> order;
+    for (unsigned single = 0x80; single <= 0xFF; ++single) {
+        codes += static_cast<char>(single);
+        codes += '\n';
+        order.push_back(single);
+    }
+    for (unsigned lead = 0x81; lead <= 0xFC; ++lead) {
+        if (!isLead(lead))
+            continue;
+        for (unsigned trail = 0x40; trail <= 0xFC; ++trail) {
+            if (trail == 0x7F)
+                continue;
+            codes += static_cast<char>(lead);
+            codes += static_cast<char>(trail);
+            codes += '\n';
+            order.push_back(lead << 8 | trail);
+        }
+    }
+    const std::string decoded = core::decodeToUtf8(codes, core::TextEncoding::ShiftJis);
+    std::string characters;
+    std::size_t start = 0;
+    for (const std::uint32_t code : order) {
+        const std::size_t end = decoded.find('\n', start);
+        const std::string_view character(decoded.data() + start, end - start);
+        start = end + 1;
+        if (character.empty() || character.size() > 3 || character == "\xEF\xBF\xBD" ||
+            (static_cast<unsigned char>(character[0]) & 0xC0) == 0x80)
+            continue;
+        set(page.decodes, code);
+        characters += character;
+    }
+    for (std::uint32_t ascii = 0; ascii < 0x80; ++ascii)
+        set(page.hasCode, ascii);
+    // The whole set at once; a character the encoder refuses is left out and the rest tried
+    // again.
+    std::string_view rest = characters;
+    while (!rest.empty()) {
+        const std::string_view refused =
+            core::encodeFromUtf8(rest, core::TextEncoding::ShiftJis).unencodable;
+        const std::size_t good =
+            refused.empty() ? rest.size() : static_cast<std::size_t>(refused.data() - rest.data());
+        for (std::size_t at = 0; at < good;) {
+            std::size_t length = 1;
+            const auto lead = static_cast<unsigned char>(rest[at]);
+            if (lead >= 0xE0)
+                length = 3;
+            else if (lead >= 0xC0)
+                length = 2;
+            set(page.hasCode, codePoint(rest.substr(at, length)));
+            at += length;
+        }
+        rest.remove_prefix(good + refused.size());
+    }
+    return page;
+}
+
+const CodePage& codePage() {
+    static const CodePage page = readCodePage();
+    return page;
+}
+
+constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
+
+bool eightAscii(const char* at) {
+    std::uint64_t word;
+    std::memcpy(&word, at, 8);
+    return (word & kHighBits) == 0;
+}
+
+std::size_t firstNonAscii(std::string_view text) {
+    std::size_t i = 0;
+    while (i + 8 <= text.size() && eightAscii(text.data() + i))
+        i += 8;
+    while (i < text.size() && static_cast<unsigned char>(text[i]) < 0x80)
+        ++i;
+    return i;
+}
+
+// Where Shift-JIS fails to decode from `from` on, or npos.
+std::size_t shiftJisFailure(std::string_view text, std::size_t from) {
+    const Bits& decodes = codePage().decodes;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t size = text.size();
+    std::size_t i = from;
+    while (i < size) {
+        if (i + 8 <= size && eightAscii(text.data() + i)) {
+            i += 8;
+            continue;
+        }
+        const unsigned lead = bytes[i];
+        if (lead < 0x80) {
+            ++i;
+        } else if (test(decodes, lead)) {
+            ++i;
+        } else if (i + 1 < size && test(decodes, lead << 8 | bytes[i + 1])) {
+            i += 2;
+        } else {
+            return i;
+        }
+    }
+    return std::string_view::npos;
+}
+
+struct Utf8Scan {
+    std::size_t failure = std::string_view::npos;
+    std::string_view notInShiftJis;
+};
+
+// UTF-8 checked from `from` on, and the first character Shift-JIS lacks looked for on the way.
+Utf8Scan scanUtf8(std::string_view text, std::size_t from, bool lookForShiftJis) {
+    const Bits& hasCode = codePage().hasCode;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t size = text.size();
+    Utf8Scan scan;
+    bool looking = lookForShiftJis;
+    std::size_t i = from;
+    while (i < size) {
+        if (i + 8 <= size && eightAscii(text.data() + i)) {
+            i += 8;
+            continue;
+        }
+        const std::uint32_t lead = bytes[i];
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        std::uint32_t code;
+        std::size_t length;
+        if (lead >= 0xE0 && lead <= 0xEF) {
+            // Most of a Japanese text: three bytes, checked with one comparison for both
+            // continuation bytes.
+            if (i + 2 >= size || ((bytes[i + 1] & 0xC0) | (bytes[i + 2] & 0xC0) << 8) != 0x8080)
+                break;
+            code = (lead & 0x0F) << 12 | (bytes[i + 1] & 0x3Fu) << 6 | (bytes[i + 2] & 0x3Fu);
+            if (code < 0x800 || (code >= 0xD800 && code <= 0xDFFF))
+                break;
+            length = 3;
+        } else if (lead >= 0xC2 && lead <= 0xDF) {
+            if (i + 1 >= size || (bytes[i + 1] & 0xC0) != 0x80)
+                break;
+            code = (lead & 0x1F) << 6 | (bytes[i + 1] & 0x3Fu);
+            length = 2;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            if (i + 3 >= size || (bytes[i + 1] & 0xC0) != 0x80 || (bytes[i + 2] & 0xC0) != 0x80 ||
+                (bytes[i + 3] & 0xC0) != 0x80)
+                break;
+            code = (lead & 0x07) << 18 | (bytes[i + 1] & 0x3Fu) << 12 |
+                   (bytes[i + 2] & 0x3Fu) << 6 | (bytes[i + 3] & 0x3Fu);
+            if (code < 0x10000 || code > 0x10FFFF)
+                break;
+            length = 4;
+        } else {
+            break;
+        }
+        if (looking && (code > 0xFFFF || !test(hasCode, code))) {
+            scan.notInShiftJis = text.substr(i, length);
+            looking = false;
+        }
+        i += length;
+    }
+    if (i < size)
+        scan.failure = i;
+    return scan;
+}
+
+} // namespace
+
+SourceCharacters scanCharacters(std::string_view text, bool markedUtf8) {
+    SourceCharacters found;
+    const std::size_t start = firstNonAscii(text);
+    if (start == text.size()) {
+        found.encoding = markedUtf8 ? core::TextEncoding::Utf8 : core::TextEncoding::ShiftJis;
+        return found;
+    }
+    const Utf8Scan utf8 = scanUtf8(text, start, true);
+    if (utf8.failure == std::string_view::npos || markedUtf8) {
+        found.encoding = core::TextEncoding::Utf8;
+        found.firstUndecodable = utf8.failure;
+        found.firstNotInShiftJis = utf8.notInShiftJis;
+        return found;
+    }
+    const std::size_t shiftJis = shiftJisFailure(text, start);
+    // Neither reads the whole text: the one that reads its first character is taken to be meant.
+    if (shiftJis == std::string_view::npos || utf8.failure == start) {
+        found.encoding = core::TextEncoding::ShiftJis;
+        found.firstUndecodable = shiftJis;
+        return found;
+    }
+    found.encoding = core::TextEncoding::Utf8;
+    found.firstUndecodable = utf8.failure;
+    return found;
+}
+
+bool decodesCleanly(std::string_view bytes, core::TextEncoding encoding) {
+    const std::size_t start = firstNonAscii(bytes);
+    if (start == bytes.size())
+        return true;
+    if (encoding == core::TextEncoding::Utf8)
+        return scanUtf8(bytes, start, false).failure == std::string_view::npos;
+    return shiftJisFailure(bytes, start) == std::string_view::npos;
+}
+
+std::string_view firstNotInShiftJis(std::string_view utf8) {
+    const std::size_t start = firstNonAscii(utf8);
+    if (start == utf8.size())
+        return {};
+    const Utf8Scan scan = scanUtf8(utf8, start, true);
+    if (!scan.notInShiftJis.empty() || scan.failure == std::string_view::npos)
+        return scan.notInShiftJis;
+    return utf8.substr(scan.failure, 1);
+}
+
+} // namespace deck
