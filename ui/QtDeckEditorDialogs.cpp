@@ -113,7 +113,7 @@ void QtDeckEditorDialogs::showFailure(const QString& text) {
 }
 
 std::optional<DeckEditorDialogs::ImportTarget>
-QtDeckEditorDialogs::confirmImport(const deck::ImportPreview& preview, const QString& sourceName) {
+QtDeckEditorDialogs::confirmImport(deck::ImportPreview& preview, const QString& sourceName) {
     DeckImportDialog dialog(preview, sourceName, &owner_);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;

@@ -20,7 +20,7 @@
 #include <QtTest>
 
 std::optional<ui::DeckEditorDialogs::ImportTarget>
-FakeDeckEditorDialogs::confirmImport(const deck::ImportPreview& preview, const QString&) {
+FakeDeckEditorDialogs::confirmImport(deck::ImportPreview& preview, const QString&) {
     importCardsShown = preview.cardCount();
     return next(importAnswers, std::optional<ImportTarget>());
 }
@@ -114,7 +114,7 @@ private slots:
     void savingOverAFileWithANulByteAsksFirst();
     void failedSaveKeepsTheDeckAndTheFile();
     void importShowsThePreviewAndAppendsAsOneEdit();
-    void importOfABinaryFileSaysWhyAndChangesNothing();
+    void importOfABinaryOrCardlessFileSaysWhyAndChangesNothing();
     void editorStartsFromTheDrillsDeckInMemory();
     void savingHandsTheDeckToTheDrillAsALoad();
     void drillChangesMadeAfterTheEditorTookTheDeckAreAskedAbout();
@@ -358,7 +358,7 @@ void DeckEditorTest::importShowsThePreviewAndAppendsAsOneEdit() {
     QVERIFY(open.editor.document().path().empty());
 }
 
-void DeckEditorTest::importOfABinaryFileSaysWhyAndChangesNothing() {
+void DeckEditorTest::importOfABinaryOrCardlessFileSaysWhyAndChangesNothing() {
     EditorOnFile open;
     const auto source = testing_support::writeFile(open.folder / "picture.png",
                                                    std::string_view("\x89PNG\r\n\x1a\n\0\0\0", 11));
@@ -366,6 +366,17 @@ void DeckEditorTest::importOfABinaryFileSaysWhyAndChangesNothing() {
     open.action("importCards").trigger();
     QCOMPARE(open.dialogs.failures.size(), 1);
     QVERIFY(open.dialogs.failures[0].startsWith(QString::fromUtf8("picture.png を取り込めません")));
+    QCOMPARE(open.dialogs.importCardsShown, -1);
+    QCOMPARE(open.editor.document().cardCount(), 5);
+    QVERIFY(!open.editor.document().isModified());
+
+    // A table with no row that makes a card is refused the same way.
+    open.dialogs.readAnswers = {
+        testing_support::writeFile(open.folder / "cards.csv", "word;meaning\ndog;犬\n")};
+    open.action("importCards").trigger();
+    QCOMPARE(open.dialogs.failures.size(), 2);
+    QVERIFY(open.dialogs.failures[1].contains(
+        QString::fromUtf8("セミコロン（;）区切りの表は読めません")));
     QCOMPARE(open.dialogs.importCardsShown, -1);
     QCOMPARE(open.editor.document().cardCount(), 5);
     QVERIFY(!open.editor.document().isModified());
