@@ -1,13 +1,15 @@
 // The deck editor's library on a synthetic deck of a million cards, against the plain work it is
 // held to: opening against the drill's load, finding against a plain search of the file's
 // bytes, import against reading the file, the memory of an open and of an imported deck against
-// the file's size. The ratios are printed at the end.
+// the file's size, a mostly-Japanese UTF-8 import against its read. The ratios are printed at
+// the end.
 #include "DrillLoad.h"
 #include "FastestRuns.h"
 #include "HeapInUse.h"
 #include "SyntheticDeck.h"
 #include "core/LineList.h"
 #include "core/SafeFile.h"
+#include "core/TextCodec.h"
 #include "deck/Document.h"
 #include "deck/Find.h"
 #include "deck/Import.h"
@@ -18,6 +20,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <memory>
+#include <random>
 #include <stdexcept>
 #include <string>
 
@@ -44,6 +47,32 @@ std::string tsvOf(const std::string& deck) {
     return tsv;
 }
 
+// The same rows as UTF-8 that is mostly Japanese: the questions in kana, the explanations in
+// kanji and kana that Shift-JIS holds, so the import looks up every character.
+std::string japaneseTsvOf(const std::string& tsv) {
+    static constexpr std::string_view kPool = "日本語の文法を覚えるための説明です動詞名詞形容詞"
+                                              "副詞助詞が主語目的語補語関係代名詞仮定法過去完了";
+    std::vector<std::string_view> characters;
+    for (std::size_t at = 0; at < kPool.size(); at += 3)
+        characters.push_back(kPool.substr(at, 3));
+    std::mt19937 random(5678);
+    std::string japanese;
+    japanese.reserve(tsv.size() * 3 / 2);
+    std::size_t rowStart = 0;
+    while (rowStart < tsv.size()) {
+        const std::size_t rowEnd = tsv.find('\n', rowStart);
+        const std::size_t lastTab = tsv.rfind('\t', rowEnd);
+        japanese +=
+            core::decodeToUtf8(std::string_view(tsv).substr(rowStart, lastTab + 1 - rowStart),
+                               core::TextEncoding::ShiftJis);
+        for (std::size_t i = 0, length = 15 + random() % 10; i < length; ++i)
+            japanese += characters[random() % characters.size()];
+        japanese += '\n';
+        rowStart = rowEnd + 1;
+    }
+    return japanese;
+}
+
 class Scratch {
 public:
     Scratch() {
@@ -54,12 +83,15 @@ public:
         const std::string deck = bench::syntheticDeck(kCards, kFoundWord, kFindSpacing);
         deckSize_ = deck.size();
         write(this->deck(), deck);
-        write(tsv(), tsvOf(deck));
+        const std::string tsvText = tsvOf(deck);
+        write(tsv(), tsvText);
+        write(japaneseTsv(), japaneseTsvOf(tsvText));
     }
     ~Scratch() { std::filesystem::remove_all(folder_); }
 
     std::filesystem::path deck() const { return folder_ / "deck.dat"; }
     std::filesystem::path tsv() const { return folder_ / "cards.tsv"; }
+    std::filesystem::path japaneseTsv() const { return folder_ / "japanese.tsv"; }
     std::size_t deckSize() const { return deckSize_; }
 
 private:
@@ -190,6 +222,19 @@ void importTheTsv(benchmark::State& state) {
     }
 }
 
+void readTheJapaneseTsv(benchmark::State& state) {
+    for (auto _ : state)
+        benchmark::DoNotOptimize(core::readWholeFile(scratch().japaneseTsv()).size);
+}
+
+void importTheJapaneseTsv(benchmark::State& state) {
+    for (auto _ : state) {
+        auto preview = deck::ImportPreview::parse(core::readWholeFile(scratch().japaneseTsv()));
+        benchmark::DoNotOptimize(
+            deck::Document::fromImport(std::move(preview), "cards").cardCount());
+    }
+}
+
 void printRatio(const bench::FastestRuns& figures, const char* what, const std::string& ours,
                 const std::string& baseline, double limit) {
     const double cpu = figures.cpuMilliseconds(ours) / figures.cpuMilliseconds(baseline);
@@ -213,6 +258,8 @@ void printSummary(const bench::FastestRuns& figures) {
                 memory, memory <= 2.0 ? "holds" : "DOES NOT HOLD");
     printRatio(figures, "import of the TSV, read included / reading the TSV", "importTheTsv",
                "readTheTsv", 3.0);
+    printRatio(figures, "the same, mostly-Japanese UTF-8", "importTheJapaneseTsv",
+               "readTheJapaneseTsv", 3.0);
     const double importMemory = figures.counter("importMemory", "heldPerFileByte");
     std::printf("  %-52s %6.2f  (at most 2.0)  %s\n", "memory held by the imported deck / TSV size",
                 importMemory, importMemory <= 2.0 ? "holds" : "DOES NOT HOLD");
@@ -251,6 +298,8 @@ int main(int argc, char** argv) {
     timed("moveAcrossTheBoundaryAndUndo", moveAcrossTheBoundaryAndUndo);
     timed("readTheTsv", readTheTsv);
     timed("importTheTsv", importTheTsv);
+    timed("readTheJapaneseTsv", readTheJapaneseTsv);
+    timed("importTheJapaneseTsv", importTheJapaneseTsv);
     benchmark::RegisterBenchmark("importMemory", memoryOfAnImport)->Iterations(1);
 
     bench::runAndSummarise(printSummary);

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <immintrin.h>
 #include <string>
 #include <vector>
 
@@ -221,6 +222,131 @@ Utf8Scan scanUtf8(std::string_view text, std::size_t from, bool lookForShiftJis)
     return scan;
 }
 
+// 0xFF in every byte that is at least low.
+__attribute__((target("avx2"))) __m256i atLeast(__m256i bytes, unsigned char low) {
+    return _mm256_cmpeq_epi8(_mm256_max_epu8(bytes, _mm256_set1_epi8(static_cast<char>(low))),
+                             bytes);
+}
+
+// A table of sixteen bytes in both halves, for _mm256_shuffle_epi8.
+__attribute__((target("avx2"))) __m256i nibbleTable(const std::array<char, 16>& t) {
+    return _mm256_setr_epi8(t[0], t[1], t[2], t[3], t[4], t[5], t[6], t[7], t[8], t[9], t[10],
+                            t[11], t[12], t[13], t[14], t[15], t[0], t[1], t[2], t[3], t[4], t[5],
+                            t[6], t[7], t[8], t[9], t[10], t[11], t[12], t[13], t[14], t[15]);
+}
+
+// UTF-8 checked 32 bytes a step by the lookup method of Keiser and Lemire ("Validating UTF-8
+// in less than one instruction per byte"): three table look-ups on the nibbles of each byte and
+// the one before it flag every fault of two bytes, and the bytes two and three back say where a
+// continuation byte must stand. The characters Shift-JIS may lack are looked up one by one.
+__attribute__((target("avx2"))) Utf8Scan scanUtf8Avx2(std::string_view text, std::size_t from,
+                                                      bool lookForShiftJis) {
+    constexpr char kTooShort = 1 << 0;
+    constexpr char kTooLong = 1 << 1;
+    constexpr char kOverlong3 = 1 << 2;
+    constexpr char kTooLarge = 1 << 3;
+    constexpr char kSurrogate = 1 << 4;
+    constexpr char kOverlong2 = 1 << 5;
+    constexpr char kTooLarge1000 = 1 << 6;
+    constexpr char kOverlong4 = 1 << 6;
+    constexpr char kTwoConts = static_cast<char>(1 << 7);
+    constexpr char kCarry = kTooShort | kTooLong | kTwoConts;
+    constexpr char kLarge = kCarry | kTooLarge | kTooLarge1000;
+    const __m256i firstHigh = nibbleTable(
+        {kTooLong, kTooLong, kTooLong, kTooLong, kTooLong, kTooLong, kTooLong, kTooLong, kTwoConts,
+         kTwoConts, kTwoConts, kTwoConts, kTooShort | kOverlong2, kTooShort,
+         kTooShort | kOverlong3 | kSurrogate, kTooShort | kTooLarge | kTooLarge1000 | kOverlong4});
+    const __m256i firstLow =
+        nibbleTable({kCarry | kOverlong3 | kOverlong2 | kOverlong4, kCarry | kOverlong2, kCarry,
+                     kCarry, kCarry | kTooLarge, kLarge, kLarge, kLarge, kLarge, kLarge, kLarge,
+                     kLarge, kLarge, kLarge | kSurrogate, kLarge, kLarge});
+    const __m256i secondHigh = nibbleTable(
+        {kTooShort, kTooShort, kTooShort, kTooShort, kTooShort, kTooShort, kTooShort, kTooShort,
+         kTooLong | kOverlong2 | kTwoConts | kOverlong3 | kTooLarge1000 | kOverlong4,
+         kTooLong | kOverlong2 | kTwoConts | kOverlong3 | kTooLarge,
+         kTooLong | kOverlong2 | kTwoConts | kSurrogate | kTooLarge,
+         kTooLong | kOverlong2 | kTwoConts | kSurrogate | kTooLarge, kTooShort, kTooShort,
+         kTooShort, kTooShort});
+    const __m256i nibble = _mm256_set1_epi8(0x0F);
+    // The last three bytes of a block that may not begin a character still open at its end.
+    const __m256i incompleteAbove =
+        _mm256_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+                         -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, static_cast<char>(0xF0 - 1),
+                         static_cast<char>(0xE0 - 1), static_cast<char>(0xC0 - 1));
+    const Bits& hasCode = codePage().hasCode;
+    const std::size_t size = text.size();
+    alignas(32) unsigned char tail[64];
+    __m256i previous = _mm256_setzero_si256();
+    __m256i incomplete = _mm256_setzero_si256();
+    __m256i error = _mm256_setzero_si256();
+    Utf8Scan scan;
+    bool looking = lookForShiftJis;
+    for (std::size_t i = from; i < size; i += 32) {
+        const unsigned char* block = reinterpret_cast<const unsigned char*>(text.data()) + i;
+        if (i + 35 > size) {
+            std::memset(tail, 0, sizeof tail);
+            std::memcpy(tail, block, size - i);
+            block = tail;
+        }
+        const __m256i input = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block));
+        if (_mm256_movemask_epi8(input) == 0) {
+            error = _mm256_or_si256(error, incomplete);
+            incomplete = _mm256_setzero_si256();
+            previous = input;
+            continue;
+        }
+        const __m256i carried = _mm256_permute2x128_si256(previous, input, 0x21);
+        const __m256i before1 = _mm256_alignr_epi8(input, carried, 15);
+        const __m256i before2 = _mm256_alignr_epi8(input, carried, 14);
+        const __m256i before3 = _mm256_alignr_epi8(input, carried, 13);
+        const __m256i special = _mm256_and_si256(
+            _mm256_and_si256(
+                _mm256_shuffle_epi8(firstHigh,
+                                    _mm256_and_si256(_mm256_srli_epi16(before1, 4), nibble)),
+                _mm256_shuffle_epi8(firstLow, _mm256_and_si256(before1, nibble))),
+            _mm256_shuffle_epi8(secondHigh, _mm256_and_si256(_mm256_srli_epi16(input, 4), nibble)));
+        const __m256i mustContinue = _mm256_and_si256(
+            _mm256_or_si256(_mm256_subs_epu8(before2, _mm256_set1_epi8(0xE0 - 0x80)),
+                            _mm256_subs_epu8(before3, _mm256_set1_epi8(0xF0 - 0x80))),
+            _mm256_set1_epi8(static_cast<char>(0x80)));
+        error = _mm256_or_si256(error, _mm256_xor_si256(mustContinue, special));
+        incomplete = _mm256_subs_epu8(input, incompleteAbove);
+        previous = input;
+        if (!looking)
+            continue;
+        auto leads = static_cast<std::uint32_t>(_mm256_movemask_epi8(atLeast(input, 0xC2)));
+        for (; leads != 0; leads &= leads - 1) {
+            const auto at = static_cast<unsigned>(__builtin_ctz(leads));
+            const std::uint32_t lead = block[at];
+            std::uint32_t code = 0x110000;
+            if (lead < 0xE0)
+                code = (lead & 0x1F) << 6 | (block[at + 1] & 0x3Fu);
+            else if (lead < 0xF0)
+                code = (lead & 0x0F) << 12 | (block[at + 1] & 0x3Fu) << 6 | (block[at + 2] & 0x3Fu);
+            if (code > 0xFFFF || !test(hasCode, code)) [[unlikely]] {
+                const std::size_t length = lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+                scan.notInShiftJis = text.substr(i + at, length);
+                looking = false;
+                break;
+            }
+        }
+    }
+    error = _mm256_or_si256(error, incomplete);
+    if (!_mm256_testz_si256(error, error))
+        return scanUtf8(text, from, lookForShiftJis);
+    return scan;
+}
+
+bool hasAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+
+Utf8Scan scanUtf8Fast(std::string_view text, std::size_t from, bool lookForShiftJis) {
+    return hasAvx2() ? scanUtf8Avx2(text, from, lookForShiftJis)
+                     : scanUtf8(text, from, lookForShiftJis);
+}
+
 } // namespace
 
 SourceCharacters scanCharacters(std::string_view text, bool markedUtf8) {
@@ -230,7 +356,7 @@ SourceCharacters scanCharacters(std::string_view text, bool markedUtf8) {
         found.encoding = markedUtf8 ? core::TextEncoding::Utf8 : core::TextEncoding::ShiftJis;
         return found;
     }
-    const Utf8Scan utf8 = scanUtf8(text, start, true);
+    const Utf8Scan utf8 = scanUtf8Fast(text, start, true);
     if (utf8.failure == std::string_view::npos || markedUtf8) {
         found.encoding = core::TextEncoding::Utf8;
         found.firstUndecodable = utf8.failure;
@@ -254,7 +380,7 @@ bool decodesCleanly(std::string_view bytes, core::TextEncoding encoding) {
     if (start == bytes.size())
         return true;
     if (encoding == core::TextEncoding::Utf8)
-        return scanUtf8(bytes, start, false).failure == std::string_view::npos;
+        return scanUtf8Fast(bytes, start, false).failure == std::string_view::npos;
     return shiftJisFailure(bytes, start) == std::string_view::npos;
 }
 
@@ -262,7 +388,7 @@ std::string_view firstNotInShiftJis(std::string_view utf8) {
     const std::size_t start = firstNonAscii(utf8);
     if (start == utf8.size())
         return {};
-    const Utf8Scan scan = scanUtf8(utf8, start, true);
+    const Utf8Scan scan = scanUtf8Fast(utf8, start, true);
     if (!scan.notInShiftJis.empty() || scan.failure == std::string_view::npos)
         return scan.notInShiftJis;
     return utf8.substr(scan.failure, 1);

@@ -1,5 +1,7 @@
 #include "deck/Import.h"
 
+#include "deck/ImportEncoding.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -170,6 +172,28 @@ TEST(Import, TheFirstRowIsColumnNamesWhenTheUserSaysSo) {
     EXPECT_EQ(cards(kept), "Front|Back|\na|b|\n");
     EXPECT_EQ(cards(ImportPreview::parse("x\ty\na\tb\n", {.headerRow = deck::HeaderRow::Yes})),
               "a|b|\n");
+}
+
+// The import's own scan of a table's characters agrees with the codec the deck check and a save
+// use, wherever a character falls against the blocks the scan reads.
+TEST(Import, ScansCharactersAsTheCodecReadsThem) {
+    const std::string pieces[] = {"猫", "ｱ",        "①",    "～",       "¥",        "😀",
+                                  "é",  "\x94\x4C", "\xE9", "\xE3\x81", "\x81\xAD", "\xED\xA0\x80"};
+    for (std::size_t before = 0; before < 70; ++before) {
+        for (const std::string& piece : pieces) {
+            const std::string text = std::string(before, 'a') + piece + "猫" + piece;
+            SCOPED_TRACE(std::to_string(before) + " " + piece);
+            EXPECT_EQ(deck::decodesCleanly(text, core::TextEncoding::Utf8),
+                      core::isValidUtf8(text));
+            EXPECT_EQ(deck::decodesCleanly(text, core::TextEncoding::ShiftJis),
+                      core::decodeToUtf8(text, core::TextEncoding::ShiftJis).find("\xEF\xBF\xBD") ==
+                          std::string::npos);
+            if (core::isValidUtf8(text)) {
+                EXPECT_EQ(deck::firstNotInShiftJis(text),
+                          core::encodeFromUtf8(text, core::TextEncoding::ShiftJis).unencodable);
+            }
+        }
+    }
 }
 
 TEST(Import, ASourceThatGivesNoDeckIsRefusedWithItsCause) {
