@@ -13,6 +13,7 @@
 #include "deck/Document.h"
 #include "deck/Find.h"
 #include "deck/Import.h"
+#include "deck/ImportEncoding.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -235,6 +236,23 @@ void importTheJapaneseTsv(benchmark::State& state) {
     }
 }
 
+// The part of an import that checks every character (decodes, and has a Shift-JIS code), on
+// the file already read.
+void scanCharacters(benchmark::State& state, const std::filesystem::path& path) {
+    const core::FileBytes file = core::readWholeFile(path);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            deck::scanCharacters(std::string_view(file.data.get(), file.size), false));
+}
+
+void charactersOfTheTsv(benchmark::State& state) {
+    scanCharacters(state, scratch().tsv());
+}
+
+void charactersOfTheJapaneseTsv(benchmark::State& state) {
+    scanCharacters(state, scratch().japaneseTsv());
+}
+
 void printRatio(const bench::FastestRuns& figures, const char* what, const std::string& ours,
                 const std::string& baseline, double limit) {
     const double cpu = figures.cpuMilliseconds(ours) / figures.cpuMilliseconds(baseline);
@@ -260,6 +278,10 @@ void printSummary(const bench::FastestRuns& figures) {
                "readTheTsv", 3.0);
     printRatio(figures, "the same, mostly-Japanese UTF-8", "importTheJapaneseTsv",
                "readTheJapaneseTsv", 3.0);
+    std::printf("  %-52s %6.1f ms, %.1f ms (Shift-JIS, mostly-Japanese UTF-8)\n",
+                "of which the check of every character",
+                figures.cpuMilliseconds("charactersOfTheTsv"),
+                figures.cpuMilliseconds("charactersOfTheJapaneseTsv"));
     const double importMemory = figures.counter("importMemory", "heldPerFileByte");
     std::printf("  %-52s %6.2f  (at most 2.0)  %s\n", "memory held by the imported deck / TSV size",
                 importMemory, importMemory <= 2.0 ? "holds" : "DOES NOT HOLD");
@@ -300,6 +322,8 @@ int main(int argc, char** argv) {
     timed("importTheTsv", importTheTsv);
     timed("readTheJapaneseTsv", readTheJapaneseTsv);
     timed("importTheJapaneseTsv", importTheJapaneseTsv);
+    timed("charactersOfTheTsv", charactersOfTheTsv);
+    timed("charactersOfTheJapaneseTsv", charactersOfTheJapaneseTsv);
     benchmark::RegisterBenchmark("importMemory", memoryOfAnImport)->Iterations(1);
 
     bench::runAndSummarise(printSummary);

@@ -1,3 +1,5 @@
+#include "deck/Check.h"
+#include "deck/Document.h"
 #include "deck/Import.h"
 
 #include "deck/ImportEncoding.h"
@@ -114,6 +116,8 @@ TEST(Import, ReadsSeparatedTextAsCards) {
         const ImportPreview preview = ImportPreview::parse(c.bytes);
         EXPECT_EQ(cards(preview), c.cards);
         EXPECT_EQ(notes(preview), c.notes);
+        // What the import gives is a deck the program's own check passes.
+        EXPECT_TRUE(deck::checkDocument(deck::Document::fromImport(preview, "T")).empty());
     }
 }
 

@@ -356,6 +356,8 @@ void DeckEditorTest::importShowsThePreviewAndAppendsAsOneEdit() {
     open.action("importCards").trigger();
     QCOMPARE(open.editor.document().cardCount(), 2);
     QVERIFY(open.editor.document().path().empty());
+    // A UTF-8 table whose characters Shift-JIS holds makes a Shift-JIS deck, as a new deck is.
+    QCOMPARE(open.editor.document().encoding(), core::TextEncoding::ShiftJis);
 }
 
 void DeckEditorTest::importOfABinaryOrCardlessFileSaysWhyAndChangesNothing() {
