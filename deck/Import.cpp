@@ -168,8 +168,10 @@ ImportPreview ImportPreview::parseText(core::FileBytes source, ImportOptions opt
     bool firstRowRead = false;
     const auto namesColumns = [&](const std::vector<std::string_view>& fields) {
         firstRowRead = true;
+        // This program's export (which names the deck's encoding) writes no column names.
         if (options.headerRow == HeaderRow::Detect)
             preview.firstRowIsHeader_ =
+                !headers.deckEncoding &&
                 looksLikeColumnNames(fields, headers, separatorByte, encoding);
         else
             preview.firstRowIsHeader_ = options.headerRow == HeaderRow::Yes;
