@@ -32,7 +32,7 @@ TEST(RoundTrip, DeckToTsvToDeckGivesTheSameBytes) {
          core::TextEncoding::Utf8},
         {"a first card that reads like column names",
          deckBytes({"T", "2", "12", "Front", "Back", "", "問題", "答え", ""}),
-         core::TextEncoding::ShiftJis},
+         core::TextEncoding::Utf8},
         {"the sample deck", testing_support::readFile(PELNARO_SAMPLE_DECK),
          core::TextEncoding::ShiftJis},
         {"learned cards, another font size, a title",
