@@ -3,9 +3,12 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
-#include <immintrin.h>
 #include <string>
 #include <vector>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace deck {
 
@@ -222,6 +225,8 @@ Utf8Scan scanUtf8(std::string_view text, std::size_t from, bool lookForShiftJis)
     return scan;
 }
 
+#if defined(__x86_64__)
+
 // 0xFF in every byte that is at least low.
 __attribute__((target("avx2"))) __m256i atLeast(__m256i bytes, unsigned char low) {
     return _mm256_cmpeq_epi8(_mm256_max_epu8(bytes, _mm256_set1_epi8(static_cast<char>(low))),
@@ -342,9 +347,14 @@ bool hasAvx2() {
     return has;
 }
 
+#endif
+
 Utf8Scan scanUtf8Fast(std::string_view text, std::size_t from, bool lookForShiftJis) {
-    return hasAvx2() ? scanUtf8Avx2(text, from, lookForShiftJis)
-                     : scanUtf8(text, from, lookForShiftJis);
+#if defined(__x86_64__)
+    if (hasAvx2())
+        return scanUtf8Avx2(text, from, lookForShiftJis);
+#endif
+    return scanUtf8(text, from, lookForShiftJis);
 }
 
 } // namespace
