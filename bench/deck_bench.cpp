@@ -242,7 +242,7 @@ void scanCharacters(benchmark::State& state, const std::filesystem::path& path) 
     const core::FileBytes file = core::readWholeFile(path);
     for (auto _ : state)
         benchmark::DoNotOptimize(
-            deck::scanCharacters(std::string_view(file.data.get(), file.size), false));
+            deck::scanCharacters(std::string_view(file.data.get(), file.size), false, true));
 }
 
 void charactersOfTheTsv(benchmark::State& state) {

@@ -129,7 +129,12 @@ ImportPreview ImportPreview::parseText(core::FileBytes source, ImportOptions opt
         text.remove_prefix(kUtf8Bom.size());
     if (text.find_first_not_of(" \t\r\n") == std::string_view::npos)
         throw ImportError("ファイルが空です");
-    const SourceCharacters characters = scanCharacters(text, markedUtf8);
+    std::string_view body = text;
+    const Headers headers = readHeaders(body);
+    // A deck this program exported as UTF-8 goes back to UTF-8, whatever Shift-JIS would hold.
+    const SourceCharacters characters =
+        scanCharacters(text, markedUtf8, headers.deckEncoding != core::TextEncoding::Utf8);
+    text = body;
     const core::TextEncoding encoding = characters.encoding;
     preview.encoding_ = encoding;
     // Bytes that do not decode are looked for field by field only in a source that has some:
@@ -142,7 +147,6 @@ ImportPreview ImportPreview::parseText(core::FileBytes source, ImportOptions opt
                           " として読めないバイトがあります");
     };
 
-    Headers headers = readHeaders(text);
     char separatorByte = headers.separator.value_or(detectSeparator(text));
     if (options.separator != Separator::Detect)
         separatorByte = options.separator == Separator::Tab ? '\t' : ',';

@@ -359,14 +359,14 @@ Utf8Scan scanUtf8Fast(std::string_view text, std::size_t from, bool lookForShift
 
 } // namespace
 
-SourceCharacters scanCharacters(std::string_view text, bool markedUtf8) {
+SourceCharacters scanCharacters(std::string_view text, bool markedUtf8, bool lookForShiftJis) {
     SourceCharacters found;
     const std::size_t start = firstNonAscii(text);
     if (start == text.size()) {
         found.encoding = markedUtf8 ? core::TextEncoding::Utf8 : core::TextEncoding::ShiftJis;
         return found;
     }
-    const Utf8Scan utf8 = scanUtf8Fast(text, start, true);
+    const Utf8Scan utf8 = scanUtf8Fast(text, start, lookForShiftJis);
     if (utf8.failure == std::string_view::npos || markedUtf8) {
         found.encoding = core::TextEncoding::Utf8;
         found.firstUndecodable = utf8.failure;

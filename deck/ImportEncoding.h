@@ -13,7 +13,7 @@ struct SourceCharacters {
     // Where the first byte that does not decode in the encoding stands, or npos.
     std::size_t firstUndecodable = std::string_view::npos;
     // The first character Shift-JIS has no code for, as UTF-8; empty when every one has (always
-    // so in a Shift-JIS source). Only looked for in a UTF-8 source that decodes.
+    // so in a Shift-JIS source). Only looked for in a UTF-8 source that decodes, when asked.
     std::string_view firstNotInShiftJis;
 };
 
@@ -28,7 +28,7 @@ struct SourceCharacters {
 // has it: on a mostly-Japanese table of 141 MB that took the check from 91 ms to 12 ms of
 // processor time. Looking up whether Shift-JIS holds each character costs 65 ms more there; it
 // is what lets a new deck be Shift-JIS.
-SourceCharacters scanCharacters(std::string_view text, bool markedUtf8);
+SourceCharacters scanCharacters(std::string_view text, bool markedUtf8, bool lookForShiftJis);
 
 // Whether the bytes decode in the encoding, as the deck check reads them.
 bool decodesCleanly(std::string_view bytes, core::TextEncoding encoding);
