@@ -32,6 +32,18 @@ struct CodePage {
     Bits decodes{};
     // Code points below U+10000 that Shift-JIS writes and reads back as themselves.
     Bits hasCode{};
+    // For the vector check: the leads whose every trail from 0x40 to 0xFC but 0x7F decodes (the
+    // kanji rows), as bits over their low nibble for each high nibble 8, 9, E and F.
+    std::array<std::uint8_t, 16> fullRowsByHigh{};
+    std::array<std::uint8_t, 16> fullRowsByLow{};
+    // The rows of punctuation, hiragana and katakana, each with the ranges of its trails.
+    struct Row {
+        unsigned char lead = 0;
+        std::size_t rangeCount = 0;
+        std::array<unsigned char, 16> first{};
+        std::array<unsigned char, 16> last{};
+    };
+    std::array<Row, 3> commonRows{};
 };
 
 bool isLead(unsigned byte) {
@@ -93,6 +105,35 @@ CodePage readCodePage() {
     }
     for (std::uint32_t ascii = 0; ascii < 0x80; ++ascii)
         set(page.hasCode, ascii);
+    const std::array<unsigned, 4> highs = {0x8, 0x9, 0xE, 0xF};
+    for (std::size_t group = 0; group < highs.size(); ++group) {
+        for (unsigned low = 0; low < 16; ++low) {
+            const unsigned lead = highs[group] << 4 | low;
+            bool full = isLead(lead);
+            for (unsigned trail = 0; trail < 256 && full; ++trail) {
+                const bool wanted = trail >= 0x40 && trail <= 0xFC && trail != 0x7F;
+                full = test(page.decodes, lead << 8 | trail) == wanted;
+            }
+            if (full) {
+                page.fullRowsByHigh[highs[group]] |= static_cast<std::uint8_t>(1 << group);
+                page.fullRowsByLow[low] |= static_cast<std::uint8_t>(1 << group);
+            }
+        }
+    }
+    for (std::size_t index = 0; index < page.commonRows.size(); ++index) {
+        CodePage::Row& row = page.commonRows[index];
+        row.lead = static_cast<unsigned char>(0x81 + index);
+        for (unsigned trail = 0; trail < 256 && row.rangeCount < row.first.size();) {
+            if (!test(page.decodes, row.lead << 8 | trail)) {
+                ++trail;
+                continue;
+            }
+            row.first[row.rangeCount] = static_cast<unsigned char>(trail);
+            while (trail < 256 && test(page.decodes, row.lead << 8 | trail))
+                ++trail;
+            row.last[row.rangeCount++] = static_cast<unsigned char>(trail - 1);
+        }
+    }
     // The whole set at once; a character the encoder refuses is left out and the rest tried
     // again.
     std::string_view rest = characters;
@@ -240,6 +281,133 @@ __attribute__((target("avx2"))) __m256i nibbleTable(const std::array<char, 16>& 
                             t[6], t[7], t[8], t[9], t[10], t[11], t[12], t[13], t[14], t[15]);
 }
 
+// 0xFF in every byte from low to high.
+__attribute__((target("avx2"), always_inline)) inline __m256i
+inRange(__m256i bytes, unsigned char low, unsigned char high) {
+    const __m256i above = _mm256_sub_epi8(bytes, _mm256_set1_epi8(static_cast<char>(low)));
+    return _mm256_cmpeq_epi8(
+        _mm256_min_epu8(above, _mm256_set1_epi8(static_cast<char>(high - low))), above);
+}
+
+__attribute__((target("avx2"), always_inline)) inline std::uint64_t mask64(__m256i low,
+                                                                           __m256i high) {
+    return static_cast<std::uint32_t>(_mm256_movemask_epi8(low)) |
+           static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(high))) << 32;
+}
+
+__attribute__((target("avx2"), always_inline)) inline __m256i mayLead(__m256i bytes) {
+    return _mm256_or_si256(inRange(bytes, 0x81, 0x9F), inRange(bytes, 0xE0, 0xFC));
+}
+
+// For 32 pairs (a lead, the byte after it), which the vector check decides (covered) and which
+// of those decode (good).
+struct CheckedPairs {
+    std::uint32_t covered;
+    std::uint32_t good;
+};
+
+__attribute__((target("avx2"), always_inline)) inline CheckedPairs
+checkPairs(const CodePage& page, __m256i leads, __m256i trails, std::uint32_t wanted) {
+    const __m256i nibble = _mm256_set1_epi8(0x0F);
+    const __m256i byHigh = _mm256_broadcastsi128_si256(
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(page.fullRowsByHigh.data())));
+    const __m256i byLow = _mm256_broadcastsi128_si256(
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(page.fullRowsByLow.data())));
+    const __m256i fullRow = _mm256_andnot_si256(
+        _mm256_cmpeq_epi8(
+            _mm256_and_si256(
+                _mm256_shuffle_epi8(byHigh, _mm256_and_si256(_mm256_srli_epi16(leads, 4), nibble)),
+                _mm256_shuffle_epi8(byLow, _mm256_and_si256(leads, nibble))),
+            _mm256_setzero_si256()),
+        _mm256_set1_epi8(-1));
+    const __m256i fullTrail = _mm256_andnot_si256(_mm256_cmpeq_epi8(trails, _mm256_set1_epi8(0x7F)),
+                                                  inRange(trails, 0x40, 0xFC));
+    auto covered = static_cast<std::uint32_t>(_mm256_movemask_epi8(fullRow));
+    auto good =
+        static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_and_si256(fullRow, fullTrail)));
+    for (const CodePage::Row& row : page.commonRows) {
+        const __m256i isRow =
+            _mm256_cmpeq_epi8(leads, _mm256_set1_epi8(static_cast<char>(row.lead)));
+        const auto rowMask = static_cast<std::uint32_t>(_mm256_movemask_epi8(isRow));
+        if ((rowMask & wanted) == 0)
+            continue;
+        __m256i decodes = _mm256_setzero_si256();
+        for (std::size_t range = 0; range < row.rangeCount; ++range)
+            decodes = _mm256_or_si256(decodes, inRange(trails, row.first[range], row.last[range]));
+        covered |= rowMask;
+        good |= static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_and_si256(isRow, decodes)));
+    }
+    return {covered, good};
+}
+
+// Shift-JIS, 64 bytes a step: the lead bytes are found with bit operations (in a run of bytes
+// that may lead, every other one leads, from the run's start), the bytes left over must be
+// half-width katakana, and each pair is checked in the vector against the ranges of its row
+// when the row is a kanji row or one of punctuation or kana; the rare others are looked up.
+__attribute__((target("avx2"))) std::size_t shiftJisFailureAvx2(std::string_view text,
+                                                                std::size_t from) {
+    constexpr std::uint64_t kEvenBits = 0x5555555555555555ull;
+    const CodePage& page = codePage();
+    const std::size_t size = text.size();
+    // A block and the byte before it, where the text cannot give both in place.
+    alignas(32) unsigned char copy[160];
+    bool carriedLead = false;
+    for (std::size_t i = from; i < size; i += 64) {
+        const unsigned char* block = reinterpret_cast<const unsigned char*>(text.data()) + i;
+        if (i == 0 || i + 64 > size) {
+            std::memset(copy, 0, sizeof copy);
+            copy[0] = i == 0 ? 0 : block[-1];
+            std::memcpy(copy + 1, block, std::min<std::size_t>(size - i, 64));
+            block = copy + 1;
+        }
+        const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block));
+        const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block + 32));
+        const std::uint64_t nonAscii = mask64(low, high);
+        if (nonAscii == 0 && !carriedLead)
+            continue;
+        std::uint64_t runs = mask64(mayLead(low), mayLead(high));
+        if (carriedLead)
+            runs &= ~std::uint64_t{1};
+        const std::uint64_t starts = runs & ~(runs << 1);
+        const std::uint64_t evenRuns = runs & ~(runs + (starts & kEvenBits));
+        const std::uint64_t leads = (evenRuns & kEvenBits) | (runs & ~evenRuns & ~kEvenBits);
+        // Where each pair's trail stands; bit 0 for a lead that ended the block before.
+        const std::uint64_t trails = (leads << 1) | (carriedLead ? 1 : 0);
+        const std::uint64_t notKatakana =
+            ~mask64(inRange(low, 0xA1, 0xDF), inRange(high, 0xA1, 0xDF));
+        const std::uint64_t badSingles = nonAscii & ~leads & ~trails & notKatakana;
+        const CheckedPairs first =
+            checkPairs(page, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block - 1)), low,
+                       static_cast<std::uint32_t>(trails));
+        const CheckedPairs second =
+            checkPairs(page, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block + 31)), high,
+                       static_cast<std::uint32_t>(trails >> 32));
+        const std::uint64_t covered = first.covered | std::uint64_t{second.covered} << 32;
+        const std::uint64_t good = first.good | std::uint64_t{second.good} << 32;
+        std::uint64_t badPairs = trails & covered & ~good;
+        for (std::uint64_t rest = trails & ~covered; rest != 0; rest &= rest - 1) {
+            const auto at = static_cast<unsigned>(__builtin_ctzll(rest));
+            const std::uint32_t pair =
+                static_cast<std::uint32_t>(block[static_cast<std::ptrdiff_t>(at) - 1]) << 8 |
+                block[at];
+            if (!test(page.decodes, pair))
+                badPairs |= std::uint64_t{1} << at;
+        }
+        if ((badSingles | badPairs) != 0) {
+            // A bad pair is named by its lead, the byte before its trail.
+            std::size_t failure = SIZE_MAX;
+            if (badSingles != 0)
+                failure = i + static_cast<std::size_t>(__builtin_ctzll(badSingles));
+            if (badPairs != 0)
+                failure =
+                    std::min(failure, i + static_cast<std::size_t>(__builtin_ctzll(badPairs)) - 1);
+            return std::min(failure, size - 1);
+        }
+        carriedLead = (leads >> 63) != 0;
+    }
+    return carriedLead ? size - 1 : std::string_view::npos;
+}
+
 // UTF-8 checked 32 bytes a step by the lookup method of Keiser and Lemire ("Validating UTF-8
 // in less than one instruction per byte"): three table look-ups on the nibbles of each byte and
 // the one before it flag every fault of two bytes, and the bytes two and three back say where a
@@ -349,6 +517,14 @@ bool hasAvx2() {
 
 #endif
 
+std::size_t shiftJisFailureFast(std::string_view text, std::size_t from) {
+#if defined(__x86_64__)
+    if (hasAvx2())
+        return shiftJisFailureAvx2(text, from);
+#endif
+    return shiftJisFailure(text, from);
+}
+
 Utf8Scan scanUtf8Fast(std::string_view text, std::size_t from, bool lookForShiftJis) {
 #if defined(__x86_64__)
     if (hasAvx2())
@@ -373,7 +549,7 @@ SourceCharacters scanCharacters(std::string_view text, bool markedUtf8, bool loo
         found.firstNotInShiftJis = utf8.notInShiftJis;
         return found;
     }
-    const std::size_t shiftJis = shiftJisFailure(text, start);
+    const std::size_t shiftJis = shiftJisFailureFast(text, start);
     // Neither reads the whole text: the one that reads its first character is taken to be meant.
     if (shiftJis == std::string_view::npos || utf8.failure == start) {
         found.encoding = core::TextEncoding::ShiftJis;
@@ -391,7 +567,7 @@ bool decodesCleanly(std::string_view bytes, core::TextEncoding encoding) {
         return true;
     if (encoding == core::TextEncoding::Utf8)
         return scanUtf8Fast(bytes, start, false).failure == std::string_view::npos;
-    return shiftJisFailure(bytes, start) == std::string_view::npos;
+    return shiftJisFailureFast(bytes, start) == std::string_view::npos;
 }
 
 std::string_view firstNotInShiftJis(std::string_view utf8) {
