@@ -24,10 +24,12 @@ struct SourceCharacters {
 // One pass for each encoding tried, eight ASCII bytes at a step and a table look-up a character:
 // what the deck check would call undecodable and what the Shift-JIS encoder would refuse are
 // read from tables built once from the code page itself (a few milliseconds, on the first table
-// that is not plain ASCII). UTF-8 is checked 32 bytes at a step with AVX2 where the processor
-// has it: on a mostly-Japanese table of 141 MB that took the check from 91 ms to 12 ms of
-// processor time. Looking up whether Shift-JIS holds each character costs 65 ms more there; it
-// is what lets a new deck be Shift-JIS.
+// that is not plain ASCII). Where the processor has AVX2, UTF-8 is checked 32 bytes at a step
+// (91 ms to 12 ms of processor time on a mostly-Japanese table of 141 MB) and Shift-JIS 64
+// bytes at a step, with the pairs of the common rows checked against their rows' ranges in the
+// vector (41 ms to 20 ms on a Shift-JIS table of 89 MB). Looking up whether Shift-JIS holds each
+// character of UTF-8 costs 65 ms more on the Japanese table; it is what lets a new deck be
+// Shift-JIS.
 SourceCharacters scanCharacters(std::string_view text, bool markedUtf8, bool lookForShiftJis);
 
 // Whether the bytes decode in the encoding, as the deck check reads them.
