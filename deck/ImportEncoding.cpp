@@ -266,6 +266,20 @@ Utf8Scan scanUtf8(std::string_view text, std::size_t from, bool lookForShiftJis)
     return scan;
 }
 
+// Among the characters that begin at the given bytes of a block, the first that Shift-JIS lacks.
+std::string_view firstNotInShiftJisFrom(std::string_view block, std::uint32_t leads) {
+    const Bits& hasCode = codePage().hasCode;
+    for (; leads != 0; leads &= leads - 1) {
+        const auto at = static_cast<std::size_t>(__builtin_ctz(leads));
+        const auto lead = static_cast<unsigned char>(block[at]);
+        const std::size_t length = lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        const std::string_view character = block.substr(at, length);
+        if (length == 4 || !test(hasCode, codePoint(character)))
+            return character;
+    }
+    return {};
+}
+
 #if defined(__x86_64__)
 
 // 0xFF in every byte that is at least low.
@@ -408,6 +422,31 @@ __attribute__((target("avx2"))) std::size_t shiftJisFailureAvx2(std::string_view
     return carriedLead ? size - 1 : std::string_view::npos;
 }
 
+// The code point that a two- or three-byte UTF-8 character beginning at each of the 32 bytes
+// would have (what the other bytes give does not matter).
+__attribute__((target("avx2"))) void codePoints(const unsigned char* block, std::uint16_t* codes) {
+    for (int half = 0; half < 2; ++half) {
+        const unsigned char* at = block + 16 * half;
+        const __m256i first =
+            _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)));
+        const __m256i second = _mm256_and_si256(
+            _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 1))),
+            _mm256_set1_epi16(0x3F));
+        const __m256i third = _mm256_and_si256(
+            _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 2))),
+            _mm256_set1_epi16(0x3F));
+        const __m256i ofThree = _mm256_or_si256(
+            _mm256_or_si256(_mm256_slli_epi16(_mm256_and_si256(first, _mm256_set1_epi16(0x0F)), 12),
+                            _mm256_slli_epi16(second, 6)),
+            third);
+        const __m256i ofTwo = _mm256_or_si256(
+            _mm256_slli_epi16(_mm256_and_si256(first, _mm256_set1_epi16(0x1F)), 6), second);
+        const __m256i three = _mm256_cmpgt_epi16(first, _mm256_set1_epi16(0xDF));
+        _mm256_store_si256(reinterpret_cast<__m256i*>(codes + 16 * half),
+                           _mm256_blendv_epi8(ofTwo, ofThree, three));
+    }
+}
+
 // UTF-8 checked 32 bytes a step by the lookup method of Keiser and Lemire ("Validating UTF-8
 // in less than one instruction per byte"): three table look-ups on the nibbles of each byte and
 // the one before it flag every fault of two bytes, and the bytes two and three back say where a
@@ -487,20 +526,25 @@ __attribute__((target("avx2"))) Utf8Scan scanUtf8Avx2(std::string_view text, std
         previous = input;
         if (!looking)
             continue;
-        auto leads = static_cast<std::uint32_t>(_mm256_movemask_epi8(atLeast(input, 0xC2)));
-        for (; leads != 0; leads &= leads - 1) {
-            const auto at = static_cast<unsigned>(__builtin_ctz(leads));
-            const std::uint32_t lead = block[at];
-            std::uint32_t code = 0x110000;
-            if (lead < 0xE0)
-                code = (lead & 0x1F) << 6 | (block[at + 1] & 0x3Fu);
-            else if (lead < 0xF0)
-                code = (lead & 0x0F) << 12 | (block[at + 1] & 0x3Fu) << 6 | (block[at + 2] & 0x3Fu);
-            if (code > 0xFFFF || !test(hasCode, code)) [[unlikely]] {
-                const std::size_t length = lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-                scan.notInShiftJis = text.substr(i + at, length);
+        const auto leads = static_cast<std::uint32_t>(_mm256_movemask_epi8(atLeast(input, 0xC2)));
+        if (leads == 0)
+            continue;
+        // The code point each byte would begin, worked out 16 at a time, so that only the
+        // look-up is left for each character (the Japanese table's check: 78 ms to 71 ms).
+        alignas(32) std::uint16_t codes[32];
+        codePoints(block, codes);
+        std::uint64_t missing =
+            static_cast<std::uint32_t>(_mm256_movemask_epi8(atLeast(input, 0xF0))) & leads;
+        for (std::uint32_t rest = leads; rest != 0; rest &= rest - 1) {
+            const std::uint32_t code = codes[__builtin_ctz(rest)];
+            missing |= ~(hasCode[code >> 6] >> (code & 63)) & 1;
+        }
+        if (missing != 0) {
+            const std::string_view found =
+                firstNotInShiftJisFrom(text.substr(i, std::min<std::size_t>(size - i, 35)), leads);
+            if (!found.empty()) {
+                scan.notInShiftJis = found;
                 looking = false;
-                break;
             }
         }
     }

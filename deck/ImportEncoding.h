@@ -28,7 +28,7 @@ struct SourceCharacters {
 // (91 ms to 12 ms of processor time on a mostly-Japanese table of 141 MB) and Shift-JIS 64
 // bytes at a step, with the pairs of the common rows checked against their rows' ranges in the
 // vector (41 ms to 20 ms on a Shift-JIS table of 89 MB). Looking up whether Shift-JIS holds each
-// character of UTF-8 costs 65 ms more on the Japanese table; it is what lets a new deck be
+// character of UTF-8 costs 59 ms more on the Japanese table; it is what lets a new deck be
 // Shift-JIS.
 SourceCharacters scanCharacters(std::string_view text, bool markedUtf8, bool lookForShiftJis);
 
