@@ -142,9 +142,10 @@ ImportPreview ImportPreview::parseText(core::FileBytes source, ImportOptions opt
     const bool checkFields = characters.firstUndecodable != std::string_view::npos;
     std::string notInShiftJis(characters.firstNotInShiftJis);
     const auto refuseUndecodable = [&](std::int64_t line, std::size_t column) {
-        throw ImportError(std::to_string(line) + " 行目の " + std::to_string(column + 1) +
-                          " 列目に、" + std::string(encodingName(encoding)) +
-                          " として読めないバイトがあります");
+        throw ImportError(
+            std::to_string(line) + " 行目の " + std::to_string(column + 1) + " 列目に、" +
+            std::string(encodingName(encoding)) +
+            " として読めないバイトがあります（UTF-8 か Shift-JIS で保存し直してください）");
     };
 
     char separatorByte = headers.separator.value_or(detectSeparator(text));
@@ -152,8 +153,9 @@ ImportPreview ImportPreview::parseText(core::FileBytes source, ImportOptions opt
         separatorByte = options.separator == Separator::Tab ? '\t' : ',';
     preview.separator_ = separatorByte == '\t' ? Separator::Tab : Separator::Comma;
     if (checkFields && !decodesCleanly(headers.deckName, encoding))
-        throw ImportError("#deck: の値に、" + std::string(encodingName(encoding)) +
-                          " として読めないバイトがあります");
+        throw ImportError(
+            "#deck: の値に、" + std::string(encodingName(encoding)) +
+            " として読めないバイトがあります（UTF-8 か Shift-JIS で保存し直してください）");
     preview.deckName_ = core::decodeToUtf8(headers.deckName, encoding);
     preview.unlearnedCount_ = headers.unlearnedCount;
     preview.fontSize_ = headers.fontSize;

@@ -1,7 +1,7 @@
-#include "deck/Check.h"
-#include "deck/Document.h"
 #include "deck/Import.h"
 
+#include "deck/Check.h"
+#include "deck/Document.h"
 #include "deck/ImportEncoding.h"
 
 #include <gtest/gtest.h>
@@ -219,9 +219,12 @@ TEST(Import, ASourceThatGivesNoDeckIsRefusedWithItsCause) {
         {"word;meaning\ndog;犬\n",
          "セミコロン（;）区切りの表は読めません。タブかカンマ区切りで保存し直してください"},
         {"\tx\n\t\t\n", "問題の書かれた行がありません（どの行も 1 列目が空です）"},
-        {"caf\xE9\tcoffee\n", "1 行目の 1 列目に、Shift-JIS として読めないバイトがあります"},
-        {"猫\tcat\ntea\tth\xE9\n", "2 行目の 2 列目に、UTF-8 として読めないバイトがあります"},
-        {"#deck:猫caf\xE9\n猫\tcat\n", "#deck: の値に、UTF-8 として読めないバイトがあります"},
+        {"caf\xE9\tcoffee\n", "1 行目の 1 列目に、Shift-JIS として読めないバイトがあります（UTF-8 "
+                              "か Shift-JIS で保存し直してください）"},
+        {"猫\tcat\ntea\tth\xE9\n", "2 行目の 2 列目に、UTF-8 として読めないバイトがあります（UTF-8 "
+                                   "か Shift-JIS で保存し直してください）"},
+        {"#deck:猫caf\xE9\n猫\tcat\n", "#deck: の値に、UTF-8 として読めないバイトがあります（UTF-8 "
+                                       "か Shift-JIS で保存し直してください）"},
         {"#separator:semicolon\na;b\n",
          "区切り「semicolon」には対応していません（タブかカンマだけです）"},
     };
