@@ -1,16 +1,19 @@
 // The deck editor's library on a synthetic deck of a million cards, against the plain work it is
 // held to: opening against the drill's load, finding against a plain search of the file's
 // bytes, import against reading the file, the memory of an open and of an imported deck against
-// the file's size. The ratios are printed at the end.
+// the file's size, a mostly-Japanese UTF-8 import against its read. The ratios are printed at
+// the end.
 #include "DrillLoad.h"
 #include "FastestRuns.h"
 #include "HeapInUse.h"
 #include "SyntheticDeck.h"
 #include "core/LineList.h"
 #include "core/SafeFile.h"
+#include "core/TextCodec.h"
 #include "deck/Document.h"
 #include "deck/Find.h"
 #include "deck/Import.h"
+#include "deck/ImportEncoding.h"
 
 #include <algorithm>
 #include <array>
@@ -22,6 +25,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <random>
 #include <stdexcept>
 #include <string>
 
@@ -48,6 +52,32 @@ std::string tsvOf(const std::string& deck) {
     return tsv;
 }
 
+// The same rows as UTF-8 that is mostly Japanese: the questions in kana, the explanations in
+// kanji and kana that Shift-JIS holds, so the import looks up every character.
+std::string japaneseTsvOf(const std::string& tsv) {
+    static constexpr std::string_view kPool = "日本語の文法を覚えるための説明です動詞名詞形容詞"
+                                              "副詞助詞が主語目的語補語関係代名詞仮定法過去完了";
+    std::vector<std::string_view> characters;
+    for (std::size_t at = 0; at < kPool.size(); at += 3)
+        characters.push_back(kPool.substr(at, 3));
+    std::mt19937 random(5678);
+    std::string japanese;
+    japanese.reserve(tsv.size() * 3 / 2);
+    std::size_t rowStart = 0;
+    while (rowStart < tsv.size()) {
+        const std::size_t rowEnd = tsv.find('\n', rowStart);
+        const std::size_t lastTab = tsv.rfind('\t', rowEnd);
+        japanese +=
+            core::decodeToUtf8(std::string_view(tsv).substr(rowStart, lastTab + 1 - rowStart),
+                               core::TextEncoding::ShiftJis);
+        for (std::size_t i = 0, length = 15 + random() % 10; i < length; ++i)
+            japanese += characters[random() % characters.size()];
+        japanese += '\n';
+        rowStart = rowEnd + 1;
+    }
+    return japanese;
+}
+
 class Scratch {
 public:
     Scratch() {
@@ -58,12 +88,15 @@ public:
         const std::string deck = bench::syntheticDeck(kCards, kFoundWord, kFindSpacing);
         deckSize_ = deck.size();
         write(this->deck(), deck);
-        write(tsv(), tsvOf(deck));
+        const std::string tsvText = tsvOf(deck);
+        write(tsv(), tsvText);
+        write(japaneseTsv(), japaneseTsvOf(tsvText));
     }
     ~Scratch() { std::filesystem::remove_all(folder_); }
 
     std::filesystem::path deck() const { return folder_ / "deck.dat"; }
     std::filesystem::path tsv() const { return folder_ / "cards.tsv"; }
+    std::filesystem::path japaneseTsv() const { return folder_ / "japanese.tsv"; }
     std::size_t deckSize() const { return deckSize_; }
 
 private:
@@ -287,6 +320,36 @@ void importTheTsv(benchmark::State& state) {
     }
 }
 
+void readTheJapaneseTsv(benchmark::State& state) {
+    for (auto _ : state)
+        benchmark::DoNotOptimize(core::readWholeFile(scratch().japaneseTsv()).size);
+}
+
+void importTheJapaneseTsv(benchmark::State& state) {
+    for (auto _ : state) {
+        auto preview = deck::ImportPreview::parse(core::readWholeFile(scratch().japaneseTsv()));
+        benchmark::DoNotOptimize(
+            deck::Document::fromImport(std::move(preview), "cards").cardCount());
+    }
+}
+
+// The part of an import that checks every character (decodes, and has a Shift-JIS code), on
+// the file already read.
+void scanCharacters(benchmark::State& state, const std::filesystem::path& path) {
+    const core::FileBytes file = core::readWholeFile(path);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            deck::scanCharacters(std::string_view(file.data.get(), file.size), false, true));
+}
+
+void charactersOfTheTsv(benchmark::State& state) {
+    scanCharacters(state, scratch().tsv());
+}
+
+void charactersOfTheJapaneseTsv(benchmark::State& state) {
+    scanCharacters(state, scratch().japaneseTsv());
+}
+
 void printRatio(const bench::FastestRuns& figures, const char* what, const std::string& ours,
                 const std::string& baseline, double limit) {
     const double cpu = figures.cpuMilliseconds(ours) / figures.cpuMilliseconds(baseline);
@@ -319,6 +382,12 @@ void printSummary(const bench::FastestRuns& figures) {
                 memory, memory <= 2.0 ? "holds" : "DOES NOT HOLD");
     printRatio(figures, "import of the TSV, read included / reading the TSV", "importTheTsv",
                "readTheTsv", 3.0);
+    printRatio(figures, "the same, mostly-Japanese UTF-8", "importTheJapaneseTsv",
+               "readTheJapaneseTsv", 3.0);
+    std::printf("  %-52s %6.1f ms, %.1f ms (Shift-JIS, mostly-Japanese UTF-8)\n",
+                "of which the check of every character",
+                figures.cpuMilliseconds("charactersOfTheTsv"),
+                figures.cpuMilliseconds("charactersOfTheJapaneseTsv"));
     const double importMemory = figures.counter("importMemory", "heldPerFileByte");
     std::printf("  %-52s %6.2f  (at most 2.0)  %s\n", "memory held by the imported deck / TSV size",
                 importMemory, importMemory <= 2.0 ? "holds" : "DOES NOT HOLD");
@@ -378,6 +447,10 @@ int main(int argc, char** argv) {
     once("deleteEveryOther", deleteEveryOther);
     timed("readTheTsv", readTheTsv);
     timed("importTheTsv", importTheTsv);
+    timed("readTheJapaneseTsv", readTheJapaneseTsv);
+    timed("importTheJapaneseTsv", importTheJapaneseTsv);
+    timed("charactersOfTheTsv", charactersOfTheTsv);
+    timed("charactersOfTheJapaneseTsv", charactersOfTheJapaneseTsv);
     benchmark::RegisterBenchmark("importMemory", memoryOfAnImport)->Iterations(1);
 
     bench::runAndSummarise(printSummary);

@@ -63,10 +63,11 @@ bool CsvReader::next(CsvRow& row) {
     row.lineBreaksReplaced = false;
     row.strayCarriageReturn = false;
     row.textAfterClosingQuote = false;
+    row.quoteReadAsText = false;
     do {
         startField(row);
         if (at_ < text_.size() && text_[at_] == '"')
-            readQuoted(row);
+            readQuotedField(row);
         readPlain(row);
     } while (endField());
     // Only now: a string of mended may have moved while the row grew.
@@ -77,15 +78,46 @@ bool CsvReader::next(CsvRow& row) {
     return true;
 }
 
-void CsvReader::readQuoted(CsvRow& row) {
-    std::string& field = row.mended[row.fieldCount - 1];
+void CsvReader::readQuotedField(CsvRow& row) {
+    const std::size_t start = at_;
     const std::int64_t startLine = line_;
+    const bool lineBreaksReplaced = row.lineBreaksReplaced;
+    const bool closed = readQuoted(row);
+    const bool closedWhole =
+        closed && (at_ >= text_.size() || classes_[static_cast<unsigned char>(text_[at_])] == Ends);
+    if (separator_ != '\t') {
+        if (!closed)
+            throw ImportError(std::to_string(startLine) +
+                              " 行目で始まる引用符 \" が閉じられていません");
+        // Text between the closing quote and the separator is kept as it stands.
+        row.textAfterClosingQuote = row.textAfterClosingQuote || !closedWhole;
+        return;
+    }
+    // A cell of several lines holds no tab; a quote that reached over a tab and a line end has
+    // taken rows of their own.
+    const std::string_view quoted = text_.substr(start, at_ - start);
+    const bool swallowsRows = quoted.find_first_of("\r\n") != std::string_view::npos &&
+                              quoted.find('\t') != std::string_view::npos;
+    if (closedWhole && !swallowsRows)
+        return;
+    at_ = start;
+    line_ = startLine;
+    row.lineBreaksReplaced = lineBreaksReplaced;
+    row.mended[row.fieldCount - 1].clear();
+    row.isMended[row.fieldCount - 1] = false;
+    row.mayHoldMarkup[row.fieldCount - 1] = false;
+    row.quoteReadAsText = true;
+}
+
+bool CsvReader::readQuoted(CsvRow& row) {
+    std::string& field = row.mended[row.fieldCount - 1];
     ++at_;
     for (;;) {
         const std::size_t stop = text_.find_first_of("\"\r\n", at_);
-        if (stop == std::string_view::npos)
-            throw ImportError(std::to_string(startLine) +
-                              " 行目で始まる引用符 \" が閉じられていません");
+        if (stop == std::string_view::npos) {
+            at_ = text_.size();
+            return false;
+        }
         field.append(text_.substr(at_, stop - at_));
         at_ = stop;
         const char byte = text_[at_];
@@ -105,9 +137,7 @@ void CsvReader::readQuoted(CsvRow& row) {
     }
     row.isMended[row.fieldCount - 1] = true;
     row.mayHoldMarkup[row.fieldCount - 1] = field.find_first_of("<&") != std::string::npos;
-    // Text between the closing quote and the separator is kept as it stands.
-    if (at_ < text_.size() && classes_[static_cast<unsigned char>(text_[at_])] != Ends)
-        row.textAfterClosingQuote = true;
+    return true;
 }
 
 std::size_t CsvReader::plainRunEnd(bool& markup) const {

@@ -28,19 +28,25 @@ struct CsvRow {
     bool lineBreaksReplaced = false;
     bool strayCarriageReturn = false;
     bool textAfterClosingQuote = false;
+    // A tab-separated field that opened with a quote but was not quoted whole, read as it stands.
+    bool quoteReadAsText = false;
 };
 
 // Reads rows of tab- or comma-separated text the RFC 4180 way: a field that starts with a quote
 // runs to the matching quote, holding separators, doubled quotes (one quote each) and line
-// breaks (a space each, since a deck line cannot hold one). Rows end at LF or CR LF; in a text
-// without any LF, a CR ends a row, as old Mac files have it; elsewhere a lone CR is a space.
-// The bytes are UTF-8 or Shift-JIS: quotes, separators and line ends are ASCII, which no byte of
-// a Shift-JIS character is.
+// breaks (a space each, since a deck line cannot hold one). Tab-separated text is quoted only
+// where a field is quoted whole: a field that merely opens with a quote (a sentence such as
+// "I'm home!" he said.) is taken as it stands when its quote closes with text behind it, or
+// when it would run past its line and take in tabs, the rows of a file of one-line rows. Rows end
+// at LF or CR LF; in a text without any LF, a CR ends a row, as old Mac files have it; elsewhere a
+// lone CR is a space. The bytes are UTF-8 or Shift-JIS: quotes, separators and line ends are ASCII,
+// which no byte of a Shift-JIS character is.
 class CsvReader {
 public:
     CsvReader(std::string_view text, char separator, std::int64_t firstLine);
 
-    // False at the end of the text. A quote left open raises ImportError naming its row.
+    // False at the end of the text. A quote left open in comma-separated text raises
+    // ImportError naming its row.
     bool next(CsvRow& row);
 
     // Where the next row starts, and its line; a caller that read rows on its own goes on
@@ -58,7 +64,10 @@ private:
     enum ByteClass : std::uint8_t { Plain, Ends, Markup };
 
     void startField(CsvRow& row);
-    void readQuoted(CsvRow& row);
+    // A field that opens with a quote: quoted, or (tab-separated) left for readPlain.
+    void readQuotedField(CsvRow& row);
+    // False when the text ends before the quote closes.
+    bool readQuoted(CsvRow& row);
     void readPlain(CsvRow& row);
     // The end of the run of plain bytes from at_ on; whether it held a '<' or '&'.
     std::size_t plainRunEnd(bool& markup) const;

@@ -126,8 +126,14 @@ core::LineList importedLines(ImportPreview preview, std::string_view titleUtf8) 
     std::int32_t fontSize = preview.fontSize().value_or(Document::kNewFontSize);
     if (!core::deck_layout::isFontSize(fontSize))
         fontSize = Document::kNewFontSize;
-    const core::TextEncoding encoding = preview.encoding();
+    const core::TextEncoding held = preview.encoding();
+    const core::TextEncoding encoding = preview.deckEncoding();
     core::LineList lines = preview.takeLines();
+    if (encoding != held) {
+        // The deck is held as its file will hold it: each card line once through UTF-8.
+        for (std::int32_t line = kHeaderLines; line < lines.count(); ++line)
+            lines.put(line, storedLine(core::decodeToUtf8(lines.peek(line), held), encoding));
+    }
     lines.put(0, storedLine(replaceLineBreaks(titleUtf8).text, encoding));
     lines.put(kCountLine, core::Text(core::formatDecimal(unlearned)));
     lines.put(kFontSizeLine, core::Text(core::formatDecimal(fontSize)));
@@ -137,7 +143,7 @@ core::LineList importedLines(ImportPreview preview, std::string_view titleUtf8) 
 } // namespace
 
 Document Document::fromImport(ImportPreview preview, std::string_view titleUtf8) {
-    const core::TextEncoding encoding = preview.encoding();
+    const core::TextEncoding encoding = preview.deckEncoding();
     return fromLines(importedLines(std::move(preview), titleUtf8), {}, encoding);
 }
 
@@ -152,7 +158,7 @@ void Document::replaceWithNew() {
 }
 
 void Document::replaceWithImport(ImportPreview preview, std::string_view titleUtf8) {
-    const core::TextEncoding encoding = preview.encoding();
+    const core::TextEncoding encoding = preview.deckEncoding();
     deck_->replace(importedLines(std::move(preview), titleUtf8), {}, encoding, true, writer());
     takeLines();
 }

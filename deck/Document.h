@@ -81,10 +81,10 @@ public:
     // read in. The lines' bytes are shared with the list handed in, not copied.
     static Document fromLines(core::LineList lines, std::filesystem::path path,
                               core::TextEncoding encoding);
-    // The cards of an import as a new deck in the import's encoding with the given title: all
-    // unlearned at font size 12, unless the source's headers (as this program's export writes
-    // them) say how many are unlearned and a font size from 9 to 28. A preview handed over with
-    // std::move gives its lines without a copy.
+    // The cards of an import as a new deck, saved in the import's deckEncoding(), with the given
+    // title: all unlearned at font size 12, unless the source's headers (as this program's export
+    // writes them) say how many are unlearned and a font size from 9 to 28. A preview handed over
+    // with std::move gives its lines without a copy.
     static Document fromImport(ImportPreview preview, std::string_view titleUtf8);
 
     // Puts other lines into the shared deck, each as the other windows then see them: the file's

@@ -49,7 +49,7 @@ public:
     enum class ImportTarget { NewDeck, AppendToDeck };
     // Shows what an import would give, row by row; the user imports it into a new deck or
     // appends it to the open one, or cancels.
-    virtual std::optional<ImportTarget> confirmImport(const ImportPreview& preview,
+    virtual std::optional<ImportTarget> confirmImport(ImportPreview& preview,
                                                       std::string_view sourceName) = 0;
 };
 

@@ -34,6 +34,8 @@ std::string exportTsv(const Document& document) {
     }
     out += title;
     out += '\n';
+    out += "#" + std::string(kDeckEncodingKey) + ":" +
+           std::string(encodingName(document.encoding())) + "\n";
     out +=
         "#" + std::string(kUnlearnedKey) + ":" + std::to_string(document.unlearnedCount()) + "\n";
     out += "#" + std::string(kFontSizeKey) + ":" + std::to_string(document.fontSize()) + "\n";

@@ -1,11 +1,13 @@
 #include "Import.h"
 
 #include "CsvReader.h"
+#include "Document.h"
 #include "Html.h"
+#include "ImportEncoding.h"
+#include "ImportHeaders.h"
 #include "ImportedLines.h"
 #include "StoredLine.h"
 #include "TableScanner.h"
-#include "core/Decimal.h"
 
 #include <algorithm>
 #include <optional>
@@ -15,113 +17,6 @@ namespace deck {
 namespace {
 
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
-// A file of a million mended rows is reported by its first rows and a count of the rest.
-constexpr std::size_t kNotesShown = 1000;
-
-enum class HtmlMode { Detect, On, Off };
-
-// What the leading "#key:value" lines say.
-struct Headers {
-    std::optional<char> separator;
-    HtmlMode html = HtmlMode::Detect;
-    std::string deckName;
-    // What this program's own export says of the deck beside its cards.
-    std::optional<std::int32_t> unlearnedCount;
-    std::optional<std::int32_t> fontSize;
-    // Columns (from 0) that hold no card text: a note's id, type, deck or tags.
-    std::vector<std::size_t> skippedColumns;
-    std::int64_t lineCount = 0;
-};
-
-// A count written as this program writes one; anything else is not taken.
-std::optional<std::int32_t> plainNumber(std::string_view value) {
-    const std::int32_t number = core::parseDecimal(value);
-    if (number < 0 || core::formatDecimal(number) != value)
-        return std::nullopt;
-    return number;
-}
-
-std::string lowerAscii(std::string_view text) {
-    std::string out(text);
-    for (char& byte : out) {
-        if (byte >= 'A' && byte <= 'Z')
-            byte = static_cast<char>(byte + ('a' - 'A'));
-    }
-    return out;
-}
-
-bool isHeaderKey(std::string_view key) {
-    return !key.empty() && std::all_of(key.begin(), key.end(), [](char byte) {
-        return (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || byte == ' ' ||
-               byte == '_' || byte == '-';
-    });
-}
-
-void readHeader(Headers& headers, std::string_view key, std::string_view value,
-                core::TextEncoding encoding) {
-    const std::string name = lowerAscii(key);
-    const std::string setting = lowerAscii(value);
-    if (name == "separator") {
-        if (setting == "tab" || value == "\t")
-            headers.separator = '\t';
-        else if (setting == "comma" || value == ",")
-            headers.separator = ',';
-        else
-            throw ImportError("区切り「" + std::string(value) +
-                              "」には対応していません（タブかカンマだけです）");
-    } else if (name == "html") {
-        headers.html = setting == "true" ? HtmlMode::On : HtmlMode::Off;
-    } else if (name == "deck") {
-        headers.deckName = core::decodeToUtf8(value, encoding);
-    } else if (name == kUnlearnedKey) {
-        headers.unlearnedCount = plainNumber(value);
-    } else if (name == kFontSizeKey) {
-        headers.fontSize = plainNumber(value);
-    } else if (name.ends_with(" column")) {
-        const std::int32_t column = std::atoi(std::string(value).c_str());
-        if (column >= 1)
-            headers.skippedColumns.push_back(static_cast<std::size_t>(column - 1));
-    }
-}
-
-// Reads "#key:value" lines from the start of text and moves text past them.
-Headers readHeaders(std::string_view& text, core::TextEncoding encoding) {
-    Headers headers;
-    while (text.starts_with('#')) {
-        const std::size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        if (line.ends_with('\r'))
-            line.remove_suffix(1);
-        const std::size_t colon = line.find(':');
-        if (colon == std::string_view::npos || !isHeaderKey(line.substr(1, colon - 1)))
-            break;
-        readHeader(headers, line.substr(1, colon - 1), line.substr(colon + 1), encoding);
-        ++headers.lineCount;
-        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-    }
-    std::sort(headers.skippedColumns.begin(), headers.skippedColumns.end());
-    return headers;
-}
-
-// A tab on the first row (outside quotes) means tab-separated text, else a comma means
-// comma-separated.
-char detectSeparator(std::string_view text) {
-    bool quoted = false;
-    bool comma = false;
-    for (const char byte : text) {
-        if (byte == '"')
-            quoted = !quoted;
-        else if (quoted)
-            continue;
-        else if (byte == '\t')
-            return '\t';
-        else if (byte == ',')
-            comma = true;
-        else if (byte == '\n' || byte == '\r')
-            break;
-    }
-    return comma ? ',' : '\t';
-}
 
 void refuseEmptyOrUtf16(std::string_view bytes) {
     if (bytes.empty())
@@ -145,7 +40,7 @@ void refuseNul(std::string_view bytes) {
 class Notes {
 public:
     void add(std::int64_t line, ImportNote::Kind kind, std::string message) {
-        if (notes_.size() < kNotesShown)
+        if (notes_.size() < kImportNotesKept)
             notes_.push_back({line, kind, std::move(message)});
         else
             ++notShown_;
@@ -162,6 +57,27 @@ private:
     std::size_t notShown_ = 0;
 };
 
+// What became of the rows that made no card, to say why a source gave none.
+struct RowsWithoutCards {
+    bool header = false;
+    std::size_t oneColumn = 0;
+    bool semicolon = false;
+    // Rows of two columns or more.
+    std::size_t separated = 0;
+
+    std::string reason() const {
+        if (separated == 0 && oneColumn == 0)
+            return header ? "見出しの行のほかに、カードにする行がありません"
+                          : "カードにする行がありません";
+        if (separated == 0 && semicolon)
+            return "セミコロン（;"
+                   "）区切りの表は読めません。タブかカンマ区切りで保存し直してください";
+        if (separated == 0)
+            return "どの行も列が 1 つしかありません（問題と解答の 2 列が要ります）";
+        return "問題の書かれた行がありません（どの行も 1 列目が空です）";
+    }
+};
+
 // Lines for a text of rows of about the length of its first rows, three a row, with a little
 // room to spare, so the table is sized once.
 std::size_t expectedLines(std::string_view text) {
@@ -175,43 +91,72 @@ std::size_t expectedLines(std::string_view text) {
            64;
 }
 
-} // namespace
-
-ImportPreview ImportPreview::parse(std::string_view bytes, Separator separator) {
-    std::shared_ptr<char[]> copy(new char[std::max<std::size_t>(bytes.size(), 1)]);
-    std::copy(bytes.begin(), bytes.end(), copy.get());
-    return parse(core::FileBytes{std::move(copy), bytes.size()}, separator);
+bool allEmpty(const std::string_view* fields, std::size_t count) {
+    return std::all_of(fields, fields + count,
+                       [](std::string_view field) { return field.empty(); });
 }
 
-ImportPreview ImportPreview::parse(core::FileBytes source, Separator separator) {
+constexpr const char* kBlankRow = "空の行です";
+constexpr const char* kNoQuestion = "問題が空です";
+constexpr const char* kColumnNames = "見出しの行です（カードにしません）";
+
+} // namespace
+
+ImportPreview ImportPreview::parse(std::string_view bytes, ImportOptions options) {
+    std::shared_ptr<char[]> copy(new char[std::max<std::size_t>(bytes.size(), 1)]);
+    std::copy(bytes.begin(), bytes.end(), copy.get());
+    return parse(core::FileBytes{std::move(copy), bytes.size()}, options);
+}
+
+ImportPreview ImportPreview::parse(core::FileBytes source, ImportOptions options) {
     const std::string_view bytes(source.data.get(), source.size);
     refuseEmptyOrUtf16(bytes);
     try {
-        return parseText(source, separator);
+        return parseText(source, options);
     } catch (const ImportError&) {
         refuseNul(bytes);
         throw;
     }
 }
 
-ImportPreview ImportPreview::parseText(core::FileBytes source, Separator separator) {
+ImportPreview ImportPreview::parseText(core::FileBytes source, ImportOptions options) {
     const std::string_view bytes(source.data.get(), source.size);
     ImportPreview preview;
+    preview.source_ = source;
     std::string_view text = bytes;
-    if (text.starts_with(kUtf8Bom)) {
+    const bool markedUtf8 = text.starts_with(kUtf8Bom);
+    if (markedUtf8)
         text.remove_prefix(kUtf8Bom.size());
-        preview.encoding_ = core::TextEncoding::Utf8;
-    } else {
-        preview.encoding_ = core::detectEncoding(text);
-    }
     if (text.find_first_not_of(" \t\r\n") == std::string_view::npos)
         throw ImportError("ファイルが空です");
-    Headers headers = readHeaders(text, preview.encoding_);
+    std::string_view body = text;
+    const Headers headers = readHeaders(body);
+    // A deck this program exported as UTF-8 goes back to UTF-8, whatever Shift-JIS would hold.
+    const SourceCharacters characters =
+        scanCharacters(text, markedUtf8, headers.deckEncoding != core::TextEncoding::Utf8);
+    text = body;
+    const core::TextEncoding encoding = characters.encoding;
+    preview.encoding_ = encoding;
+    // Bytes that do not decode are looked for field by field only in a source that has some:
+    // those of a column or a row that makes no card do not keep it out.
+    const bool checkFields = characters.firstUndecodable != std::string_view::npos;
+    std::string notInShiftJis(characters.firstNotInShiftJis);
+    const auto refuseUndecodable = [&](std::int64_t line, std::size_t column) {
+        throw ImportError(
+            std::to_string(line) + " 行目の " + std::to_string(column + 1) + " 列目に、" +
+            std::string(encodingName(encoding)) +
+            " として読めないバイトがあります（UTF-8 か Shift-JIS で保存し直してください）");
+    };
+
     char separatorByte = headers.separator.value_or(detectSeparator(text));
-    if (separator != Separator::Detect)
-        separatorByte = separator == Separator::Tab ? '\t' : ',';
+    if (options.separator != Separator::Detect)
+        separatorByte = options.separator == Separator::Tab ? '\t' : ',';
     preview.separator_ = separatorByte == '\t' ? Separator::Tab : Separator::Comma;
-    preview.deckName_ = headers.deckName;
+    if (checkFields && !decodesCleanly(headers.deckName, encoding))
+        throw ImportError(
+            "#deck: の値に、" + std::string(encodingName(encoding)) +
+            " として読めないバイトがあります（UTF-8 か Shift-JIS で保存し直してください）");
+    preview.deckName_ = core::decodeToUtf8(headers.deckName, encoding);
     preview.unlearnedCount_ = headers.unlearnedCount;
     preview.fontSize_ = headers.fontSize;
 
@@ -224,30 +169,66 @@ ImportPreview ImportPreview::parseText(core::FileBytes source, Separator separat
     for (int line = 0; line < 3; ++line)
         out.addEmpty();
     Notes notes;
+    RowsWithoutCards withoutCards;
+    // The first row of two columns or more may name the columns.
+    bool firstRowRead = false;
+    const auto namesColumns = [&](const std::vector<std::string_view>& fields) {
+        firstRowRead = true;
+        // This program's export (which names the deck's encoding) writes no column names.
+        if (options.headerRow == HeaderRow::Detect)
+            preview.firstRowIsHeader_ =
+                !headers.deckEncoding &&
+                looksLikeColumnNames(fields, headers, separatorByte, encoding);
+        else
+            preview.firstRowIsHeader_ = options.headerRow == HeaderRow::Yes;
+        withoutCards.header = preview.firstRowIsHeader_;
+        return preview.firstRowIsHeader_;
+    };
     CsvReader reader(text, separatorByte, headers.lineCount + 1);
     const bool plainRowsPossible =
-        headers.skippedColumns.empty() && !reader.carriageReturnEndsRows();
+        headers.skippedColumns.empty() && !reader.carriageReturnEndsRows() && !checkFields;
     // A NUL is no part of a plain row: it is looked for on the way, not in a pass of its own.
     TableScanner scanner(text, separatorByte);
     PlainRow plain;
     CsvRow row;
     std::vector<std::size_t> kept;
+    std::vector<std::string_view> firstFields;
+    std::string_view fields[3];
+    std::string asText[3];
     std::size_t at = 0;
     std::int64_t line = headers.lineCount + 1;
     std::int64_t lastLine = 0;
     while (at < text.size()) {
         if (plainRowsPossible && scanner.plainRow(at, plain)) {
-            std::size_t fieldStart = at;
+            const std::int64_t rowLine = line++;
+            const std::size_t rowStart = at;
+            lastLine = rowLine;
+            at = plain.next;
+            std::size_t fieldStart = rowStart;
             for (std::size_t field = 0; field < plain.fieldCount; ++field) {
-                out.addSourceField(textOffset + fieldStart, plain.fieldEnds[field] - fieldStart);
+                fields[field] = text.substr(fieldStart, plain.fieldEnds[field] - fieldStart);
                 fieldStart = plain.fieldEnds[field] + 1;
             }
+            if (!firstRowRead) [[unlikely]] {
+                if (namesColumns({fields, fields + plain.fieldCount})) {
+                    notes.add(rowLine, ImportNote::Kind::Skipped, kColumnNames);
+                    continue;
+                }
+            }
+            if (fields[0].empty()) [[unlikely]] {
+                ++withoutCards.separated;
+                notes.add(rowLine, ImportNote::Kind::Skipped,
+                          allEmpty(fields, plain.fieldCount) ? kBlankRow : kNoQuestion);
+                continue;
+            }
+            for (std::size_t field = 0; field < plain.fieldCount; ++field)
+                out.addSourceField(textOffset +
+                                       static_cast<std::size_t>(fields[field].data() - text.data()),
+                                   fields[field].size());
             // An explanation the row lacks stands where the row ends, so the lines keep the
             // order of their places in the source, which a find relies on to pass them fast.
             if (plain.fieldCount == 2)
                 out.addSourceField(textOffset + plain.fieldEnds[1], 0);
-            lastLine = line++;
-            at = plain.next;
             continue;
         }
         reader.resumeAt(at, line);
@@ -264,13 +245,25 @@ ImportPreview ImportPreview::parseText(core::FileBytes source, Separator separat
                 kept.push_back(column);
         }
         if (row.fieldCount == 1 && row.fields[0].empty()) {
-            notes.add(row.line, ImportNote::Kind::Skipped, "空の行です");
+            notes.add(row.line, ImportNote::Kind::Skipped, kBlankRow);
             continue;
         }
         if (kept.size() < 2) {
+            ++withoutCards.oneColumn;
+            withoutCards.semicolon =
+                withoutCards.semicolon ||
+                (!kept.empty() && row.fields[kept[0]].find(';') != std::string_view::npos);
             notes.add(row.line, ImportNote::Kind::Skipped,
                       "列が 1 つしかありません（問題と解答の 2 列が要ります）");
             continue;
+        }
+        if (!firstRowRead) {
+            firstFields.assign(row.fields.begin(),
+                               row.fields.begin() + static_cast<std::ptrdiff_t>(row.fieldCount));
+            if (namesColumns(firstFields)) {
+                notes.add(row.line, ImportNote::Kind::Skipped, kColumnNames);
+                continue;
+            }
         }
         std::vector<std::string> mended;
         if (kept.size() > 3 || row.droppedText) {
@@ -289,18 +282,34 @@ ImportPreview ImportPreview::parseText(core::FileBytes source, Separator separat
             mended.push_back("行の途中の CR を空白にしました");
         if (row.textAfterClosingQuote)
             mended.push_back("閉じた引用符の後ろの文字をそのまま取り込みました");
+        if (row.quoteReadAsText)
+            mended.push_back("引用符で始まるセルを、引用符ごと文字として取り込みました");
         bool htmlChanged = false;
-        for (const std::size_t column : kept) {
+        for (std::size_t index = 0; index < kept.size(); ++index) {
+            const std::size_t column = kept[index];
             const std::string_view field = row.fields[column];
+            if (checkFields && !decodesCleanly(field, encoding))
+                refuseUndecodable(row.line, column);
             // Only a field with a '<' or '&' can hold markup; the others are taken as they stand.
             const bool html = row.mayHoldMarkup[column] &&
                               (headers.html == HtmlMode::On ||
                                (headers.html == HtmlMode::Detect && looksLikeHtml(field)));
-            const std::string asText = html ? htmlToText(field, preview.encoding_) : std::string();
-            const bool changed = html && asText != field;
+            asText[index] = html ? htmlToText(field, encoding) : std::string();
+            const bool changed = html && asText[index] != field;
             htmlChanged = htmlChanged || changed;
-            out.addField(changed ? std::string_view(asText) : field);
+            fields[index] = changed ? std::string_view(asText[index]) : field;
+            // A reference may name a character the source itself does not hold.
+            if (changed && encoding == core::TextEncoding::Utf8 && notInShiftJis.empty())
+                notInShiftJis = firstNotInShiftJis(asText[index]);
         }
+        ++withoutCards.separated;
+        if (fields[0].empty()) {
+            notes.add(row.line, ImportNote::Kind::Skipped,
+                      allEmpty(fields, kept.size()) ? kBlankRow : kNoQuestion);
+            continue;
+        }
+        for (std::size_t index = 0; index < kept.size(); ++index)
+            out.addField(fields[index]);
         if (htmlChanged)
             mended.push_back("HTML のタグと文字参照を文字にしました");
         if (kept.size() == 2)
@@ -308,9 +317,30 @@ ImportPreview ImportPreview::parseText(core::FileBytes source, Separator separat
         for (std::string& message : mended)
             notes.add(row.line, ImportNote::Kind::Changed, std::move(message));
     }
+    if (out.lineCount() == 3)
+        throw ImportError(withoutCards.reason());
     preview.notes_ = notes.take(lastLine);
     preview.lines_ = out.take();
+    const bool fitsShiftJis = notInShiftJis.empty();
+    if (headers.deckEncoding &&
+        (fitsShiftJis || *headers.deckEncoding == core::TextEncoding::Utf8)) {
+        preview.deckEncoding_ = *headers.deckEncoding;
+        preview.deckEncodingExported_ = true;
+    } else {
+        preview.deckEncoding_ =
+            fitsShiftJis ? core::TextEncoding::ShiftJis : core::TextEncoding::Utf8;
+    }
+    preview.notInShiftJis_ = std::move(notInShiftJis);
     return preview;
+}
+
+std::string ImportPreview::deckEncodingSummary() const {
+    if (deckEncodingExported_)
+        return "書き出したときと同じ " + std::string(encodingName(deckEncoding_)) +
+               " のデッキにします";
+    if (!notInShiftJis_.empty())
+        return "「" + notInShiftJis_ + "」が Shift-JIS で書けないので、UTF-8 のデッキにします";
+    return "どの文字も Shift-JIS で書けるので、Shift-JIS のデッキにします";
 }
 
 std::string ImportPreview::cellText(Cell cell) const {

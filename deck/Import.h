@@ -15,10 +15,22 @@
 namespace deck {
 
 enum class Separator { Detect, Tab, Comma };
+// Whether the first row names the columns rather than holding a card.
+enum class HeaderRow { Detect, Yes, No };
+
+struct ImportOptions {
+    Separator separator = Separator::Detect;
+    HeaderRow headerRow = HeaderRow::Detect;
+};
 
 // The header keys this program's export writes for what a deck holds beside its cards.
 inline constexpr std::string_view kUnlearnedKey = "unlearned";
 inline constexpr std::string_view kFontSizeKey = "font size";
+inline constexpr std::string_view kDeckEncodingKey = "deck encoding";
+
+// A file of a million mended rows is reported by this many of its rows and a last note with a
+// count of the rest; whoever shows the notes shows them all.
+inline constexpr std::size_t kImportNotesKept = 1000;
 
 // What happened to one row of the source on its way to a card.
 struct ImportNote {
@@ -31,23 +43,35 @@ struct ImportNote {
 
 // The cards a text file would give, before they become a deck: tab- or comma-separated text
 // (RFC 4180 quoting) in UTF-8 (with or without BOM) or Shift-JIS, two or three columns
-// (question, answer, explanation), optional leading "#key:value" lines, fields of simple HTML.
-// The cards stay bytes in the source's encoding; cellText() decodes one for the screen.
+// (question, answer, explanation), optional leading "#key:value" lines, fields of simple HTML,
+// an optional first row of column names. The cards stay bytes in the source's encoding;
+// cellText() decodes one for the screen. What it gives passes the deck check: a row without a
+// question is skipped and reported.
 class ImportPreview {
 public:
     // Raises ImportError for a source that gives no deck at all (empty, binary, UTF-16, an
-    // unterminated quote), naming the row or the cause.
-    static ImportPreview parse(std::string_view bytes, Separator separator = Separator::Detect);
+    // unterminated quote, bytes that do not decode, no row that makes a card), naming the row
+    // or the cause.
+    static ImportPreview parse(std::string_view bytes, ImportOptions options = {});
     // The same for a file read whole, whose buffer the cards keep as their own: a field taken as
     // it stands is not copied.
-    static ImportPreview parse(core::FileBytes source, Separator separator = Separator::Detect);
+    static ImportPreview parse(core::FileBytes source, ImportOptions options = {});
+    // The same source read again with other options; its buffer is shared, not copied.
+    ImportPreview parsedAgain(ImportOptions options) const { return parse(source_, options); }
 
     std::int32_t cardCount() const noexcept { return core::deck_layout::cardCount(lines_.count()); }
     std::string cellText(Cell cell) const;
     const std::vector<ImportNote>& notes() const noexcept { return notes_; }
     core::TextEncoding encoding() const noexcept { return encoding_; }
+    // The encoding a new deck of these cards is saved in: the one this program's export names,
+    // else Shift-JIS when it holds every character, else UTF-8.
+    core::TextEncoding deckEncoding() const noexcept { return deckEncoding_; }
+    // Which encoding the new deck gets and why, in Japanese, for the user.
+    std::string deckEncodingSummary() const;
     // The separator the rows were split at.
     Separator separator() const noexcept { return separator_; }
+    // Whether the first row was taken as column names (and skipped).
+    bool firstRowIsHeader() const noexcept { return firstRowIsHeader_; }
     // The "#deck:" header's value as UTF-8, or "".
     const std::string& deckName() const noexcept { return deckName_; }
     // The "#unlearned:" and "#font size:" headers' values, where they hold a plain number.
@@ -60,12 +84,18 @@ public:
 
 private:
     // parse() once the source is known to be no empty file or UTF-16.
-    static ImportPreview parseText(core::FileBytes source, Separator separator);
+    static ImportPreview parseText(core::FileBytes source, ImportOptions options);
 
+    core::FileBytes source_;
     core::LineList lines_;
     std::vector<ImportNote> notes_;
     core::TextEncoding encoding_ = core::TextEncoding::Utf8;
+    core::TextEncoding deckEncoding_ = core::TextEncoding::ShiftJis;
+    bool deckEncodingExported_ = false;
+    // The first character that keeps the deck from Shift-JIS, as UTF-8.
+    std::string notInShiftJis_;
     Separator separator_ = Separator::Tab;
+    bool firstRowIsHeader_ = false;
     std::string deckName_;
     std::optional<std::int32_t> unlearnedCount_;
     std::optional<std::int32_t> fontSize_;

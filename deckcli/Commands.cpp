@@ -4,6 +4,7 @@
 #include "deck/Check.h"
 #include "deck/Document.h"
 #include "deck/Export.h"
+#include "deck/ImportEncoding.h"
 
 #include <filesystem>
 #include <system_error>
@@ -58,7 +59,7 @@ int importDeck(const Options& options, std::ostream& report) {
     const std::filesystem::path& source = options.files[0];
     const std::filesystem::path& target = options.files[1];
     refuseToReplace(options, target);
-    auto preview = deck::ImportPreview::parse(core::readWholeFile(source), options.separator);
+    auto preview = deck::ImportPreview::parse(core::readWholeFile(source), options.import);
     for (const deck::ImportNote& note : preview.notes()) {
         report << core::displayPath(source) << ':' << note.line << ": "
                << (note.kind == deck::ImportNote::Kind::Skipped ? "飛ばしました: " : "直しました: ")
@@ -68,7 +69,17 @@ int importDeck(const Options& options, std::ostream& report) {
     if (title.empty())
         title = core::displayPath(source.stem());
     const std::int32_t cards = preview.cardCount();
-    const core::TextEncoding encoding = options.encoding.value_or(preview.encoding());
+    core::TextEncoding encoding = options.encoding.value_or(preview.deckEncoding());
+    // A title from the command line or the file's name is text the import did not see.
+    const std::string_view titleNotInShiftJis = deck::firstNotInShiftJis(title);
+    if (!options.encoding && encoding == core::TextEncoding::ShiftJis &&
+        !titleNotInShiftJis.empty()) {
+        encoding = core::TextEncoding::Utf8;
+        report << "タイトルの「" << titleNotInShiftJis
+               << "」が Shift-JIS で書けないので、UTF-8 のデッキにします\n";
+    } else if (!options.encoding) {
+        report << preview.deckEncodingSummary() << '\n';
+    }
     deck::Document document = deck::Document::fromImport(std::move(preview), title);
     saveDocument(document, target, encoding);
     report << cards << " 枚のカードを " << core::displayPath(target) << " に書きました ("

@@ -24,9 +24,13 @@ Options readOptions(const std::vector<std::string>& arguments) {
         } else if (argument == "--force" || argument == "-f") {
             options.force = true;
         } else if (argument == "--tab") {
-            options.separator = deck::Separator::Tab;
+            options.import.separator = deck::Separator::Tab;
         } else if (argument == "--comma") {
-            options.separator = deck::Separator::Comma;
+            options.import.separator = deck::Separator::Comma;
+        } else if (argument == "--header") {
+            options.import.headerRow = deck::HeaderRow::Yes;
+        } else if (argument == "--no-header") {
+            options.import.headerRow = deck::HeaderRow::No;
         } else if (argument == "--title") {
             options.title = value();
         } else if (argument == "--encoding") {

@@ -15,7 +15,7 @@ struct Options {
     std::string command;
     std::vector<std::filesystem::path> files;
     std::optional<core::TextEncoding> encoding;
-    deck::Separator separator = deck::Separator::Detect;
+    deck::ImportOptions import;
     std::optional<std::string> title;
     // Replace an output file that exists; without it such a file is refused, so no deck is lost
     // to a slip of the arguments.

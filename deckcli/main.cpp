@@ -25,8 +25,12 @@ constexpr const char* kHelp = R"(使い方: pelnaro-deck コマンド [オプシ
   review デッキ              カード 1 枚の復習を履歴に記録します（--card と --grade が要ります）
 
 オプション:
-  --encoding utf8|sjis  書くデッキの文字コード（import では読んだ表と同じものが既定）
-  --tab, --comma        import の区切り（既定は 1 行目から決めます）
+  --encoding utf8|sjis  書くデッキの文字コード（import の既定: export が書いた表ならその
+                        ときのもの、ほかの表はどの文字も書ければ Shift-JIS、書けなければ UTF-8）
+  --tab, --comma        import の区切り（既定はデータの最初の行から決めます）
+  --header, --no-header import で 1 行目を見出しとして飛ばすかどうか（既定は、1 行目が
+                        「問題」「答え」「Front」「Back」などの列名か、#columns: の行と同じとき
+                        見出しとします）
   --title タイトル       import で作るデッキのタイトル（既定は #deck: の行かファイル名）
   -f, --force           書く先のファイルがあっても置き換えます
   --card 番号           review で記録するカード（デッキの 1 枚目が 1）

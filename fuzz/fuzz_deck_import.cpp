@@ -37,7 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const deck::Separator separator :
          {deck::Separator::Detect, deck::Separator::Tab, deck::Separator::Comma}) {
         try {
-            const deck::ImportPreview preview = deck::ImportPreview::parse(bytes, separator);
+            const deck::ImportPreview preview =
+                deck::ImportPreview::parse(bytes, {.separator = separator});
             const deck::Document document = deck::Document::fromImport(preview, "fuzz");
             const auto again = deck::ImportPreview::parse(deck::exportTsv(document));
             fuzz::require(cellsOf(again) == cellsOf(preview), "an export imports back the same");

@@ -1,5 +1,9 @@
 #include "deck/Import.h"
 
+#include "deck/Check.h"
+#include "deck/Document.h"
+#include "deck/ImportEncoding.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -58,8 +62,43 @@ TEST(Import, ReadsSeparatedTextAsCards) {
              }() +
              "\n",
          "a|b|x\n", "1 100 列のうち 4 列目から後を捨てました\n"},
-        {"text after a closing quote", "\"a\"x\tb\n", "ax|b|\n",
+        {"text after a closing quote", "\"a\"x,b\n", "ax|b|\n",
          "1 閉じた引用符の後ろの文字をそのまま取り込みました\n"},
+        // Sentence collections: a tab-separated field is quoted only where it is quoted whole.
+        {"sentences that open with a quote",
+         "\"I'm home!\" he said.\t「ただいま！」と彼は言った。\n"
+         "\"Wait,\" she said, \"where are you going?\t「待って、どこへ行くの？」\n"
+         "He said \"no\".\t彼は「いいえ」と言った。\n"
+         "\"Run!\"\t「走れ！」\n"
+         "\"It's late\t遅いよ\n",
+         "\"I'm home!\" he said.|「ただいま！」と彼は言った。|\n"
+         "\"Wait,\" she said, \"where are you going?|「待って、どこへ行くの？」|\n"
+         "He said \"no\".|彼は「いいえ」と言った。|\nRun!|「走れ！」|\n\"It's late|遅いよ|\n",
+         "1 引用符で始まるセルを、引用符ごと文字として取り込みました\n"
+         "2 引用符で始まるセルを、引用符ごと文字として取り込みました\n"
+         "5 引用符で始まるセルを、引用符ごと文字として取り込みました\n"},
+        {"a quote that would swallow a row", "\"Hello\tこんにちは\nBye\"\tさようなら\n",
+         "\"Hello|こんにちは|\nBye\"|さようなら|\n",
+         "1 引用符で始まるセルを、引用符ごと文字として取り込みました\n"},
+        {"a cell of two lines in tab text", "\"one\ntwo\"\tx\n", "one two|x|\n",
+         "1 セルの中の改行を空白にしました\n"},
+        {"separator from the first data row", "\n# my words\ntags:animals\n犬,dog\n猫,cat\n",
+         "犬|dog|\n猫|cat|\n",
+         "1 skip 空の行です\n2 skip 列が 1 つしかありません（問題と解答の 2 列が要ります）\n"
+         "3 skip 列が 1 つしかありません（問題と解答の 2 列が要ります）\n"},
+        {"rows without a question", "a\tb\n\tx\n\t\t\n<b></b>\tx\nc\td\n", "a|b|\nc|d|\n",
+         "2 skip 問題が空です\n3 skip 空の行です\n4 skip 問題が空です\n"},
+        {"a spreadsheet's blank rows", "a,b\n,,\n,\nc,d\n", "a|b|\nc|d|\n",
+         "2 skip 空の行です\n3 skip 空の行です\n"},
+        {"header values with trailing separators", "#separator:Comma,,\n#html:false,,\na,<b>\n",
+         "a|<b>|\n", ""},
+        {"column names", "Front\tBack\n犬\tdog\n", "犬|dog|\n",
+         "1 skip 見出しの行です（カードにしません）\n"},
+        {"Japanese column names after a blank row", "\n問題,答え,解説\n犬,dog,動物\n",
+         "犬|dog|動物\n", "1 skip 空の行です\n2 skip 見出しの行です（カードにしません）\n"},
+        {"names from the columns line", "#columns:Kanji\tReading\nkanji\treading\n犬\tいぬ\n",
+         "犬|いぬ|\n", "2 skip 見出しの行です（カードにしません）\n"},
+        {"a card that only looks like names", "表\tomote\n裏\tura\n", "表|omote|\n裏|ura|\n", ""},
         {"UTF-8 with BOM", "\xEF\xBB\xBF猫\tcat\n", "猫|cat|\n", ""},
         {"Shift-JIS", "\x94\x4C\t\x95\x5C\n", "猫|表|\n", ""},
         {"flashcard export",
@@ -77,6 +116,8 @@ TEST(Import, ReadsSeparatedTextAsCards) {
         const ImportPreview preview = ImportPreview::parse(c.bytes);
         EXPECT_EQ(cards(preview), c.cards);
         EXPECT_EQ(notes(preview), c.notes);
+        // What the import gives is a deck the program's own check passes.
+        EXPECT_TRUE(deck::checkDocument(deck::Document::fromImport(preview, "T")).empty());
     }
 }
 
@@ -87,11 +128,76 @@ TEST(Import, KeepsTheSourcesEncodingAndItsDeckName) {
     const ImportPreview utf8 = ImportPreview::parse("#deck:動物\n猫\tneko\n");
     EXPECT_EQ(utf8.encoding(), core::TextEncoding::Utf8);
     EXPECT_EQ(utf8.deckName(), "動物");
+    EXPECT_EQ(ImportPreview::parse("#deck:Vocab,,\na,b\n").deckName(), "Vocab");
     // A reference to a character Shift-JIS lacks stays as written in a Shift-JIS source.
     const ImportPreview kept = ImportPreview::parse("#html:true\n\x94\x4C\t&#x1F600;&#x2026;\n");
     EXPECT_EQ(kept.cellText({0, deck::Column::Answer}), "&#x1F600;…");
-    EXPECT_EQ(ImportPreview::parse("a;b\tc\n", Separator::Comma).separator(), Separator::Comma);
-    EXPECT_EQ(cards(ImportPreview::parse("a,b\tc\n", Separator::Comma)), "a|b\tc|\n");
+    EXPECT_EQ(ImportPreview::parse("a;b\tc,d\n", {.separator = Separator::Comma}).separator(),
+              Separator::Comma);
+    EXPECT_EQ(cards(ImportPreview::parse("a,b\tc\n", {.separator = Separator::Comma})),
+              "a|b\tc|\n");
+}
+
+// The deck an import makes is Shift-JIS when that holds every character, as a new deck is,
+// unless this program's export names the deck's own encoding.
+TEST(Import, ChoosesTheEncodingOfTheNewDeck) {
+    const struct {
+        std::string bytes;
+        core::TextEncoding deckEncoding;
+        std::string summary;
+    } cases[] = {
+        {"猫\tcat\n", core::TextEncoding::ShiftJis,
+         "どの文字も Shift-JIS で書けるので、Shift-JIS のデッキにします"},
+        {"\x94\x4C\tneko\n", core::TextEncoding::ShiftJis,
+         "どの文字も Shift-JIS で書けるので、Shift-JIS のデッキにします"},
+        {"猫\tcat\n😀\tsmile\n", core::TextEncoding::Utf8,
+         "「😀」が Shift-JIS で書けないので、UTF-8 のデッキにします"},
+        {"\xEF\xBB\xBF#html:true\nsmile\t&#x1F600;\n", core::TextEncoding::Utf8,
+         "「😀」が Shift-JIS で書けないので、UTF-8 のデッキにします"},
+        {"#deck encoding:UTF-8\n猫\tcat\n", core::TextEncoding::Utf8,
+         "書き出したときと同じ UTF-8 のデッキにします"},
+        {"#deck encoding:Shift-JIS\n😀\tx\n", core::TextEncoding::Utf8,
+         "「😀」が Shift-JIS で書けないので、UTF-8 のデッキにします"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        const ImportPreview preview = ImportPreview::parse(c.bytes);
+        EXPECT_EQ(preview.deckEncoding(), c.deckEncoding);
+        EXPECT_EQ(preview.deckEncodingSummary(), c.summary);
+    }
+}
+
+TEST(Import, TheFirstRowIsColumnNamesWhenTheUserSaysSo) {
+    const std::string bytes = "Front\tBack\na\tb\n";
+    const ImportPreview detected = ImportPreview::parse(bytes);
+    EXPECT_TRUE(detected.firstRowIsHeader());
+    const ImportPreview kept = detected.parsedAgain({.headerRow = deck::HeaderRow::No});
+    EXPECT_FALSE(kept.firstRowIsHeader());
+    EXPECT_EQ(cards(kept), "Front|Back|\na|b|\n");
+    EXPECT_EQ(cards(ImportPreview::parse("x\ty\na\tb\n", {.headerRow = deck::HeaderRow::Yes})),
+              "a|b|\n");
+}
+
+// The import's own scan of a table's characters agrees with the codec the deck check and a save
+// use, wherever a character falls against the blocks the scan reads.
+TEST(Import, ScansCharactersAsTheCodecReadsThem) {
+    const std::string pieces[] = {"猫", "ｱ",        "①",    "～",       "¥",        "😀",
+                                  "é",  "\x94\x4C", "\xE9", "\xE3\x81", "\x81\xAD", "\xED\xA0\x80"};
+    for (std::size_t before = 0; before < 70; ++before) {
+        for (const std::string& piece : pieces) {
+            const std::string text = std::string(before, 'a') + piece + "猫" + piece;
+            SCOPED_TRACE(std::to_string(before) + " " + piece);
+            EXPECT_EQ(deck::decodesCleanly(text, core::TextEncoding::Utf8),
+                      core::isValidUtf8(text));
+            EXPECT_EQ(deck::decodesCleanly(text, core::TextEncoding::ShiftJis),
+                      core::decodeToUtf8(text, core::TextEncoding::ShiftJis).find("\xEF\xBF\xBD") ==
+                          std::string::npos);
+            if (core::isValidUtf8(text)) {
+                EXPECT_EQ(deck::firstNotInShiftJis(text),
+                          core::encodeFromUtf8(text, core::TextEncoding::ShiftJis).unencodable);
+            }
+        }
+    }
 }
 
 TEST(Import, ASourceThatGivesNoDeckIsRefusedWithItsCause) {
@@ -106,7 +212,19 @@ TEST(Import, ASourceThatGivesNoDeckIsRefusedWithItsCause) {
          "UTF-16 のファイルは読めません。UTF-8 か Shift-JIS で保存し直してください"},
         {std::string("a\tb\nc\0\x01\x02", 7),
          "テキストのファイルではありません（2 行目に NUL バイトがあります）"},
-        {"a\tb\nc\t\"open\nd\te\n", "2 行目で始まる引用符 \" が閉じられていません"},
+        {"a,b\nc,\"open\nd,e\n", "2 行目で始まる引用符 \" が閉じられていません"},
+        {"Front\tBack\n\n", "見出しの行のほかに、カードにする行がありません"},
+        {"#deck:x\n", "カードにする行がありません"},
+        {"apple\nbanana\n", "どの行も列が 1 つしかありません（問題と解答の 2 列が要ります）"},
+        {"word;meaning\ndog;犬\n",
+         "セミコロン（;）区切りの表は読めません。タブかカンマ区切りで保存し直してください"},
+        {"\tx\n\t\t\n", "問題の書かれた行がありません（どの行も 1 列目が空です）"},
+        {"caf\xE9\tcoffee\n", "1 行目の 1 列目に、Shift-JIS として読めないバイトがあります（UTF-8 "
+                              "か Shift-JIS で保存し直してください）"},
+        {"猫\tcat\ntea\tth\xE9\n", "2 行目の 2 列目に、UTF-8 として読めないバイトがあります（UTF-8 "
+                                   "か Shift-JIS で保存し直してください）"},
+        {"#deck:猫caf\xE9\n猫\tcat\n", "#deck: の値に、UTF-8 として読めないバイトがあります（UTF-8 "
+                                       "か Shift-JIS で保存し直してください）"},
         {"#separator:semicolon\na;b\n",
          "区切り「semicolon」には対応していません（タブかカンマだけです）"},
     };

@@ -1,5 +1,6 @@
 #include "DeckText.h"
 #include "LineListBytes.h"
+#include "TemporaryFolder.h"
 #include "deck/Document.h"
 #include "deck/Export.h"
 #include "deck/Import.h"
@@ -12,7 +13,7 @@ using deck::Document;
 using deck_testing::deckBytes;
 
 // A deck gives the same bytes after a trip through tab-separated text, in either encoding: its
-// cards, the boundary, the font size and the title travel in the text.
+// cards, the boundary, the font size, the title and the encoding travel in the text.
 TEST(RoundTrip, DeckToTsvToDeckGivesTheSameBytes) {
     const struct {
         std::string name;
@@ -21,13 +22,19 @@ TEST(RoundTrip, DeckToTsvToDeckGivesTheSameBytes) {
     } cases[] = {
         {"awkward fields",
          deckBytes({"Title", "4", "12", "#tag:like", "\"quoted\"", "a\tb", "<b>not html</b>",
-                    "&amp;", "", "", "", "", "a,b", " lead", "trail "}),
+                    "&amp;", "", "\"x\" y", "", "", "a,b", " lead", "trail "}),
          core::TextEncoding::Utf8},
         {"Shift-JIS",
          deckBytes({"\x95\x5C", "1", "12", "\x83\x5C\x83\x74\x83\x67", "\x81\x60", "\\"}),
          core::TextEncoding::ShiftJis},
         {"UTF-8", deckBytes({"表", "1", "12", "😀", "ünï", "表示"}), core::TextEncoding::Utf8},
-        {"no card", deckBytes({"T", "0", "12"}), core::TextEncoding::ShiftJis},
+        {"UTF-8 that Shift-JIS could hold", deckBytes({"表", "1", "12", "猫", "cat", "動物"}),
+         core::TextEncoding::Utf8},
+        {"a first card that reads like column names",
+         deckBytes({"T", "2", "12", "Front", "Back", "", "問題", "答え", ""}),
+         core::TextEncoding::Utf8},
+        {"the sample deck", testing_support::readFile(PELNARO_SAMPLE_DECK),
+         core::TextEncoding::ShiftJis},
         {"learned cards, another font size, a title",
          deckBytes(
              {"英文法 #1: 基本", "1", "20", "q1", "a1", "e1", "q2", "a2", "", "q3", "a3", "e3"}),
@@ -46,7 +53,8 @@ TEST(RoundTrip, DeckToTsvToDeckGivesTheSameBytes) {
         const auto preview = deck::ImportPreview::parse(tsv);
         EXPECT_TRUE(preview.notes().empty());
         const Document imported = Document::fromImport(preview, preview.deckName());
-        EXPECT_EQ(imported.text(c.encoding), c.bytes);
+        EXPECT_EQ(imported.encoding(), c.encoding);
+        EXPECT_EQ(imported.text(imported.encoding()), c.bytes);
     }
 }
 

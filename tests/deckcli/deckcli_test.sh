@@ -31,7 +31,8 @@ contains() {
 printf '#deck:動物\n猫\tcat\t動物\n犬\tdog\nbad\n' >cards.tsv
 expect 0 "import" "$tool" import cards.tsv deck.dat
 contains err.txt "cards.tsv:4: 飛ばしました" "import names the skipped row"
-printf '動物\r\n2\r\n12\r\n猫\r\ncat\r\n動物\r\n犬\r\ndog\r\n\r\n' >wanted.dat
+contains err.txt "Shift-JIS のデッキにします" "import says which encoding the deck gets"
+printf '動物\r\n2\r\n12\r\n猫\r\ncat\r\n動物\r\n犬\r\ndog\r\n\r\n' | iconv -f UTF-8 -t CP932 >wanted.dat
 cmp -s deck.dat wanted.dat || { echo "FAIL: imported deck differs" >&2; failures=$((failures + 1)); }
 
 expect 2 "import does not replace a file" "$tool" import cards.tsv deck.dat
@@ -44,8 +45,25 @@ expect 1 "check of a faulty deck" "$tool" check bad.dat
 contains out.txt "bad.dat:2: 未修数の行が数ではありません" "check names the line"
 
 expect 0 "export and import back" "$tool" export deck.dat cards2.tsv
-expect 0 "import of an export" "$tool" import --encoding utf8 cards2.tsv again.dat
+expect 0 "import of an export" "$tool" import cards2.tsv again.dat
 cmp -s again.dat deck.dat || { echo "FAIL: round trip changed the deck" >&2; failures=$((failures + 1)); }
+expect 0 "a UTF-8 deck" "$tool" convert --encoding utf8 deck.dat utf8.dat
+expect 0 "its export" "$tool" export utf8.dat utf8.tsv
+expect 0 "and its import" "$tool" import utf8.tsv utf8-again.dat
+cmp -s utf8-again.dat utf8.dat || { echo "FAIL: round trip of a UTF-8 deck" >&2; failures=$((failures + 1)); }
+
+printf 'Front\tBack\n犬\tdog\n' >named.tsv
+expect 0 "column names skipped" "$tool" import --title T named.tsv named.dat
+contains err.txt "named.tsv:1: 飛ばしました: 見出しの行です" "the names row is reported"
+expect 0 "column names kept" "$tool" import --no-header named.tsv kept.dat
+printf 'x\ty\n犬\tdog\n' >plain.tsv
+expect 0 "a first row skipped when told" "$tool" import --header --title T plain.tsv told.dat
+cmp -s told.dat named.dat || { echo "FAIL: --header did not skip the row" >&2; failures=$((failures + 1)); }
+
+printf 'word;meaning\ndog;犬\n' >semicolon.csv
+expect 3 "a table with no usable row" "$tool" import semicolon.csv none.dat
+contains err.txt "セミコロン（;）区切りの表は読めません" "the refusal names the reason"
+[ ! -e none.dat ] || { echo "FAIL: a refused import wrote a file" >&2; failures=$((failures + 1)); }
 
 expect 0 "convert to Shift-JIS" "$tool" convert --encoding sjis deck.dat sjis.dat
 printf '\223\256\225\250\r\n' >title.sjis
@@ -56,9 +74,9 @@ expect 3 "convert refuses an unencodable character" "$tool" convert --encoding s
 contains err.txt "「😀」(カード 1 の問題) は Shift-JIS で書けません" "the message names the card"
 [ ! -e out.dat ] || { echo "FAIL: a refused convert wrote a file" >&2; failures=$((failures + 1)); }
 
-printf '"open\tx\n' >open.tsv
+printf 'a,b\n"open,x\n' >open.tsv
 expect 3 "unterminated quote" "$tool" import open.tsv open.dat
-contains err.txt "1 行目で始まる引用符" "the message names the row"
+contains err.txt "2 行目で始まる引用符" "the message names the row"
 expect 3 "a missing file" "$tool" check missing.dat
 expect 3 "a folder as the target" "$tool" import --force cards.tsv "$scratch"
 expect 2 "no command" "$tool"

@@ -139,7 +139,7 @@ private slots:
     void savingOverAFileWithANulByteAsksFirst();
     void failedSaveKeepsTheDeckAndTheFile();
     void importShowsThePreviewAndAppendsAsOneEdit();
-    void importOfABinaryFileSaysWhyAndChangesNothing();
+    void importOfABinaryOrCardlessFileSaysWhyAndChangesNothing();
     void editorStartsFromTheDrillsDeckInMemory();
     void editsShowInTheDrillAtOnceAndTheDrillsInTheEditor();
     void neitherWindowRevertsTheOther_data();
@@ -329,8 +329,8 @@ void DeckEditorTest::partsAreNamedForAScreenReader() {
 
     const auto tsv =
         testing_support::writeFile(open.folder / "cards.tsv", "q\ta\te\n\tno question\n");
-    const ui::DeckImportDialog dialog(deck::ImportPreview::parse(core::readWholeFile(tsv)),
-                                      QStringLiteral("cards.tsv"), &open.editor);
+    deck::ImportPreview preview = deck::ImportPreview::parse(core::readWholeFile(tsv));
+    const ui::DeckImportDialog dialog(preview, QStringLiteral("cards.tsv"), &open.editor);
     QCOMPARE(dialog.findChild<QWidget*>(QStringLiteral("previewCards"))->accessibleName(),
              QString::fromUtf8("取り込むカード"));
     QCOMPARE(dialog.findChild<QWidget*>(QStringLiteral("importNotes"))->accessibleName(),
@@ -520,9 +520,11 @@ void DeckEditorTest::importShowsThePreviewAndAppendsAsOneEdit() {
     open.dialogs.unsavedAnswers = {UnsavedAnswer::Cancel};
     QVERIFY(!open.editor.close());
     QCOMPARE(open.dialogs.unsavedQuestions, std::vector<std::string>{"無題"});
+    // A UTF-8 table whose characters Shift-JIS holds makes a Shift-JIS deck, as a new deck is.
+    QCOMPARE(open.editor.document().encoding(), core::TextEncoding::ShiftJis);
 }
 
-void DeckEditorTest::importOfABinaryFileSaysWhyAndChangesNothing() {
+void DeckEditorTest::importOfABinaryOrCardlessFileSaysWhyAndChangesNothing() {
     EditorOnFile open;
     const auto source = testing_support::writeFile(open.folder / "picture.png",
                                                    std::string_view("\x89PNG\r\n\x1a\n\0\0\0", 11));
@@ -531,6 +533,17 @@ void DeckEditorTest::importOfABinaryFileSaysWhyAndChangesNothing() {
     QCOMPARE(open.dialogs.failures.size(), 1u);
     QVERIFY(QString::fromStdString(open.dialogs.failures[0])
                 .startsWith(QString::fromUtf8("picture.png を取り込めません")));
+    QCOMPARE(open.dialogs.importCardsShown, -1);
+    QCOMPARE(open.editor.document().cardCount(), 5);
+    QVERIFY(!open.editor.document().isModified());
+
+    // A table with no row that makes a card is refused the same way.
+    open.dialogs.readAnswers = {
+        testing_support::writeFile(open.folder / "cards.csv", "word;meaning\ndog;犬\n")};
+    open.action("importCards").trigger();
+    QCOMPARE(open.dialogs.failures.size(), 2u);
+    QVERIFY(QString::fromStdString(open.dialogs.failures[1])
+                .contains(QString::fromUtf8("セミコロン（;）区切りの表は読めません")));
     QCOMPARE(open.dialogs.importCardsShown, -1);
     QCOMPARE(open.editor.document().cardCount(), 5);
     QVERIFY(!open.editor.document().isModified());

@@ -5,8 +5,8 @@
 #include "QtPath.h"
 #include "StartedProgram.h"
 #include "TestRegistry.h"
-#include "ui/drill/Fonts.h"
 #include "ui/Program.h"
+#include "ui/drill/Fonts.h"
 
 #include <QAction>
 #include <QComboBox>

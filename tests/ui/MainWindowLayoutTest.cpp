@@ -1,9 +1,9 @@
 // The main window as designed: controls, menus, keyboard order, pictures.
 #include "StartedProgram.h"
 #include "TestRegistry.h"
-#include "ui/drill/Fonts.h"
 #include "ui/PelnaroApplication.h"
 #include "ui/Program.h"
+#include "ui/drill/Fonts.h"
 
 #include <QAccessible>
 #include <QAction>

@@ -4,9 +4,9 @@
 #include "ShiftJisText.h"
 #include "StartedProgram.h"
 #include "TestRegistry.h"
-#include "ui/drill/MemoText.h"
 #include "ui/PelnaroApplication.h"
 #include "ui/Program.h"
+#include "ui/drill/MemoText.h"
 
 #include <QAction>
 #include <QLabel>

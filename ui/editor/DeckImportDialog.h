@@ -4,6 +4,10 @@
 
 #include <QDialog>
 
+class QCheckBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
 class QRadioButton;
 
 namespace deck {
@@ -12,18 +16,31 @@ class ImportPreview;
 
 namespace ui {
 
+class PreviewModel;
+
 // Shows what an import would give before it is made: the cards as a table (decoded only as
-// they scroll into view) and, row by row, what was changed or skipped and why. The user picks
-// a new deck or the end of the unlearned cards of the open one.
+// they scroll into view) and, row by row, what was changed or skipped and why, with the
+// import's own notes as it gives them. The user says whether the first row names the columns
+// (the preview is read again when that changes), and picks a new deck or the end of the
+// unlearned cards of the open one.
 class DeckImportDialog : public QDialog {
     Q_OBJECT
 public:
-    DeckImportDialog(const deck::ImportPreview& preview, const QString& sourceName,
-                     QWidget* parent);
+    DeckImportDialog(deck::ImportPreview& preview, const QString& sourceName, QWidget* parent);
 
     deck::EditorDialogs::ImportTarget target() const;
 
 private:
+    void readAgain(bool firstRowIsHeader);
+    void showPreview();
+
+    deck::ImportPreview& preview_;
+    PreviewModel* model_ = nullptr;
+    QLabel* summary_ = nullptr;
+    QLabel* notesTitle_ = nullptr;
+    QListWidget* notes_ = nullptr;
+    QCheckBox* header_ = nullptr;
+    QPushButton* accept_ = nullptr;
     QRadioButton* newDeck_ = nullptr;
     QRadioButton* append_ = nullptr;
 };
