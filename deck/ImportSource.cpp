@@ -1,0 +1,37 @@
+#include "ImportSource.h"
+
+#include "AnkiCollection.h"
+#include "AnkiPackage.h"
+#include "MnemosyneDatabase.h"
+#include "SqliteDatabase.h"
+
+namespace deck {
+
+namespace {
+
+constexpr std::string_view kSqliteMagic{"SQLite format 3\0", 16};
+
+NoteTable readDatabase(std::string bytes) {
+    SqliteDatabase database(std::move(bytes));
+    if (isAnkiCollection(database))
+        return readAnkiCollection(database, "Anki のコレクション");
+    if (isMnemosyneDatabase(database))
+        return readMnemosyneDatabase(database);
+    throw ImportError("知らないデータベースです（Anki のコレクションでも Mnemosyne "
+                      "のデータベースでもありません）");
+}
+
+} // namespace
+
+ImportPreview importSource(core::FileBytes source, Separator separator, FieldChoice fields) {
+    const std::string_view bytes(source.data.get(), source.size);
+    if (looksLikeZip(bytes))
+        return ImportPreview::fromNotes(std::make_shared<NoteTable>(readAnkiPackage(bytes)),
+                                        fields);
+    if (bytes.starts_with(kSqliteMagic))
+        return ImportPreview::fromNotes(
+            std::make_shared<NoteTable>(readDatabase(std::string(bytes))), fields);
+    return ImportPreview::parse(std::move(source), separator);
+}
+
+} // namespace deck

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace deck {
+
+// The bytes of zstd-compressed data, unpacked in memory within the bounds of UnpackLimits.h.
+// Raises ImportError, naming the entry `what`, for data that is broken or unpacks too far.
+std::string unpackZstd(std::string_view packed, std::string_view what);
+
+} // namespace deck
