@@ -47,11 +47,11 @@ bool ZipArchive::has(const char* name) const {
 std::string ZipArchive::read(const char* name) const {
     const zip_int64_t index = zip_name_locate(archive_, name, ZIP_FL_ENC_RAW);
     if (index < 0)
-        throw ImportError(quoted(name) + " がありません");
+        throw ImportError(quoted(name) + "がありません");
     zip_stat_t stat;
     zip_stat_init(&stat);
     if (zip_stat_index(archive_, static_cast<zip_uint64_t>(index), 0, &stat) != 0)
-        throw ImportError(quoted(name) + " を読めません");
+        throw ImportError(quoted(name) + "を読めません");
     // What the entry truly takes of the archive bounds its ratio, not what its header claims.
     const std::size_t packed = (stat.valid & ZIP_STAT_COMP_SIZE) != 0
                                    ? std::min<std::size_t>(stat.comp_size, archiveSize_)
@@ -60,8 +60,8 @@ std::string ZipArchive::read(const char* name) const {
     if (file == nullptr) {
         const int code = zip_error_code_zip(zip_get_error(archive_));
         if (code == ZIP_ER_NOPASSWD || code == ZIP_ER_ENCRNOTSUPP)
-            throw ImportError(quoted(name) + " は暗号化されていて読めません");
-        throw ImportError(quoted(name) + " を読めません（対応していない圧縮か、壊れています）");
+            throw ImportError(quoted(name) + "は暗号化されていて読めません");
+        throw ImportError(quoted(name) + "を読めません（対応していない圧縮か、壊れています）");
     }
     std::string out;
     // The claimed size sizes the buffer once, within the bounds; the read does not trust it.
@@ -76,7 +76,7 @@ std::string ZipArchive::read(const char* name) const {
         const zip_int64_t got = zip_fread(file, out.data() + size, room);
         if (got < 0) {
             zip_fclose(file);
-            throw ImportError(quoted(name) + " が壊れています");
+            throw ImportError(quoted(name) + "が壊れています");
         }
         if (got == 0)
             break;
@@ -84,7 +84,7 @@ std::string ZipArchive::read(const char* name) const {
         if (!unpackedWithinBounds(size, packed)) {
             zip_fclose(file);
             throw ImportError(quoted(name) +
-                              " が大きすぎます（展開すると大きくなりすぎる zip は読みません）");
+                              "が大きすぎます（展開すると大きくなりすぎる zip は読みません）");
         }
     }
     zip_fclose(file);

@@ -41,15 +41,15 @@ std::string unpackZstd(std::string_view packed, std::string_view what) {
         ZSTD_outBuffer output{out.data() + size, out.size() - size, 0};
         const std::size_t result = ZSTD_decompressStream(context.get(), &output, &input);
         if (ZSTD_isError(result) != 0)
-            throw ImportError(name + " が壊れています（zstd として読めません）");
+            throw ImportError(name + "が壊れています（zstd として読めません）");
         size += output.pos;
         if (!unpackedWithinBounds(size, packed.size()))
             throw ImportError(name +
-                              " が大きすぎます（展開すると大きくなりすぎるデータは読みません）");
+                              "が大きすぎます（展開すると大きくなりすぎるデータは読みません）");
         if (result == 0 && input.pos == input.size)
             break;
         if (input.pos == input.size && output.pos < output.size)
-            throw ImportError(name + " が途中で切れています");
+            throw ImportError(name + "が途中で切れています");
     }
     out.resize(size);
     return out;
