@@ -77,8 +77,9 @@ public:
     core::LineList takeLines() noexcept { return std::move(lines_); }
 
     // For cards from notes: what they came from ("Anki パッケージ"), the names of the fields a
-    // column may take (those of the note type most notes have), and the fields taken; another
-    // choice makes the cards again. Empty and without effect for a text file.
+    // column may take (those of the note type most notes have, then "フィールド N" for more
+    // fields of other types), and the fields taken; another choice makes the cards again.
+    // Empty and without effect for a text file.
     std::string_view noteSource() const noexcept;
     std::vector<std::string> fieldNames() const;
     FieldChoice fieldChoice() const noexcept { return fieldChoice_; }

@@ -212,8 +212,7 @@ std::vector<std::string> ImportPreview::fieldNames() const {
     }
     std::vector<std::string> names =
         mostUsed != kNone ? table.types[mostUsed].fieldNames : std::vector<std::string>();
-    // Notes of another type, or of none the source names, may have more fields.
-    widest = std::max({widest, names.size(), std::size_t{3}});
+    // Notes of another type may have more fields.
     while (names.size() < widest)
         names.push_back("フィールド " + std::to_string(names.size() + 1));
     return names;

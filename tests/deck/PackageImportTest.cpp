@@ -123,7 +123,7 @@ TEST_P(PackageLayouts, GiveTheSameCardsAndReports) {
                               "5 skip UTF-8 として読めないバイトがあります\n"
                               "6 skip 問題が空です\n");
     EXPECT_EQ(preview.noteSource(), "Anki パッケージ");
-    EXPECT_EQ(preview.fieldNames(), (std::vector<std::string>{"Front", "Back", "フィールド 3"}));
+    EXPECT_EQ(preview.fieldNames(), (std::vector<std::string>{"Front", "Back"}));
     EXPECT_EQ(preview.encoding(), core::TextEncoding::Utf8);
 }
 
