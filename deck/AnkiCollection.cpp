@@ -81,6 +81,9 @@ NoteTable readAnkiCollection(SqliteDatabase& database, std::string sourceKind) {
         readNotetypes(database, table, index);
     else
         readModels(database, table, index);
+    SqliteDatabase::Query count(database, "SELECT count(*) FROM notes");
+    count.next();
+    table.reserve(static_cast<std::size_t>(count.integer(0)), database.size());
     SqliteDatabase::Query notes(database, "SELECT mid, flds FROM notes ORDER BY id");
     std::int64_t place = 0;
     while (notes.next()) {

@@ -15,15 +15,15 @@ namespace {
 constexpr std::uint32_t kVersionField = 1;
 constexpr std::uint64_t kLatestVersion = 3;
 
-std::string collectionOf(const ZipArchive& archive) {
+ByteBuffer collectionOf(const ZipArchive& archive) {
     std::uint64_t version = 0;
     if (archive.has("meta"))
-        version = varintField(archive.read("meta"), kVersionField).value_or(0);
+        version = varintField(archive.read("meta").view(), kVersionField).value_or(0);
     if (version > kLatestVersion)
         throw ImportError("このパッケージは新しい形式で書かれていて読めません（形式 " +
                           std::to_string(version) + "）");
     if (archive.has("collection.anki21b"))
-        return unpackZstd(archive.read("collection.anki21b"), "collection.anki21b");
+        return unpackZstd(archive.read("collection.anki21b").view(), "collection.anki21b");
     if (version == kLatestVersion)
         throw ImportError("パッケージに「collection.anki21b」がありません");
     if (archive.has("collection.anki21"))

@@ -11,8 +11,10 @@ namespace {
 
 constexpr std::string_view kSqliteMagic{"SQLite format 3\0", 16};
 
-NoteTable readDatabase(std::string bytes) {
-    SqliteDatabase database(std::move(bytes));
+NoteTable readDatabase(std::string_view bytes) {
+    ByteBuffer copy(bytes.size());
+    copy.append(bytes);
+    SqliteDatabase database(std::move(copy));
     if (isAnkiCollection(database))
         return readAnkiCollection(database, "Anki のコレクション");
     if (isMnemosyneDatabase(database))
@@ -29,8 +31,7 @@ ImportPreview importSource(core::FileBytes source, Separator separator, FieldCho
         return ImportPreview::fromNotes(std::make_shared<NoteTable>(readAnkiPackage(bytes)),
                                         fields);
     if (bytes.starts_with(kSqliteMagic))
-        return ImportPreview::fromNotes(
-            std::make_shared<NoteTable>(readDatabase(std::string(bytes))), fields);
+        return ImportPreview::fromNotes(std::make_shared<NoteTable>(readDatabase(bytes)), fields);
     return ImportPreview::parse(std::move(source), separator);
 }
 

@@ -56,11 +56,24 @@ void dropSoundReferences(std::string& text) {
     }
 }
 
+// The bytes that may start markup, a media reference or a line break.
+constexpr std::array<bool, 256> kSpecialBytes = [] {
+    std::array<bool, 256> special{};
+    for (const unsigned char byte : std::string_view("<&[\r\n"))
+        special[byte] = true;
+    return special;
+}();
+
+bool isPlain(std::string_view field) {
+    return std::none_of(field.begin(), field.end(),
+                        [](char byte) { return kSpecialBytes[static_cast<unsigned char>(byte)]; });
+}
+
 void makePlain(std::string_view field, PlainField& out) {
     out.mediaDropped = false;
     out.lineBreaksReplaced = false;
     // Most fields hold no markup, media or line break and are taken as they stand.
-    if (field.find_first_of("<&[\r\n") == std::string_view::npos) {
+    if (isPlain(field)) {
         out.text = field;
         return;
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/HugePages.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -42,6 +44,14 @@ struct NoteTable {
         std::string message;
     };
     std::vector<Dropped> dropped;
+
+    // Room for the notes of a source whose fields hold at most `textBytes`, so the table is
+    // filled without moving it: growing it as it filled cost a third of the read of a package.
+    void reserve(std::size_t noteCount, std::size_t textBytes) {
+        notes.reserve(noteCount);
+        text.reserve(textBytes);
+        core::adviseHugePages(text.data(), text.capacity());
+    }
 
     // A card's fields are a few lines at most; a note past this is hostile or no flashcard.
     static constexpr std::size_t kLargestNote = std::size_t{1} << 20;

@@ -36,15 +36,15 @@ int stopWhenLate(void* deadline) {
 
 } // namespace
 
-SqliteDatabase::SqliteDatabase(std::string bytes)
+SqliteDatabase::SqliteDatabase(ByteBuffer bytes)
     : bytes_(std::move(bytes)) {
-    if (!std::string_view(bytes_).starts_with(kSqliteMagic))
+    if (!bytes_.view().starts_with(kSqliteMagic))
         throw ImportError("データベースのファイルではありません");
     // The in-memory file has no write-ahead log beside it; marked as a file of the rollback
     // journal it reads the same.
     if (bytes_.size() > 19) {
-        bytes_[18] = 1;
-        bytes_[19] = 1;
+        bytes_.data()[18] = 1;
+        bytes_.data()[19] = 1;
     }
     if (sqlite3_open_v2(":memory:", &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_PRIVATECACHE,
                         nullptr) != SQLITE_OK) {

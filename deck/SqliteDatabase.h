@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ByteBuffer.h"
+
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -18,12 +20,14 @@ namespace deck {
 class SqliteDatabase {
 public:
     // Takes the file's bytes; raises ImportError for bytes that are no SQLite database.
-    explicit SqliteDatabase(std::string bytes);
+    explicit SqliteDatabase(ByteBuffer bytes);
     ~SqliteDatabase();
     SqliteDatabase(const SqliteDatabase&) = delete;
     SqliteDatabase& operator=(const SqliteDatabase&) = delete;
 
     bool hasTable(std::string_view name);
+    // The size of the database file: a bound of what its rows hold.
+    std::size_t size() const noexcept { return bytes_.size(); }
 
     // One query of the program's own fixed text, stepped row by row.
     class Query {
@@ -46,7 +50,7 @@ public:
 private:
     [[noreturn]] void fail(int code) const;
 
-    std::string bytes_;
+    ByteBuffer bytes_;
     std::chrono::steady_clock::time_point deadline_;
     sqlite3* db_ = nullptr;
 };

@@ -44,7 +44,7 @@ bool ZipArchive::has(const char* name) const {
     return zip_name_locate(archive_, name, ZIP_FL_ENC_RAW) >= 0;
 }
 
-std::string ZipArchive::read(const char* name) const {
+ByteBuffer ZipArchive::read(const char* name) const {
     const zip_int64_t index = zip_name_locate(archive_, name, ZIP_FL_ENC_RAW);
     if (index < 0)
         throw ImportError(quoted(name) + "がありません");
@@ -63,32 +63,27 @@ std::string ZipArchive::read(const char* name) const {
             throw ImportError(quoted(name) + "は暗号化されていて読めません");
         throw ImportError(quoted(name) + "を読めません（対応していない圧縮か、壊れています）");
     }
-    std::string out;
     // The claimed size sizes the buffer once, within the bounds; the read does not trust it.
-    if ((stat.valid & ZIP_STAT_SIZE) != 0 && unpackedWithinBounds(stat.size, packed))
-        out.reserve(stat.size + 1);
-    std::size_t size = 0;
+    ByteBuffer out((stat.valid & ZIP_STAT_SIZE) != 0 && unpackedWithinBounds(stat.size, packed)
+                       ? stat.size + 1
+                       : kReadPiece);
     for (;;) {
-        std::size_t room = out.capacity() - size;
-        if (room == 0)
-            room = std::max(kReadPiece, size);
-        out.resize(size + room);
-        const zip_int64_t got = zip_fread(file, out.data() + size, room);
+        char* room = out.room(out.roomLeft() > 0 ? 1 : kReadPiece);
+        const zip_int64_t got = zip_fread(file, room, out.roomLeft());
         if (got < 0) {
             zip_fclose(file);
             throw ImportError(quoted(name) + "が壊れています");
         }
         if (got == 0)
             break;
-        size += static_cast<std::size_t>(got);
-        if (!unpackedWithinBounds(size, packed)) {
+        out.added(static_cast<std::size_t>(got));
+        if (!unpackedWithinBounds(out.size(), packed)) {
             zip_fclose(file);
             throw ImportError(quoted(name) +
                               "が大きすぎます（展開すると大きくなりすぎる zip は読みません）");
         }
     }
     zip_fclose(file);
-    out.resize(size);
     return out;
 }
 

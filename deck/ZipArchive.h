@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ByteBuffer.h"
+
 #include <string>
 #include <string_view>
 
@@ -21,7 +23,7 @@ public:
     bool has(const char* name) const;
     // The entry's bytes; raises ImportError for an entry that is missing, broken, encrypted or
     // unpacks too far.
-    std::string read(const char* name) const;
+    ByteBuffer read(const char* name) const;
 
 private:
     std::size_t archiveSize_;

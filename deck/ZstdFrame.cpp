@@ -19,31 +19,27 @@ struct FreeContext {
 
 } // namespace
 
-std::string unpackZstd(std::string_view packed, std::string_view what) {
+ByteBuffer unpackZstd(std::string_view packed, std::string_view what) {
     const std::string name = "「" + std::string(what) + "」";
     std::unique_ptr<ZSTD_DCtx, FreeContext> context(ZSTD_createDCtx());
     if (!context)
         throw ImportError("メモリが足りません");
-    std::string out;
     const unsigned long long claimed = ZSTD_getFrameContentSize(packed.data(), packed.size());
     // The size the frame claims sizes the buffer once, within the bounds; the unpacking does not
     // trust it.
-    if (claimed != ZSTD_CONTENTSIZE_UNKNOWN && claimed != ZSTD_CONTENTSIZE_ERROR &&
-        unpackedWithinBounds(claimed, packed.size()))
-        out.resize(claimed + 1);
-    else
-        out.resize(kFirstPiece);
+    const bool believable = claimed != ZSTD_CONTENTSIZE_UNKNOWN &&
+                            claimed != ZSTD_CONTENTSIZE_ERROR &&
+                            unpackedWithinBounds(claimed, packed.size());
+    ByteBuffer out(believable ? claimed + 1 : kFirstPiece);
     ZSTD_inBuffer input{packed.data(), packed.size(), 0};
-    std::size_t size = 0;
     for (;;) {
-        if (size == out.size())
-            out.resize(out.size() * 2);
-        ZSTD_outBuffer output{out.data() + size, out.size() - size, 0};
+        char* room = out.room(out.roomLeft() > 0 ? 1 : out.size());
+        ZSTD_outBuffer output{room, out.roomLeft(), 0};
         const std::size_t result = ZSTD_decompressStream(context.get(), &output, &input);
         if (ZSTD_isError(result) != 0)
             throw ImportError(name + "が壊れています（zstd として読めません）");
-        size += output.pos;
-        if (!unpackedWithinBounds(size, packed.size()))
+        out.added(output.pos);
+        if (!unpackedWithinBounds(out.size(), packed.size()))
             throw ImportError(name +
                               "が大きすぎます（展開すると大きくなりすぎるデータは読みません）");
         if (result == 0 && input.pos == input.size)
@@ -51,7 +47,6 @@ std::string unpackZstd(std::string_view packed, std::string_view what) {
         if (input.pos == input.size && output.pos < output.size)
             throw ImportError(name + "が途中で切れています");
     }
-    out.resize(size);
     return out;
 }
 
