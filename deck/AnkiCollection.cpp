@@ -24,12 +24,13 @@ std::int64_t idOf(std::string_view key) {
     return id;
 }
 
-std::int32_t typeFor(NoteTable& table, TypeIndex& index, std::int64_t id) {
-    const auto [place, added] =
-        index.try_emplace(id, static_cast<std::int32_t>(table.types.size()));
-    if (added)
-        table.types.emplace_back();
-    return place->second;
+NoteType& typeFor(NoteTable& table, TypeIndex& index, std::int64_t id) {
+    const auto found = index.find(id);
+    if (found != index.end())
+        return table.type(found->second);
+    const std::int32_t added = table.addType({});
+    index.emplace(id, added);
+    return table.type(added);
 }
 
 // Schema 11: col.models is a JSON object of models by id, each with "name", "type" and "flds".
@@ -40,8 +41,7 @@ void readModels(SqliteDatabase& database, NoteTable& table, TypeIndex& index) {
                   "FROM col, json_each(col.models) AS m, json_each(m.value, '$.flds') AS f "
                   "ORDER BY m.id, f.id");
     while (models.next()) {
-        NoteType& type =
-            table.types[static_cast<std::size_t>(typeFor(table, index, idOf(models.text(0))))];
+        NoteType& type = typeFor(table, index, idOf(models.text(0)));
         type.name = models.text(1);
         type.cloze = models.integer(2) == kClozeModelType;
         type.fieldNames.emplace_back(models.text(3));
@@ -53,8 +53,7 @@ void readModels(SqliteDatabase& database, NoteTable& table, TypeIndex& index) {
 void readNotetypes(SqliteDatabase& database, NoteTable& table, TypeIndex& index) {
     SqliteDatabase::Query types(database, "SELECT id, name, config FROM notetypes");
     while (types.next()) {
-        NoteType& type =
-            table.types[static_cast<std::size_t>(typeFor(table, index, types.integer(0)))];
+        NoteType& type = typeFor(table, index, types.integer(0));
         type.name = types.text(1);
         type.cloze = varintField(types.text(2), kNotetypeKindField) == kClozeKind;
     }
@@ -62,8 +61,7 @@ void readNotetypes(SqliteDatabase& database, NoteTable& table, TypeIndex& index)
     while (fields.next()) {
         const auto type = index.find(fields.integer(0));
         if (type != index.end())
-            table.types[static_cast<std::size_t>(type->second)].fieldNames.emplace_back(
-                fields.text(1));
+            table.type(type->second).fieldNames.emplace_back(fields.text(1));
     }
 }
 
@@ -74,22 +72,17 @@ bool isAnkiCollection(SqliteDatabase& database) {
 }
 
 NoteTable readAnkiCollection(SqliteDatabase& database, std::string sourceKind) {
-    NoteTable table;
-    table.sourceKind = std::move(sourceKind);
+    NoteTable table(std::move(sourceKind));
     TypeIndex index;
     if (database.hasTable("notetypes"))
         readNotetypes(database, table, index);
     else
         readModels(database, table, index);
-    SqliteDatabase::Query count(database, "SELECT count(*) FROM notes");
-    count.next();
-    table.reserve(static_cast<std::size_t>(count.integer(0)), database.size());
+    table.reserve(database.size());
     SqliteDatabase::Query notes(database, "SELECT mid, flds FROM notes ORDER BY id");
-    std::int64_t place = 0;
     while (notes.next()) {
         const auto type = index.find(notes.integer(0));
-        table.addNote(type == index.end() ? NoteTable::kUnknownType : type->second, notes.text(1),
-                      ++place);
+        table.addNote(type == index.end() ? NoteTable::kUnknownType : type->second, notes.text(1));
     }
     return table;
 }

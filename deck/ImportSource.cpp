@@ -4,6 +4,7 @@
 #include "AnkiPackage.h"
 #include "MnemosyneDatabase.h"
 #include "SqliteDatabase.h"
+#include "UnpackLimits.h"
 
 namespace deck {
 
@@ -12,6 +13,9 @@ namespace {
 constexpr std::string_view kSqliteMagic{"SQLite format 3\0", 16};
 
 NoteTable readDatabase(std::string_view bytes) {
+    if (bytes.size() > kLargestUnpacked)
+        throw ImportError("データベースが大きすぎます（" + std::to_string(kLargestUnpacked >> 30) +
+                          " GB まで読みます）");
     ByteBuffer copy(bytes.size());
     copy.append(bytes);
     SqliteDatabase database(std::move(copy));

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "core/HugePages.h"
-
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -18,58 +17,68 @@ struct NoteType {
 };
 
 // The notes read from another program's package or database, before fields are chosen for the
-// three columns. All fields of all notes are one text, each note's fields split by the unit
-// separator (0x1f) as that program stores them, so a note's fields are views of it.
-struct NoteTable {
+// three columns. Each field is made plain text for one line of a deck as it is read (markup and
+// references as the text import reads them, media references dropped, line breaks made spaces),
+// and all of them are one text, a note's fields split by the unit separator (0x1f) as that
+// program stores them. A choice of fields then takes views of that text, without a copy, however
+// often the user chooses again.
+class NoteTable {
+public:
     static constexpr char kFieldSeparator = '\x1f';
-
-    struct Note {
-        std::size_t offset = 0;
-        std::size_t length = 0;
-        // An index into types; kUnknownType for a note whose type the source lacks.
-        std::int32_t type = 0;
-        // The note's place in the source, from 1, by which reports name it.
-        std::int64_t number = 0;
-    };
     static constexpr std::int32_t kUnknownType = -1;
-
-    // What the notes came from, in Japanese, for the preview's summary ("Anki パッケージ").
-    std::string sourceKind;
-    std::vector<NoteType> types;
-    std::vector<Note> notes;
-    std::string text;
-    // Notes left out while reading (too large), by their place in the source, with the reason.
-    struct Dropped {
-        std::int64_t note;
-        std::string message;
-    };
-    std::vector<Dropped> dropped;
-
-    // Room for the notes of a source whose fields hold at most `textBytes`, so the table is
-    // filled without moving it: growing it as it filled cost a third of the read of a package.
-    void reserve(std::size_t noteCount, std::size_t textBytes) {
-        notes.reserve(noteCount);
-        text.reserve(textBytes);
-        core::adviseHugePages(text.data(), text.capacity());
-    }
-
     // A card's fields are a few lines at most; a note past this is hostile or no flashcard.
     static constexpr std::size_t kLargestNote = std::size_t{1} << 20;
 
-    // Adds a note whose fields are already joined by the unit separator, or names it among the
-    // dropped ones when it is too large.
-    void addNote(std::int32_t type, std::string_view fields, std::int64_t number) {
-        if (fields.size() > kLargestNote) {
-            dropped.push_back(
-                {number, "ノートが大きすぎます（" + std::to_string(fields.size() >> 20) + " MB）"});
-            return;
-        }
-        notes.push_back({text.size(), fields.size(), type, number});
-        text += fields;
-    }
+    struct Note {
+        std::uint32_t offset = 0;
+        std::uint32_t length = 0;
+        // An index into types(), or kUnknownType for a note whose type the source lacks.
+        std::int32_t type = 0;
+        // The note's place in the source, from 1, by which reports name it.
+        std::int32_t number = 0;
+        // Bit n for field n (the last bit for every field past it): what making it plain did.
+        std::uint32_t mediaDropped = 0;
+        std::uint32_t lineBreaksReplaced = 0;
+        std::uint32_t unreadable = 0;
+    };
+    struct Dropped {
+        std::int32_t note;
+        std::string message;
+    };
+
+    explicit NoteTable(std::string sourceKind);
+
+    // Room for the notes of a source whose fields hold at most `textBytes`, so the table is
+    // filled without moving it: growing it as it filled cost a third of the read of a package.
+    void reserve(std::size_t textBytes);
+    std::int32_t addType(NoteType type);
+    NoteType& type(std::int32_t index) { return types_[static_cast<std::size_t>(index)]; }
+    // Adds a note whose fields are joined by the unit separator, or names it among the dropped
+    // ones when it is too large.
+    void addNote(std::int32_t type, std::string_view fields);
+
+    // What the notes came from, in Japanese, for the preview's summary ("Anki パッケージ").
+    const std::string& sourceKind() const noexcept { return sourceKind_; }
+    const std::vector<NoteType>& types() const noexcept { return types_; }
+    const std::vector<Note>& notes() const noexcept { return notes_; }
+    // Notes left out as they were read, in the order of their places.
+    const std::vector<Dropped>& dropped() const noexcept { return dropped_; }
+    const std::string& text() const noexcept { return text_; }
     std::string_view fieldsOf(const Note& note) const {
-        return std::string_view(text).substr(note.offset, note.length);
+        return std::string_view(text_).substr(note.offset, note.length);
     }
+    // The bit of a note's masks that stands for field n.
+    static std::uint32_t fieldBit(std::int32_t field) {
+        return std::uint32_t{1} << std::min<std::int32_t>(field, 31);
+    }
+
+private:
+    std::string sourceKind_;
+    std::vector<NoteType> types_;
+    std::vector<Note> notes_;
+    std::vector<Dropped> dropped_;
+    std::string text_;
+    std::int32_t read_ = 0;
 };
 
 } // namespace deck
