@@ -9,6 +9,7 @@
 #include "deck/Check.h"
 #include "deck/Export.h"
 #include "deck/Import.h"
+#include "deck/ImportSource.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -379,7 +380,7 @@ void DeckEditor::importCards() {
             return;
         std::optional<deck::ImportPreview> preview;
         try {
-            preview = deck::ImportPreview::parse(core::readWholeFile(*path));
+            preview = deck::importSource(core::readWholeFile(*path));
         } catch (const core::Exception& error) {
             dialogs_.showFailure(QString::fromUtf8("%1 を取り込めませんでした。\n%2")
                                      .arg(fileName(*path), QString::fromUtf8(error.what())));

@@ -35,8 +35,9 @@ public:
 
     enum class ImportTarget { NewDeck, AppendToDeck };
     // Shows what an import would give, row by row; the user imports it into a new deck or
-    // appends it to the open one (offered only when appending is possible), or cancels.
-    virtual std::optional<ImportTarget> confirmImport(const deck::ImportPreview& preview,
+    // appends it to the open one (offered only when appending is possible), or cancels. For a
+    // package the user may choose other fields for the columns, which changes the preview.
+    virtual std::optional<ImportTarget> confirmImport(deck::ImportPreview& preview,
                                                       const QString& sourceName) = 0;
 };
 
@@ -51,7 +52,7 @@ public:
     UnsavedAnswer askAboutUnsavedEdits(const QString& deckName) override;
     bool confirm(const QString& text, const QString& goAheadButton) override;
     void showFailure(const QString& text) override;
-    std::optional<ImportTarget> confirmImport(const deck::ImportPreview& preview,
+    std::optional<ImportTarget> confirmImport(deck::ImportPreview& preview,
                                               const QString& sourceName) override;
 
 private:

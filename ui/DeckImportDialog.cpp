@@ -3,7 +3,9 @@
 #include "deck/Import.h"
 
 #include <QAbstractTableModel>
+#include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFormLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
@@ -13,18 +15,23 @@
 #include <QVBoxLayout>
 
 namespace ui {
-namespace {
 
-QStringList columnTitles() {
-    return {QString::fromUtf8("問題"), QString::fromUtf8("解答"), QString::fromUtf8("解説")};
-}
-
-// The preview's cards, read-only; a cell is decoded only when the view asks for it.
+// The preview's cards, read-only; a cell is decoded only when the view asks for it. Columns
+// filled from notes carry the name of the field they come from.
 class PreviewModel : public QAbstractTableModel {
 public:
     PreviewModel(const deck::ImportPreview& preview, QObject* parent)
         : QAbstractTableModel(parent)
-        , preview_(preview) {}
+        , preview_(preview) {
+        nameColumns();
+    }
+
+    // The preview has changed under the model.
+    void refresh() {
+        beginResetModel();
+        nameColumns();
+        endResetModel();
+    }
 
     int rowCount(const QModelIndex& parent = {}) const override {
         return parent.isValid() ? 0 : preview_.cardCount();
@@ -42,18 +49,37 @@ public:
         if (role != Qt::DisplayRole)
             return {};
         if (orientation == Qt::Horizontal)
-            return columnTitles().value(section);
+            return titles_.value(section);
         return section + 1;
     }
 
 private:
+    void nameColumns() {
+        titles_ = {QString::fromUtf8("問題"), QString::fromUtf8("解答"), QString::fromUtf8("解説")};
+        if (preview_.noteSource().empty())
+            return;
+        const std::vector<std::string> names = preview_.fieldNames();
+        const deck::FieldChoice choice = preview_.fieldChoice();
+        const std::int32_t chosen[] = {choice.question, choice.answer, choice.explanation};
+        for (int column = 0; column < titles_.size(); ++column) {
+            const auto field = static_cast<std::size_t>(chosen[column]);
+            if (chosen[column] != deck::FieldChoice::kNoField && field < names.size())
+                titles_[column] +=
+                    QString::fromUtf8("（%1）").arg(QString::fromStdString(names[field]));
+        }
+    }
+
     const deck::ImportPreview& preview_;
+    QStringList titles_;
 };
 
-QString noteText(const deck::ImportNote& note) {
+namespace {
+
+QString noteText(const deck::ImportNote& note, bool fromNotes) {
     const QString kind = note.kind == deck::ImportNote::Kind::Skipped ? QString::fromUtf8("省略")
                                                                       : QString::fromUtf8("変更");
-    return QString::fromUtf8("%1 行目（%2）: %3")
+    return (fromNotes ? QString::fromUtf8("ノート %1（%2）: %3")
+                      : QString::fromUtf8("%1 行目（%2）: %3"))
         .arg(note.line)
         .arg(kind, QString::fromStdString(note.message));
 }
@@ -63,40 +89,28 @@ constexpr int kNotesShown = 1000;
 
 } // namespace
 
-DeckImportDialog::DeckImportDialog(const deck::ImportPreview& preview, const QString& sourceName,
+DeckImportDialog::DeckImportDialog(deck::ImportPreview& preview, const QString& sourceName,
                                    QWidget* parent)
-    : QDialog(parent) {
+    : QDialog(parent)
+    , preview_(preview) {
     setObjectName(QStringLiteral("DeckImportDialog"));
     setWindowTitle(QString::fromUtf8("インポートの確認 - %1").arg(sourceName));
     resize(720, 520);
 
-    auto* summary = new QLabel(
-        QString::fromUtf8("%1 枚のカードを取り込みます（%2、%3区切り）。")
-            .arg(preview.cardCount())
-            .arg(preview.encoding() == core::TextEncoding::Utf8 ? QStringLiteral("UTF-8")
-                                                                : QStringLiteral("Shift-JIS"))
-            .arg(preview.separator() == deck::Separator::Comma ? QString::fromUtf8("カンマ")
-                                                               : QString::fromUtf8("タブ")),
-        this);
-    summary->setTextFormat(Qt::PlainText);
+    summary_ = new QLabel(this);
+    summary_->setTextFormat(Qt::PlainText);
 
     auto* cards = new QTableView(this);
     cards->setObjectName(QStringLiteral("previewCards"));
-    cards->setModel(new PreviewModel(preview, cards));
+    model_ = new PreviewModel(preview, cards);
+    cards->setModel(model_);
     cards->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     cards->horizontalHeader()->setStretchLastSection(true);
     cards->setEditTriggers(QAbstractItemView::NoEditTriggers);
 
-    auto* notes = new QListWidget(this);
-    notes->setObjectName(QStringLiteral("importNotes"));
-    const auto& all = preview.notes();
-    for (std::size_t i = 0; i < all.size() && i < kNotesShown; ++i)
-        notes->addItem(noteText(all[i]));
-    if (all.size() > kNotesShown)
-        notes->addItem(QString::fromUtf8("ほか %1 件").arg(all.size() - kNotesShown));
-    auto* notesTitle = new QLabel(all.empty() ? QString::fromUtf8("変更・省略した行はありません。")
-                                              : QString::fromUtf8("変更・省略した行:"),
-                                  this);
+    notes_ = new QListWidget(this);
+    notes_->setObjectName(QStringLiteral("importNotes"));
+    notesTitle_ = new QLabel(this);
 
     newDeck_ = new QRadioButton(QString::fromUtf8("新しいデッキにする(&N)"), this);
     newDeck_->setObjectName(QStringLiteral("importAsNewDeck"));
@@ -112,13 +126,77 @@ DeckImportDialog::DeckImportDialog(const deck::ImportPreview& preview, const QSt
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(summary);
+    layout->addWidget(summary_);
+    if (!preview.noteSource().empty())
+        layout->addWidget(fieldChoice());
     layout->addWidget(cards, 3);
-    layout->addWidget(notesTitle);
-    layout->addWidget(notes, 1);
+    layout->addWidget(notesTitle_);
+    layout->addWidget(notes_, 1);
     layout->addWidget(newDeck_);
     layout->addWidget(append_);
     layout->addWidget(buttons);
+    showPreview();
+}
+
+// One list a column: the notes' fields by number and name, the explanation also none.
+QWidget* DeckImportDialog::fieldChoice() {
+    auto* box = new QWidget(this);
+    auto* form = new QFormLayout(box);
+    form->setContentsMargins(0, 0, 0, 0);
+    const std::vector<std::string> names = preview_.fieldNames();
+    const deck::FieldChoice choice = preview_.fieldChoice();
+    const std::int32_t chosen[] = {choice.question, choice.answer, choice.explanation};
+    const char* const labels[] = {
+        "問題にするフィールド(&Q):", "解答にするフィールド(&W):", "解説にするフィールド(&E):"};
+    const char* const objectNames[] = {"questionField", "answerField", "explanationField"};
+    for (std::size_t column = 0; column < fields_.size(); ++column) {
+        auto* list = new QComboBox(box);
+        list->setObjectName(QString::fromLatin1(objectNames[column]));
+        for (std::size_t field = 0; field < names.size(); ++field)
+            list->addItem(
+                QStringLiteral("%1: %2").arg(field + 1).arg(QString::fromStdString(names[field])),
+                static_cast<int>(field));
+        // The question must come from some field; the others may stay empty.
+        if (column > 0)
+            list->addItem(QString::fromUtf8("（なし）"), deck::FieldChoice::kNoField);
+        const int current = list->findData(chosen[column]);
+        list->setCurrentIndex(current >= 0 ? current : list->count() - 1);
+        connect(list, &QComboBox::currentIndexChanged, this, &DeckImportDialog::chooseFields);
+        form->addRow(QString::fromUtf8(labels[column]), list);
+        fields_[column] = list;
+    }
+    return box;
+}
+
+void DeckImportDialog::chooseFields() {
+    preview_.chooseFields({fields_[0]->currentData().toInt(), fields_[1]->currentData().toInt(),
+                           fields_[2]->currentData().toInt()});
+    model_->refresh();
+    showPreview();
+}
+
+void DeckImportDialog::showPreview() {
+    const bool fromNotes = !preview_.noteSource().empty();
+    const QString source = fromNotes ? QString::fromStdString(std::string(preview_.noteSource()))
+                                     : QString::fromUtf8("%1、%2区切り")
+                                           .arg(preview_.encoding() == core::TextEncoding::Utf8
+                                                    ? QStringLiteral("UTF-8")
+                                                    : QStringLiteral("Shift-JIS"))
+                                           .arg(preview_.separator() == deck::Separator::Comma
+                                                    ? QString::fromUtf8("カンマ")
+                                                    : QString::fromUtf8("タブ"));
+    summary_->setText(QString::fromUtf8("%1 枚のカードを取り込みます（%2）。")
+                          .arg(preview_.cardCount())
+                          .arg(source));
+    notes_->clear();
+    const auto& all = preview_.notes();
+    for (std::size_t i = 0; i < all.size() && i < kNotesShown; ++i)
+        notes_->addItem(noteText(all[i], fromNotes));
+    if (all.size() > kNotesShown)
+        notes_->addItem(QString::fromUtf8("ほか %1 件").arg(all.size() - kNotesShown));
+    const QString what = fromNotes ? QString::fromUtf8("ノート") : QString::fromUtf8("行");
+    notesTitle_->setText(all.empty() ? QString::fromUtf8("変更・省略した%1はありません。").arg(what)
+                                     : QString::fromUtf8("変更・省略した%1:").arg(what));
 }
 
 DeckEditorDialogs::ImportTarget DeckImportDialog::target() const {

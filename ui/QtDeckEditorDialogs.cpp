@@ -25,7 +25,10 @@ FileDialogSettings settingsFor(DeckEditorDialogs::FileKind kind) {
     case DeckEditorDialogs::FileKind::Import:
         return {"ImportFileDialog",
                 "インポート",
-                {QString::fromUtf8("タブ・カンマ区切りテキスト (*.txt *.tsv *.csv)"), all},
+                {QString::fromUtf8("取り込めるファイル (*.txt *.tsv *.csv *.apkg *.colpkg *.db)"),
+                 QString::fromUtf8("タブ・カンマ区切りテキスト (*.txt *.tsv *.csv)"),
+                 QString::fromUtf8("Anki のパッケージ (*.apkg *.colpkg)"),
+                 QString::fromUtf8("Mnemosyne のデータベース (*.db)"), all},
                 ""};
     case DeckEditorDialogs::FileKind::Export:
         return {"ExportFileDialog",
@@ -113,7 +116,7 @@ void QtDeckEditorDialogs::showFailure(const QString& text) {
 }
 
 std::optional<DeckEditorDialogs::ImportTarget>
-QtDeckEditorDialogs::confirmImport(const deck::ImportPreview& preview, const QString& sourceName) {
+QtDeckEditorDialogs::confirmImport(deck::ImportPreview& preview, const QString& sourceName) {
     DeckImportDialog dialog(preview, sourceName, &owner_);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;

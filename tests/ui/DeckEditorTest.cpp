@@ -20,7 +20,7 @@
 #include <QtTest>
 
 std::optional<ui::DeckEditorDialogs::ImportTarget>
-FakeDeckEditorDialogs::confirmImport(const deck::ImportPreview& preview, const QString&) {
+FakeDeckEditorDialogs::confirmImport(deck::ImportPreview& preview, const QString&) {
     importCardsShown = preview.cardCount();
     return next(importAnswers, std::optional<ImportTarget>());
 }

@@ -37,7 +37,7 @@ public:
         return next(confirmAnswers, false);
     }
     void showFailure(const QString& text) override { failures << text; }
-    std::optional<ImportTarget> confirmImport(const deck::ImportPreview& preview,
+    std::optional<ImportTarget> confirmImport(deck::ImportPreview& preview,
                                               const QString&) override;
 
 private:
