@@ -15,7 +15,7 @@ namespace {
 constexpr std::uint32_t kVersionField = 1;
 constexpr std::uint64_t kLatestVersion = 3;
 
-ByteBuffer collectionOf(const ZipArchive& archive) {
+ByteBuffer collectionOf(ZipArchive& archive) {
     std::uint64_t version = 0;
     if (archive.has("meta"))
         version = varintField(archive.read("meta").view(), kVersionField).value_or(0);
@@ -40,7 +40,7 @@ bool looksLikeZip(std::string_view bytes) {
 }
 
 NoteTable readAnkiPackage(std::string_view bytes) {
-    const ZipArchive archive(bytes);
+    ZipArchive archive(bytes);
     SqliteDatabase database(collectionOf(archive));
     if (!isAnkiCollection(database))
         throw ImportError("パッケージの中のデータベースが Anki のコレクションではありません");

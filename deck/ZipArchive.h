@@ -5,8 +5,6 @@
 #include <string>
 #include <string_view>
 
-struct zip;
-
 namespace deck {
 
 // A zip file held in memory, whose entries are read by name into memory: nothing is written to
@@ -20,14 +18,20 @@ public:
     ZipArchive(const ZipArchive&) = delete;
     ZipArchive& operator=(const ZipArchive&) = delete;
 
-    bool has(const char* name) const;
+    bool has(const char* name);
     // The entry's bytes; raises ImportError for an entry that is missing, broken, encrypted or
     // unpacks too far.
-    ByteBuffer read(const char* name) const;
+    ByteBuffer read(const char* name);
+
+    // Where the reader stands in the bytes, for minizip's file functions.
+    struct Cursor {
+        std::string_view bytes;
+        std::size_t at = 0;
+    };
 
 private:
-    std::size_t archiveSize_;
-    zip* archive_ = nullptr;
+    Cursor cursor_;
+    void* archive_ = nullptr;
 };
 
 } // namespace deck

@@ -1,9 +1,14 @@
 #include "PackageWriter.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <minizip/zip.h>
 #include <sqlite3.h>
 #include <stdexcept>
-#include <zip.h>
+#include <unistd.h>
 #include <zstd.h>
 
 namespace package_writer {
@@ -160,30 +165,28 @@ std::string database(const std::string& sql) {
 }
 
 std::string zip(const Entries& entries, bool deflate) {
-    zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
-    zip_source_keep(buffer);
-    zip_t* archive = zip_open_from_source(buffer, ZIP_TRUNCATE, &error);
+    // minizip writes to a file; the zip is read back and the file removed.
+    char path[] = "/tmp/pelnaro-zip-XXXXXX";
+    const int descriptor = ::mkstemp(path);
+    if (descriptor < 0)
+        throw std::runtime_error("mkstemp");
+    ::close(descriptor);
+    zipFile archive = zipOpen64(path, APPEND_STATUS_CREATE);
     if (archive == nullptr)
-        throw std::runtime_error("zip_open_from_source");
+        throw std::runtime_error("zipOpen64");
     for (const auto& [name, bytes] : entries) {
-        zip_source_t* entry = zip_source_buffer(archive, bytes.data(), bytes.size(), 0);
-        const zip_int64_t index =
-            zip_file_add(archive, name.c_str(), entry, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
-        zip_set_file_compression(archive, static_cast<zip_uint64_t>(index),
-                                 deflate ? ZIP_CM_DEFLATE : ZIP_CM_STORE, 0);
+        zip_fileinfo info{};
+        if (zipOpenNewFileInZip64(archive, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr,
+                                  deflate ? Z_DEFLATED : 0, Z_DEFAULT_COMPRESSION, 0) != ZIP_OK ||
+            zipWriteInFileInZip(archive, bytes.data(), static_cast<unsigned>(bytes.size())) !=
+                ZIP_OK ||
+            zipCloseFileInZip(archive) != ZIP_OK)
+            throw std::runtime_error("zip entry " + name);
     }
-    if (zip_close(archive) != 0)
-        throw std::runtime_error("zip_close");
-    zip_stat_t stat;
-    zip_source_stat(buffer, &stat);
-    std::string out(stat.size, '\0');
-    zip_source_open(buffer);
-    zip_source_read(buffer, out.data(), out.size());
-    zip_source_close(buffer);
-    zip_source_free(buffer);
-    zip_error_fini(&error);
+    zipClose(archive, nullptr);
+    std::ifstream file(path, std::ios::binary);
+    std::string out((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::remove(path);
     return out;
 }
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 // Anki packages and collections written as the format is documented, with the system's SQLite,
-// zstd and libzip, for the import's tests and benchmark.
+// zstd and minizip, for the import's tests and benchmark.
 namespace package_writer {
 
 struct NoteType {
