@@ -45,7 +45,7 @@ public:
     UnsavedAnswer askAboutUnsavedEdits(const QString&) override { return UnsavedAnswer::Discard; }
     bool confirm(const QString&, const QString&) override { return false; }
     void showFailure(const QString& text) override { throw std::runtime_error(text.toStdString()); }
-    std::optional<ImportTarget> confirmImport(const deck::ImportPreview&, const QString&) override {
+    std::optional<ImportTarget> confirmImport(deck::ImportPreview&, const QString&) override {
         return std::nullopt;
     }
 
