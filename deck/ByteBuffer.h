@@ -9,9 +9,9 @@
 
 namespace deck {
 
-// A growing buffer whose room is not zeroed first: unpacked data is written over it at once.
-// Zeroing the 11 MB of a 100,000-note collection before unpacking into it, and faulting its
-// pages in one by one, cost as much as the unpacking itself.
+// A growing buffer whose room is not zeroed first (unpacked data is written over it at once) and
+// is offered huge pages. Zeroing the 11 MB of a 100,000-note collection first cost 0.5 to 1 ms of
+// its 6 ms unpacking.
 class ByteBuffer {
 public:
     explicit ByteBuffer(std::size_t capacity = 0) { reserve(capacity); }

@@ -70,8 +70,6 @@ SqliteDatabase::SqliteDatabase(ByteBuffer bytes)
         db_ = nullptr;
         fail(code);
     }
-    // Pages are then read where they lie in the bytes, not copied into SQLite's cache.
-    sqlite3_exec(db_, "PRAGMA mmap_size = 1073741824", nullptr, nullptr, nullptr);
 }
 
 SqliteDatabase::~SqliteDatabase() {
