@@ -148,11 +148,17 @@ TEST(PackageImport, TakesTheChosenFieldsAndChoosesAgain) {
     EXPECT_EQ(notes(preview), "2 skip 問題が空です\n");
 }
 
-TEST(PackageImport, ReadsABareCollectionAndStillTakesText) {
+TEST(PackageImport, ReadsBareDatabasesAndStillTakesText) {
     EXPECT_EQ(cards(importBytes(pw::collection(pw::Schema::Tables, pw::basicTypes(),
                                                {{pw::kBasic, "a\x1f"
                                                              "b"}}))),
               "a|b|\n");
+    const ImportPreview mnemosyne = importBytes(
+        pw::database("CREATE TABLE facts (_id integer primary key, id text);"
+                     "CREATE TABLE cards (_id integer primary key, question text, answer text);"
+                     "INSERT INTO cards VALUES (2, 'dog', '犬'), (1, '<b>cat</b>', '猫<br>ねこ')"));
+    EXPECT_EQ(cards(mnemosyne), "cat|猫 ねこ|\ndog|犬|\n");
+    EXPECT_EQ(mnemosyne.fieldNames(), (std::vector<std::string>{"question", "answer"}));
     EXPECT_EQ(cards(importBytes("a\tb\n")), "a|b|\n");
 }
 
