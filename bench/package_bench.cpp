@@ -111,8 +111,8 @@ void importCurrent(benchmark::State& state) {
 void printRatio(const bench::FastestRuns& figures, const char* what, const std::string& ours,
                 double limit) {
     const double cpu = figures.cpuMilliseconds(ours) / figures.cpuMilliseconds("selectFlds");
-    std::printf("  %-58s %6.2f  (at most %.1f)  %-13s wall %6.2f\n", what, cpu, limit,
-                cpu <= limit ? "holds" : "DOES NOT HOLD",
+    std::printf("  %-58s %6.2f  (at most %.1f)  %-13s %5.1f ms, wall %6.2f\n", what, cpu, limit,
+                cpu <= limit ? "holds" : "DOES NOT HOLD", figures.cpuMilliseconds(ours),
                 figures.milliseconds(ours) / figures.milliseconds("selectFlds"));
 }
 

@@ -15,16 +15,22 @@ namespace {
 // As for a text file: the first notes are named, the rest counted.
 constexpr std::size_t kNotesShown = 1000;
 
-std::string_view nthField(std::string_view fields, std::int32_t n) {
-    if (n < 0)
-        return {};
-    for (std::int32_t field = 0; field < n; ++field) {
-        const std::size_t separator = fields.find(NoteTable::kFieldSeparator);
-        if (separator == std::string_view::npos)
-            return {};
-        fields.remove_prefix(separator + 1);
+// The chosen fields of a note, found in one pass over it; a field the note lacks is empty.
+std::array<std::string_view, 3> chosenFields(std::string_view fields,
+                                             const std::array<std::int32_t, 3>& columns,
+                                             std::int32_t lastChosen) {
+    std::array<std::string_view, 3> chosen{};
+    for (std::int32_t field = 0; field <= lastChosen; ++field) {
+        const std::size_t end = fields.find(NoteTable::kFieldSeparator);
+        for (std::size_t column = 0; column < columns.size(); ++column) {
+            if (columns[column] == field)
+                chosen[column] = fields.substr(0, end);
+        }
+        if (end == std::string_view::npos)
+            break;
+        fields.remove_prefix(end + 1);
     }
-    return fields.substr(0, fields.find(NoteTable::kFieldSeparator));
+    return chosen;
 }
 
 class Report {
@@ -87,6 +93,7 @@ void ImportPreview::chooseFields(FieldChoice choice) {
         if (column != FieldChoice::kNoField)
             chosen |= NoteTable::fieldBit(column);
     }
+    const std::int32_t lastChosen = *std::max_element(columns.begin(), columns.end());
     std::int64_t lastNote = 0;
     for (const NoteTable::Note& note : table.notes()) {
         reportDroppedBefore(note.number);
@@ -102,9 +109,9 @@ void ImportPreview::chooseFields(FieldChoice choice) {
                        "UTF-8 として読めないバイトがあります");
             continue;
         }
-        const std::string_view fields = table.fieldsOf(note);
-        const std::string_view question = nthField(fields, choice.question);
-        if (question.empty()) {
+        const std::array<std::string_view, 3> fields =
+            chosenFields(table.fieldsOf(note), columns, lastChosen);
+        if (fields[0].empty()) {
             const bool media = choice.question != FieldChoice::kNoField &&
                                (note.mediaDropped & NoteTable::fieldBit(choice.question)) != 0;
             report.add(note.number, ImportNote::Kind::Skipped,
@@ -112,9 +119,8 @@ void ImportPreview::chooseFields(FieldChoice choice) {
                              : "問題が空です");
             continue;
         }
-        out.addField(question);
-        out.addField(nthField(fields, choice.answer));
-        out.addField(nthField(fields, choice.explanation));
+        for (const std::string_view field : fields)
+            out.addField(field);
         if ((note.mediaDropped & chosen) != 0)
             report.add(note.number, ImportNote::Kind::Changed, "画像と音声は取り込みません");
         if ((note.lineBreaksReplaced & chosen) != 0)
