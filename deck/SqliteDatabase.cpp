@@ -77,7 +77,9 @@ SqliteDatabase::~SqliteDatabase() {
 }
 
 bool SqliteDatabase::hasTable(std::string_view name) {
-    Query tables(*this, "SELECT name FROM sqlite_schema WHERE type = 'table'");
+    // A virtual table would run a module's code over the file's own data: it is no table here.
+    Query tables(*this, "SELECT name FROM sqlite_schema WHERE type = 'table' AND "
+                        "sql NOT LIKE 'CREATE VIRTUAL%'");
     while (tables.next()) {
         if (tables.text(0) == name)
             return true;

@@ -217,6 +217,11 @@ TEST(PackageImport, RefusesHostilePackagesWithAMessage) {
                             "CREATE VIEW notes AS WITH RECURSIVE r(x) AS (SELECT 1 UNION ALL "
                             "SELECT x + 1 FROM r) SELECT x AS id, 1 AS mid, 'a' AS flds FROM r")}}),
          "パッケージの中のデータベースが Anki のコレクションではありません"},
+        {"notes as a virtual table",
+         pw::zip({{"collection.anki2",
+                   pw::database("CREATE TABLE col (models text);"
+                                "CREATE VIRTUAL TABLE notes USING fts5(mid, flds)")}}),
+         "パッケージの中のデータベースが Anki のコレクションではありません"},
         {"other database", pw::database("CREATE TABLE things (x)"),
          "知らないデータベースです（Anki のコレクションでも Mnemosyne "
          "のデータベースでもありません）"},
