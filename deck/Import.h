@@ -30,7 +30,7 @@ struct ImportNote {
     std::string message;
 };
 
-struct NoteTable;
+class NoteTable;
 
 // Which fields of another program's notes become a card's question, answer and explanation,
 // counted from 0; kNoField leaves the column empty.

@@ -106,7 +106,7 @@ void ImportPreview::chooseFields(FieldChoice choice) {
         }
         if ((note.unreadable & chosen) != 0) {
             report.add(note.number, ImportNote::Kind::Skipped,
-                       "UTF-8 として読めないバイトがあります");
+                       "読めないバイト（UTF-8 でないバイトか NUL）があります");
             continue;
         }
         const std::array<std::string_view, 3> fields =

@@ -14,11 +14,12 @@ namespace {
 // A note of 30 bytes of fields is about the smallest a flashcard has; fewer are reserved for.
 constexpr std::size_t kSmallestNote = 30;
 
-// The bytes that may start markup, a media reference or a line break. (A reference may also
-// spell the unit separator, which plainText() then makes a space.)
+// The bytes that may start markup, a media reference or a line break, and NUL, which no deck
+// line can hold. (A reference may also spell the unit separator, which plainText() then makes a
+// space.)
 constexpr std::array<bool, 256> kSpecialBytes = [] {
     std::array<bool, 256> special{};
-    for (const unsigned char byte : std::string_view("<&[\r\n"))
+    for (const unsigned char byte : std::string_view("<&[\r\n\0", 6))
         special[byte] = true;
     return special;
 }();
@@ -113,7 +114,7 @@ void NoteTable::addNote(std::int32_t type, std::string_view fields) {
     for (;;) {
         const std::size_t end = fields.find(kFieldSeparator);
         const std::string_view field = fields.substr(0, end);
-        if (!core::isValidUtf8(field)) {
+        if (!core::isValidUtf8(field) || field.find('\0') != std::string_view::npos) {
             note.unreadable |= fieldBit(index);
         } else if (isPlain(field)) {
             text_ += field;

@@ -40,6 +40,7 @@ public:
         // Bit n for field n (the last bit for every field past it): what making it plain did.
         std::uint32_t mediaDropped = 0;
         std::uint32_t lineBreaksReplaced = 0;
+        // Not UTF-8, or holding a NUL.
         std::uint32_t unreadable = 0;
     };
     struct Dropped {

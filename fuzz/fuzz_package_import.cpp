@@ -1,8 +1,9 @@
-// Any bytes handed to the import as a package or a database: a file that gives no cards must be
-// refused with ImportError, never a crash; the cards it gives are lines a deck can hold, and
-// every choice of fields gives such cards too.
+// Any bytes handed to the import as a package or a database (a zip or SQLite file): a file that
+// gives no cards must be refused with ImportError, never a crash; the cards it gives are lines a
+// deck can hold, and every choice of fields gives such cards too.
 
 #include "FuzzCheck.h"
+#include "deck/AnkiPackage.h"
 #include "deck/ImportSource.h"
 
 #include <cstdint>
@@ -26,6 +27,10 @@ void requireDeckLines(const deck::ImportPreview& preview) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    // Text goes to the table import, which fuzz_deck_import covers.
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    if (!deck::looksLikeZip(bytes) && !bytes.starts_with({"SQLite format 3\0", 16}))
+        return 0;
     std::shared_ptr<char[]> copy(new char[size + 1]);
     std::copy(data, data + size, copy.get());
     try {

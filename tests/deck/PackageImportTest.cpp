@@ -105,6 +105,9 @@ const std::vector<pw::Note> kMixedNotes{
     {pw::kBasic, "line1\nline2\x1f[sound:x.mp3]answer\x1f"},
     {pw::kBasic, "\xff\xfe\x1f"
                  "bad"},
+    {pw::kBasic, std::string("nul\0byte\x1f"
+                             "b",
+                             10)},
     {pw::kBasic, "\x1fno question"},
     {pw::kBasic, "plain\x1f"
                  "as it stands"},
@@ -120,8 +123,9 @@ TEST_P(PackageLayouts, GiveTheSameCardsAndReports) {
                               "3 skip 問題が画像か音声だけです（画像と音声は取り込みません）\n"
                               "4 画像と音声は取り込みません\n"
                               "4 フィールドの中の改行を空白にしました\n"
-                              "5 skip UTF-8 として読めないバイトがあります\n"
-                              "6 skip 問題が空です\n");
+                              "5 skip 読めないバイト（UTF-8 でないバイトか NUL）があります\n"
+                              "6 skip 読めないバイト（UTF-8 でないバイトか NUL）があります\n"
+                              "7 skip 問題が空です\n");
     EXPECT_EQ(preview.noteSource(), "Anki パッケージ");
     EXPECT_EQ(preview.fieldNames(), (std::vector<std::string>{"Front", "Back"}));
     EXPECT_EQ(preview.encoding(), core::TextEncoding::Utf8);
