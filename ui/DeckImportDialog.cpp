@@ -120,7 +120,7 @@ DeckImportDialog::DeckImportDialog(deck::ImportPreview& preview, const QString& 
     newDeck_->setChecked(true);
 
     auto* buttons = new QDialogButtonBox(this);
-    buttons->addButton(QString::fromUtf8("取り込む"), QDialogButtonBox::AcceptRole);
+    import_ = buttons->addButton(QString::fromUtf8("取り込む"), QDialogButtonBox::AcceptRole);
     buttons->addButton(QString::fromUtf8("キャンセル"), QDialogButtonBox::RejectRole);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -188,6 +188,8 @@ void DeckImportDialog::showPreview() {
     summary_->setText(QString::fromUtf8("%1 枚のカードを取り込みます（%2）。")
                           .arg(preview_.cardCount())
                           .arg(source));
+    // A choice of fields that leaves no card has nothing to import.
+    import_->setEnabled(preview_.cardCount() > 0);
     notes_->clear();
     const auto& all = preview_.notes();
     for (std::size_t i = 0; i < all.size() && i < kNotesShown; ++i)

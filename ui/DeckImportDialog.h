@@ -8,6 +8,7 @@
 class QComboBox;
 class QLabel;
 class QListWidget;
+class QPushButton;
 class QRadioButton;
 
 namespace deck {
@@ -42,6 +43,7 @@ private:
     std::array<QComboBox*, 3> fields_{};
     QRadioButton* newDeck_ = nullptr;
     QRadioButton* append_ = nullptr;
+    QPushButton* import_ = nullptr;
 };
 
 } // namespace ui

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTableView>
 #include <QtTest>
 
@@ -16,9 +17,11 @@ namespace {
 
 deck::ImportPreview vocabularyPreview() {
     namespace pw = package_writer;
-    const std::string package = pw::package(
-        pw::Layout::Anki21b, {{7, "Vocab", {"English", "日本語", "例文"}}},
-        {{7, "cat\x1f猫\x1fThe cat sleeps."}, {7, "run\x1f走る\x1f"}, {7, "\x1fなし\x1f"}});
+    const std::string package =
+        pw::package(pw::Layout::Anki21b, {{7, "Vocab", {"English", "日本語", "例文", "メモ"}}},
+                    {{7, "cat\x1f猫\x1fThe cat sleeps.\x1f"},
+                     {7, "run\x1f走る\x1f\x1f"},
+                     {7, "\x1fなし\x1f\x1f"}});
     std::shared_ptr<char[]> bytes(new char[package.size()]);
     std::copy(package.begin(), package.end(), bytes.get());
     return deck::importSource(core::FileBytes{std::move(bytes), package.size()});
@@ -62,6 +65,12 @@ void DeckImportDialogTest::namesTheFieldsAndFollowsAnotherChoice() {
     QCOMPARE(notes->count(), 0);
     QVERIFY(dialog.findChild<QLabel*>()->text().startsWith(QString::fromUtf8("3 枚のカード")));
     QCOMPARE(preview.fieldChoice(), (deck::FieldChoice{1, 1, deck::FieldChoice::kNoField}));
+
+    auto* importButton = dialog.findChild<QPushButton*>();
+    QVERIFY(importButton && importButton->isEnabled());
+    question->setCurrentIndex(3);
+    QCOMPARE(cards->model()->rowCount(), 0);
+    QVERIFY(!importButton->isEnabled());
 }
 
 REGISTER_UI_TEST(DeckImportDialogTest);
