@@ -2,6 +2,7 @@
 
 #include "Export.h"
 #include "Import.h"
+#include "ImportSource.h"
 #include "SaveName.h"
 #include "core/Errors.h"
 #include "core/FileStamp.h"
@@ -235,7 +236,7 @@ void EditorSession::importCards() {
     const std::string sourceName = core::displayPath(path->filename());
     std::optional<ImportPreview> preview;
     try {
-        preview = ImportPreview::parse(core::readWholeFile(*path));
+        preview = importSource(core::readWholeFile(*path));
     } catch (const core::Exception& error) {
         dialogs_.showFailure(withText("%1 を取り込めませんでした。\n", sourceName) + error.what());
         return;

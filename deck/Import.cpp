@@ -335,6 +335,8 @@ ImportPreview ImportPreview::parseText(core::FileBytes source, ImportOptions opt
 }
 
 std::string ImportPreview::deckEncodingSummary() const {
+    if (noteTable_)
+        return "ノートの文字をそのまま持てる UTF-8 のデッキにします";
     if (deckEncodingExported_)
         return "書き出したときと同じ " + std::string(encodingName(deckEncoding_)) +
                " のデッキにします";

@@ -7,6 +7,7 @@
 #include "core/TextCodec.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -41,6 +42,18 @@ struct ImportNote {
     std::string message;
 };
 
+class NoteTable;
+
+// Which fields of another program's notes become a card's question, answer and explanation,
+// counted from 0; kNoField leaves the column empty.
+struct FieldChoice {
+    static constexpr std::int32_t kNoField = -1;
+    std::int32_t question = 0;
+    std::int32_t answer = 1;
+    std::int32_t explanation = 2;
+    bool operator==(const FieldChoice&) const = default;
+};
+
 // The cards a text file would give, before they become a deck: tab- or comma-separated text
 // (RFC 4180 quoting) in UTF-8 (with or without BOM) or Shift-JIS, two or three columns
 // (question, answer, explanation), optional leading "#key:value" lines, fields of simple HTML,
@@ -58,6 +71,11 @@ public:
     static ImportPreview parse(core::FileBytes source, ImportOptions options = {});
     // The same source read again with other options; its buffer is shared, not copied.
     ImportPreview parsedAgain(ImportOptions options) const { return parse(source_, options); }
+
+    // The cards of another program's notes (a package or a database), one a note, with the
+    // fields chosen for the columns. Notes that make no card are reported: cloze notes, notes
+    // whose question is empty or only a picture or a sound.
+    static ImportPreview fromNotes(std::shared_ptr<const NoteTable> notes, FieldChoice choice = {});
 
     std::int32_t cardCount() const noexcept { return core::deck_layout::cardCount(lines_.count()); }
     std::string cellText(Cell cell) const;
@@ -82,6 +100,15 @@ public:
     // The lines handed over without a copy; the preview has no cards after.
     core::LineList takeLines() noexcept { return std::move(lines_); }
 
+    // For cards from notes: what they came from ("Anki パッケージ"), the names of the fields a
+    // column may take (those of the note type most notes have, then "フィールド N" for more
+    // fields of other types), and the fields taken; another choice makes the cards again.
+    // Empty and without effect for a text file.
+    std::string_view noteSource() const noexcept;
+    std::vector<std::string> fieldNames() const;
+    FieldChoice fieldChoice() const noexcept { return fieldChoice_; }
+    void chooseFields(FieldChoice choice);
+
 private:
     // parse() once the source is known to be no empty file or UTF-16.
     static ImportPreview parseText(core::FileBytes source, ImportOptions options);
@@ -99,6 +126,8 @@ private:
     std::string deckName_;
     std::optional<std::int32_t> unlearnedCount_;
     std::optional<std::int32_t> fontSize_;
+    std::shared_ptr<const NoteTable> noteTable_;
+    FieldChoice fieldChoice_;
 };
 
 // A source that gives no cards at all.

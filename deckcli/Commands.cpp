@@ -5,6 +5,7 @@
 #include "deck/Document.h"
 #include "deck/Export.h"
 #include "deck/ImportEncoding.h"
+#include "deck/ImportSource.h"
 
 #include <filesystem>
 #include <system_error>
@@ -43,6 +44,23 @@ void saveDocument(deck::Document& document, const std::filesystem::path& target,
     document.save(target, encoding);
 }
 
+// Which of the notes' fields became which column, by name, so a wrong guess shows at once.
+void reportFields(const deck::ImportPreview& preview, const std::filesystem::path& source,
+                  std::ostream& report) {
+    const std::vector<std::string> names = preview.fieldNames();
+    const auto name = [&](std::int32_t field) -> std::string {
+        if (field == deck::FieldChoice::kNoField)
+            return "（なし）";
+        const auto index = static_cast<std::size_t>(field);
+        return std::to_string(field + 1) +
+               (index < names.size() ? " " + names[index] : "（ありません）");
+    };
+    const deck::FieldChoice fields = preview.fieldChoice();
+    report << core::displayPath(source) << ": " << preview.noteSource() << "、問題 ← "
+           << name(fields.question) << "、答え ← " << name(fields.answer) << "、解説 ← "
+           << name(fields.explanation) << "（--fields で変えられます）\n";
+}
+
 } // namespace
 
 int check(const Options& options, std::ostream& out) {
@@ -59,7 +77,12 @@ int importDeck(const Options& options, std::ostream& report) {
     const std::filesystem::path& source = options.files[0];
     const std::filesystem::path& target = options.files[1];
     refuseToReplace(options, target);
-    auto preview = deck::ImportPreview::parse(core::readWholeFile(source), options.import);
+    auto preview = deck::importSource(core::readWholeFile(source), options.import,
+                                      options.fields.value_or(deck::FieldChoice{}));
+    if (options.fields && preview.noteSource().empty())
+        throw UsageError("--fields は Anki のパッケージと Mnemosyne のデータベースにだけ使えます");
+    if (!preview.noteSource().empty())
+        reportFields(preview, source, report);
     for (const deck::ImportNote& note : preview.notes()) {
         report << core::displayPath(source) << ':' << note.line << ": "
                << (note.kind == deck::ImportNote::Kind::Skipped ? "飛ばしました: " : "直しました: ")

@@ -1,6 +1,37 @@
 #include "Options.h"
 
+#include <charconv>
+
 namespace deckcli {
+
+namespace {
+
+// "2,1,3" or "2,1": the fields counted from 1, the explanation optional.
+deck::FieldChoice fieldChoice(const std::string& text) {
+    const UsageError wrong("--fields には「2,1,3」のように、問題、解答、解説にするフィールドの番号"
+                           "（1 から）を 2 つか 3 つ書きます: " +
+                           text);
+    std::vector<std::int32_t> numbers;
+    const char* at = text.data();
+    const char* const end = text.data() + text.size();
+    while (at != end || numbers.empty()) {
+        std::int32_t number = 0;
+        const auto [next, error] = std::from_chars(at, end, number);
+        if (error != std::errc() || number < 1 || number > 1000)
+            throw wrong;
+        numbers.push_back(number - 1);
+        at = next;
+        if (at != end && *at++ != ',')
+            throw wrong;
+        if (at == end && text.back() == ',')
+            throw wrong;
+    }
+    if (numbers.size() < 2 || numbers.size() > 3)
+        throw wrong;
+    return {numbers[0], numbers[1], numbers.size() == 3 ? numbers[2] : deck::FieldChoice::kNoField};
+}
+
+} // namespace
 
 Options readOptions(const std::vector<std::string>& arguments) {
     Options options;
@@ -33,6 +64,8 @@ Options readOptions(const std::vector<std::string>& arguments) {
             options.import.headerRow = deck::HeaderRow::No;
         } else if (argument == "--title") {
             options.title = value();
+        } else if (argument == "--fields") {
+            options.fields = fieldChoice(value());
         } else if (argument == "--encoding") {
             const std::string& name = value();
             if (name == "utf8" || name == "utf-8" || name == "UTF-8")

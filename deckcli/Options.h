@@ -17,6 +17,9 @@ struct Options {
     std::optional<core::TextEncoding> encoding;
     deck::ImportOptions import;
     std::optional<std::string> title;
+    // For a package or a database: the fields of its notes taken as question, answer and
+    // explanation ("--fields 2,1,3", counted from 1 on the command line).
+    std::optional<deck::FieldChoice> fields;
     // Replace an output file that exists; without it such a file is refused, so no deck is lost
     // to a slip of the arguments.
     bool force = false;

@@ -8,6 +8,7 @@ set -eu
 packages="g++ cmake make pkg-config
 qt6-base-dev libxkbcommon-dev
 libgtest-dev libgmock-dev libbenchmark-dev
+libsqlite3-dev libzstd-dev libminizip-dev
 clang libclang-rt-14-dev llvm
 fonts-ipafont-gothic
 desktop-file-utils

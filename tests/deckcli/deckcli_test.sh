@@ -2,6 +2,8 @@
 # The command line's exit statuses and what it writes, each case in a fresh scratch folder.
 set -u
 tool=$1
+# Packages written by other flashcard programs; their cases are left out where they are missing.
+peer_decks=${2:-}
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 cd "$scratch" || exit 1
@@ -113,6 +115,20 @@ expect 2 "an option without its value" "$tool" due reviews/deck.dat --at
 expect 3 "due of a missing deck" "$tool" due reviews/missing.dat
 expect 0 "help" "$tool" --help
 contains out.txt "使い方: pelnaro-deck" "help in Japanese"
+
+if [ -f "$peer_decks/mnemo.db" ]; then
+    expect 0 "import of a package" "$tool" import "$peer_decks/update1.apkg" package.dat
+    contains err.txt "問題 ← 1 Front、答え ← 2 Back" "the import names the fields it took"
+    printf 'update1\r\n1\r\n12\r\nhello\r\nworld\r\n\r\n' >wanted.dat
+    cmp -s package.dat wanted.dat || { echo "FAIL: imported package differs" >&2; failures=$((failures + 1)); }
+    expect 0 "fields chosen from a database" "$tool" import --fields 2,1 "$peer_decks/mnemo.db" mnemo.dat
+    contains err.txt "mnemo.db:7: 飛ばしました: 問題が空です" "the import names the note"
+    [ "$(sed -n 4p mnemo.dat)" = "$(printf 'back\r')" ] || { echo "FAIL: fields not swapped" >&2; failures=$((failures + 1)); }
+    expect 3 "a package of no card" "$tool" import "$peer_decks/media.apkg" media.dat
+    [ ! -e media.dat ] || { echo "FAIL: a refused import wrote a file" >&2; failures=$((failures + 1)); }
+    expect 2 "fields for a table" "$tool" import --fields 2,1 cards.tsv fields.dat
+    expect 2 "fields misspelt" "$tool" import --fields 2, "$peer_decks/mnemo.db" fields.dat
+fi
 
 [ "$failures" -eq 0 ] || { echo "$failures failure(s)" >&2; exit 1; }
 echo "all command-line cases passed"

@@ -1,10 +1,14 @@
-// The import's preview: the import's own notes, and the first row taken as column names or not.
+// The import's preview: the import's own notes, the first row taken as column names or not, and
+// for a package the columns named by the fields they come from and another choice of fields.
 #include "ui/editor/DeckImportDialog.h"
 
+#include "PackageWriter.h"
 #include "TestRegistry.h"
 #include "deck/Import.h"
+#include "deck/ImportSource.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -16,9 +20,26 @@ class DeckImportDialogTest : public QObject {
 private slots:
     void showsTheNotesAsTheImportGivesThem();
     void readsThePreviewAgainWhenTheFirstRowChanges();
+    void namesTheFieldsAndFollowsAnotherChoice();
 };
 
 namespace {
+
+deck::ImportPreview vocabularyPreview() {
+    namespace pw = package_writer;
+    const std::string package =
+        pw::package(pw::Layout::Anki21b, {{7, "Vocab", {"English", "日本語", "例文", "メモ"}}},
+                    {{7, "cat\x1f猫\x1fThe cat sleeps.\x1f"},
+                     {7, "run\x1f走る\x1f\x1f"},
+                     {7, "\x1fなし\x1f\x1f"}});
+    std::shared_ptr<char[]> bytes(new char[package.size()]);
+    std::copy(package.begin(), package.end(), bytes.get());
+    return deck::importSource(core::FileBytes{std::move(bytes), package.size()});
+}
+
+QString cell(const QTableView& view, int row, int column) {
+    return view.model()->index(row, column).data().toString();
+}
 
 QPushButton& importButton(QDialog& dialog) {
     for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
@@ -70,6 +91,41 @@ void DeckImportDialogTest::readsThePreviewAgainWhenTheFirstRowChanges() {
     QCOMPARE(named.cardCount(), 3);
     QCOMPARE(again.findChild<QTableView*>(QStringLiteral("previewCards"))->model()->rowCount(), 3);
     QCOMPARE(named.cellText({0, deck::Column::Question}), "Front");
+}
+
+void DeckImportDialogTest::namesTheFieldsAndFollowsAnotherChoice() {
+    deck::ImportPreview preview = vocabularyPreview();
+    ui::DeckImportDialog dialog(preview, QStringLiteral("vocab.apkg"), nullptr);
+    auto* cards = dialog.findChild<QTableView*>(QStringLiteral("previewCards"));
+    auto* notes = dialog.findChild<QListWidget*>(QStringLiteral("importNotes"));
+    auto* question = dialog.findChild<QComboBox*>(QStringLiteral("questionField"));
+    auto* explanation = dialog.findChild<QComboBox*>(QStringLiteral("explanationField"));
+    QVERIFY(cards && notes && question && explanation);
+
+    QCOMPARE(cards->model()->headerData(0, Qt::Horizontal).toString(),
+             QString::fromUtf8("問題（English）"));
+    QCOMPARE(cards->model()->rowCount(), 2);
+    QCOMPARE(notes->item(0)->text(), QString::fromUtf8("ノート 3（省略）: 問題が空です"));
+
+    question->setCurrentIndex(1);
+    explanation->setCurrentIndex(explanation->count() - 1);
+    QCOMPARE(cards->model()->rowCount(), 3);
+    QCOMPARE(cell(*cards, 0, 0), QString::fromUtf8("猫"));
+    QCOMPARE(cell(*cards, 2, 0), QString::fromUtf8("なし"));
+    QCOMPARE(cell(*cards, 0, 2), QString());
+    QCOMPARE(cards->model()->headerData(0, Qt::Horizontal).toString(),
+             QString::fromUtf8("問題（日本語）"));
+    QCOMPARE(cards->model()->headerData(2, Qt::Horizontal).toString(), QString::fromUtf8("解説"));
+    QCOMPARE(notes->count(), 0);
+    QVERIFY(dialog.findChild<QLabel*>(QStringLiteral("importSummary"))
+                ->text()
+                .startsWith(QString::fromUtf8("3 枚のカード")));
+    QCOMPARE(preview.fieldChoice(), (deck::FieldChoice{1, 1, deck::FieldChoice::kNoField}));
+
+    QVERIFY(importButton(dialog).isEnabled());
+    question->setCurrentIndex(3);
+    QCOMPARE(cards->model()->rowCount(), 0);
+    QVERIFY(!importButton(dialog).isEnabled());
 }
 
 REGISTER_UI_TEST(DeckImportDialogTest);

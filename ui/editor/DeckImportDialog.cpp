@@ -5,7 +5,9 @@
 
 #include <QAbstractTableModel>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFormLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
@@ -17,30 +19,31 @@
 namespace ui {
 namespace {
 
-QStringList columnTitles() {
-    return {QString::fromUtf8("問題"), QString::fromUtf8("解答"), QString::fromUtf8("解説")};
-}
-
-QString noteText(const deck::ImportNote& note) {
+QString noteText(const deck::ImportNote& note, bool fromNotes) {
     const QString kind = note.kind == deck::ImportNote::Kind::Skipped ? QString::fromUtf8("省略")
                                                                       : QString::fromUtf8("変更");
-    return QString::fromUtf8("%1 行目（%2）: %3")
+    return (fromNotes ? QString::fromUtf8("ノート %1（%2）: %3")
+                      : QString::fromUtf8("%1 行目（%2）: %3"))
         .arg(note.line)
         .arg(kind, QString::fromStdString(note.message));
 }
 
 } // namespace
 
-// The preview's cards, read-only; a cell is decoded only when the view asks for it.
+// The preview's cards, read-only; a cell is decoded only when the view asks for it. Columns
+// filled from notes carry the name of the field they come from.
 class PreviewModel : public QAbstractTableModel {
 public:
     PreviewModel(const deck::ImportPreview& preview, QObject* parent)
         : QAbstractTableModel(parent)
-        , preview_(preview) {}
+        , preview_(preview) {
+        nameColumns();
+    }
 
-    // The preview has been read again in place.
+    // The preview has been read again, or its fields chosen again, in place.
     void reset() {
         beginResetModel();
+        nameColumns();
         endResetModel();
     }
 
@@ -60,12 +63,28 @@ public:
         if (role != Qt::DisplayRole)
             return {};
         if (orientation == Qt::Horizontal)
-            return columnTitles().value(section);
+            return titles_.value(section);
         return section + 1;
     }
 
 private:
+    void nameColumns() {
+        titles_ = {QString::fromUtf8("問題"), QString::fromUtf8("解答"), QString::fromUtf8("解説")};
+        if (preview_.noteSource().empty())
+            return;
+        const std::vector<std::string> names = preview_.fieldNames();
+        const deck::FieldChoice choice = preview_.fieldChoice();
+        const std::int32_t chosen[] = {choice.question, choice.answer, choice.explanation};
+        for (int column = 0; column < titles_.size(); ++column) {
+            const auto field = static_cast<std::size_t>(chosen[column]);
+            if (chosen[column] != deck::FieldChoice::kNoField && field < names.size())
+                titles_[column] +=
+                    QString::fromUtf8("（%1）").arg(QString::fromStdString(names[field]));
+        }
+    }
+
     const deck::ImportPreview& preview_;
+    QStringList titles_;
 };
 
 DeckImportDialog::DeckImportDialog(deck::ImportPreview& preview, const QString& sourceName,
@@ -79,10 +98,14 @@ DeckImportDialog::DeckImportDialog(deck::ImportPreview& preview, const QString& 
     summary_ = new QLabel(this);
     summary_->setObjectName(QStringLiteral("importSummary"));
     summary_->setTextFormat(Qt::PlainText);
-    header_ = new QCheckBox(QString::fromUtf8("1 行目は見出し(&H)"), this);
-    header_->setObjectName(QStringLiteral("firstRowIsHeader"));
-    header_->setChecked(preview.firstRowIsHeader());
-    connect(header_, &QCheckBox::toggled, this, &DeckImportDialog::readAgain);
+    // A table may name its columns in its first row; a package's notes have named fields.
+    const bool fromNotes = !preview.noteSource().empty();
+    if (!fromNotes) {
+        header_ = new QCheckBox(QString::fromUtf8("1 行目は見出し(&H)"), this);
+        header_->setObjectName(QStringLiteral("firstRowIsHeader"));
+        header_->setChecked(preview.firstRowIsHeader());
+        connect(header_, &QCheckBox::toggled, this, &DeckImportDialog::readAgain);
+    }
 
     auto* cards = new TabLeavingTableView(this);
     cards->setObjectName(QStringLiteral("previewCards"));
@@ -113,7 +136,10 @@ DeckImportDialog::DeckImportDialog(deck::ImportPreview& preview, const QString& 
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(summary_);
-    layout->addWidget(header_);
+    if (fromNotes)
+        layout->addWidget(fieldChoice());
+    else
+        layout->addWidget(header_);
     layout->addWidget(cards, 3);
     layout->addWidget(notesTitle_);
     layout->addWidget(notes_, 1);
@@ -123,25 +149,67 @@ DeckImportDialog::DeckImportDialog(deck::ImportPreview& preview, const QString& 
     showPreview();
 }
 
+// One list a column: the notes' fields by number and name, the explanation also none.
+QWidget* DeckImportDialog::fieldChoice() {
+    auto* box = new QWidget(this);
+    auto* form = new QFormLayout(box);
+    form->setContentsMargins(0, 0, 0, 0);
+    const std::vector<std::string> names = preview_.fieldNames();
+    const deck::FieldChoice choice = preview_.fieldChoice();
+    const std::int32_t chosen[] = {choice.question, choice.answer, choice.explanation};
+    const char* const labels[] = {
+        "問題にするフィールド(&Q):", "解答にするフィールド(&W):", "解説にするフィールド(&E):"};
+    const char* const objectNames[] = {"questionField", "answerField", "explanationField"};
+    for (std::size_t column = 0; column < fields_.size(); ++column) {
+        auto* list = new QComboBox(box);
+        list->setObjectName(QString::fromLatin1(objectNames[column]));
+        for (std::size_t field = 0; field < names.size(); ++field)
+            list->addItem(
+                QStringLiteral("%1: %2").arg(field + 1).arg(QString::fromStdString(names[field])),
+                static_cast<int>(field));
+        // The question must come from some field; the others may stay empty.
+        if (column > 0)
+            list->addItem(QString::fromUtf8("（なし）"), deck::FieldChoice::kNoField);
+        const int current = list->findData(chosen[column]);
+        list->setCurrentIndex(current >= 0 ? current : list->count() - 1);
+        connect(list, &QComboBox::currentIndexChanged, this, &DeckImportDialog::chooseFields);
+        form->addRow(QString::fromUtf8(labels[column]), list);
+        fields_[column] = list;
+    }
+    return box;
+}
+
+void DeckImportDialog::chooseFields() {
+    preview_.chooseFields({fields_[0]->currentData().toInt(), fields_[1]->currentData().toInt(),
+                           fields_[2]->currentData().toInt()});
+    showPreview();
+}
+
 void DeckImportDialog::showPreview() {
+    const bool fromNotes = !preview_.noteSource().empty();
+    const QString source = fromNotes ? QString::fromStdString(std::string(preview_.noteSource()))
+                                     : QString::fromUtf8("%1、%2区切り")
+                                           .arg(preview_.encoding() == core::TextEncoding::Utf8
+                                                    ? QStringLiteral("UTF-8")
+                                                    : QStringLiteral("Shift-JIS"))
+                                           .arg(preview_.separator() == deck::Separator::Comma
+                                                    ? QString::fromUtf8("カンマ")
+                                                    : QString::fromUtf8("タブ"));
     summary_->setText(
-        QString::fromUtf8(
-            "%1 枚のカードを取り込みます（%2、%3区切り）。\n新しいデッキにするとき: %4")
+        QString::fromUtf8("%1 枚のカードを取り込みます（%2）。\n新しいデッキにするとき: %3")
             .arg(preview_.cardCount())
-            .arg(preview_.encoding() == core::TextEncoding::Utf8 ? QStringLiteral("UTF-8")
-                                                                 : QStringLiteral("Shift-JIS"))
-            .arg(preview_.separator() == deck::Separator::Comma ? QString::fromUtf8("カンマ")
-                                                                : QString::fromUtf8("タブ"))
-            .arg(QString::fromStdString(preview_.deckEncodingSummary())));
+            .arg(source, QString::fromStdString(preview_.deckEncodingSummary())));
     model_->reset();
     // The import keeps its notes within its own limit and says how many more there were.
     notes_->clear();
     for (const deck::ImportNote& note : preview_.notes())
-        notes_->addItem(noteText(note));
+        notes_->addItem(noteText(note, fromNotes));
+    const QString what = fromNotes ? QString::fromUtf8("ノート") : QString::fromUtf8("行");
     notesTitle_->setText(preview_.notes().empty()
-                             ? QString::fromUtf8("変更・省略した行はありません。")
-                             : QString::fromUtf8("変更・省略した行:"));
-    accept_->setEnabled(true);
+                             ? QString::fromUtf8("変更・省略した%1はありません。").arg(what)
+                             : QString::fromUtf8("変更・省略した%1:").arg(what));
+    // A choice of fields that leaves no card has nothing to import.
+    accept_->setEnabled(preview_.cardCount() > 0);
 }
 
 void DeckImportDialog::readAgain(bool firstRowIsHeader) {

@@ -3,8 +3,10 @@
 #include "DeckEditorDialogs.h"
 
 #include <QDialog>
+#include <array>
 
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QListWidget;
 class QPushButton;
@@ -22,7 +24,8 @@ class PreviewModel;
 // they scroll into view) and, row by row, what was changed or skipped and why, with the
 // import's own notes as it gives them. The user says whether the first row names the columns
 // (the preview is read again when that changes), and picks a new deck or the end of the
-// unlearned cards of the open one.
+// unlearned cards of the open one. For a package or a database the user picks which fields of its
+// notes become the columns instead, and the preview follows.
 class DeckImportDialog : public QDialog {
     Q_OBJECT
 public:
@@ -31,6 +34,8 @@ public:
     deck::EditorDialogs::ImportTarget target() const;
 
 private:
+    QWidget* fieldChoice();
+    void chooseFields();
     void readAgain(bool firstRowIsHeader);
     void showPreview();
 
@@ -40,6 +45,7 @@ private:
     QLabel* notesTitle_ = nullptr;
     QListWidget* notes_ = nullptr;
     QCheckBox* header_ = nullptr;
+    std::array<QComboBox*, 3> fields_{};
     QPushButton* accept_ = nullptr;
     QRadioButton* newDeck_ = nullptr;
     QRadioButton* append_ = nullptr;

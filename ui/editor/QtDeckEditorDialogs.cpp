@@ -81,7 +81,10 @@ FileDialogSettings settingsFor(deck::EditorDialogs::FileKind kind) {
     case deck::EditorDialogs::FileKind::Import:
         return {"ImportFileDialog",
                 "インポート",
-                {QString::fromUtf8("タブ・カンマ区切りテキスト (*.txt *.tsv *.csv)"), all},
+                {QString::fromUtf8("取り込めるファイル (*.txt *.tsv *.csv *.apkg *.colpkg *.db)"),
+                 QString::fromUtf8("タブ・カンマ区切りテキスト (*.txt *.tsv *.csv)"),
+                 QString::fromUtf8("Anki のパッケージ (*.apkg *.colpkg)"),
+                 QString::fromUtf8("Mnemosyne のデータベース (*.db)"), all},
                 ""};
     case deck::EditorDialogs::FileKind::Export:
         return {"ExportFileDialog",
