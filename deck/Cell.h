@@ -3,6 +3,7 @@
 #include "core/DeckLayout.h"
 
 #include <cstdint>
+#include <string_view>
 
 namespace deck {
 
@@ -10,6 +11,12 @@ namespace deck {
 enum class Column { Question = 0, Answer = 1, Explanation = 2 };
 
 inline constexpr int kColumnCount = core::deck_layout::kLinesPerCard;
+
+// The column's name as every window and message calls it, with the drill's word for the answer.
+constexpr std::string_view columnName(Column column) {
+    constexpr std::string_view kNames[] = {"問題", "解答", "解説"};
+    return kNames[static_cast<int>(column)];
+}
 
 // One cell of the card table: a card (row, from 0) and one of its lines.
 struct Cell {

@@ -56,11 +56,10 @@ std::string_view encodingName(core::TextEncoding encoding) {
 
 EncodingError::EncodingError(const UnencodableCharacter& first, core::TextEncoding target)
     : core::Exception([&] {
-        static constexpr const char* kColumnNames[] = {"問題", "解答", "解説"};
         std::string where = "タイトル";
         if (first.cell)
             where = "カード " + std::to_string(first.cell->row + 1) + " の" +
-                    kColumnNames[static_cast<int>(first.cell->column)];
+                    std::string(columnName(first.cell->column));
         return "「" + first.character + "」(" + where + ") は " +
                std::string(encodingName(target)) + " で書けません";
     }()) {}

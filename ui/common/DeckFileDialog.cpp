@@ -195,4 +195,22 @@ std::optional<std::filesystem::path> DeckFileDialog::chosenFile() const {
     return chosen_;
 }
 
+std::optional<std::filesystem::path> runDeckFileDialog(QWidget& owner, QFileDialog::AcceptMode mode,
+                                                       const DeckFileDialogSettings& settings,
+                                                       const std::filesystem::path& preset) {
+    DeckFileDialog dialog(&owner, mode);
+    dialog.setObjectName(settings.objectName);
+    if (!settings.title.isEmpty())
+        dialog.setWindowTitle(settings.title);
+    // An open dialog asks nothing about a file it accepts; a save dialog asks before replacing.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, mode == QFileDialog::AcceptOpen);
+    dialog.setFileMode(settings.fileMode);
+    dialog.setNameFilters(settings.filters);
+    dialog.setDefaultSuffix(settings.defaultSuffix);
+    dialog.preset(preset);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.chosenFile();
+}
+
 } // namespace ui

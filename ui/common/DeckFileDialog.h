@@ -45,4 +45,21 @@ private:
     std::optional<std::filesystem::path> chosen_;
 };
 
+// What one window's file dialog is: its name (tests find it by that), title, file types, default
+// suffix, and which files it accepts.
+struct DeckFileDialogSettings {
+    QString objectName;
+    QString title;
+    QStringList filters;
+    QString defaultSuffix;
+    QFileDialog::FileMode fileMode = QFileDialog::AnyFile;
+};
+
+// Runs the deck dialog, preset with a name; the file the user confirmed, or nothing on cancel.
+// Both windows choose files through here, so a name with double quotes or one that is not UTF-8
+// reaches the same file from either.
+std::optional<std::filesystem::path> runDeckFileDialog(QWidget& owner, QFileDialog::AcceptMode mode,
+                                                       const DeckFileDialogSettings& settings,
+                                                       const std::filesystem::path& preset);
+
 } // namespace ui

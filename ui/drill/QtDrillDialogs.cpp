@@ -10,24 +10,14 @@
 namespace ui {
 namespace {
 
-enum class Purpose { Open, Save };
-
-std::optional<std::filesystem::path> runFileDialog(QWidget& owner, Purpose purpose,
-                                                   const std::filesystem::path& preset) {
-    DeckFileDialog dialog(&owner, purpose == Purpose::Open ? QFileDialog::AcceptOpen
-                                                           : QFileDialog::AcceptSave);
-    dialog.setObjectName(purpose == Purpose::Open ? QStringLiteral("OpenDialog1")
-                                                  : QStringLiteral("SaveDialog1"));
-    dialog.setOption(QFileDialog::DontConfirmOverwrite, purpose == Purpose::Open);
-    // A name that does not exist is accepted; the load itself then reports it.
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setDefaultSuffix(QStringLiteral("dat"));
-    dialog.setNameFilters({QString::fromUtf8("ﾃﾞｰﾀ(*.dat)"), QString::fromUtf8("ﾃｷｽﾄ(*.txt)")});
-    dialog.preset(preset);
-
-    if (dialog.exec() != QDialog::Accepted)
-        return std::nullopt;
-    return dialog.chosenFile();
+DeckFileDialogSettings dialogSettings(QFileDialog::AcceptMode mode) {
+    // A name that does not exist is accepted by either; the load itself then reports it.
+    return {mode == QFileDialog::AcceptOpen ? QStringLiteral("OpenDialog1")
+                                            : QStringLiteral("SaveDialog1"),
+            {},
+            {QString::fromUtf8("ﾃﾞｰﾀ(*.dat)"), QString::fromUtf8("ﾃｷｽﾄ(*.txt)")},
+            QStringLiteral("dat"),
+            QFileDialog::AnyFile};
 }
 
 } // namespace
@@ -37,12 +27,14 @@ QtDrillDialogs::QtDrillDialogs(QWidget& owner)
 
 std::optional<std::filesystem::path>
 QtDrillDialogs::runOpenDialog(const std::filesystem::path& preset) {
-    return runFileDialog(owner_, Purpose::Open, preset);
+    return runDeckFileDialog(owner_, QFileDialog::AcceptOpen,
+                             dialogSettings(QFileDialog::AcceptOpen), preset);
 }
 
 std::optional<std::filesystem::path>
 QtDrillDialogs::runSaveDialog(const std::filesystem::path& preset) {
-    return runFileDialog(owner_, Purpose::Save, preset);
+    return runDeckFileDialog(owner_, QFileDialog::AcceptSave,
+                             dialogSettings(QFileDialog::AcceptSave), preset);
 }
 
 int QtDrillDialogs::messageBox(const drill::ScreenText& text, std::string_view caption,

@@ -4,6 +4,7 @@
 #include "Fonts.h"
 #include "MenuShortcutsFirst.h"
 #include "TForm1.h"
+#include "ui/common/MenuAction.h"
 #include "ui/common/Pictures.h"
 
 #include <QAction>
@@ -72,10 +73,7 @@ void setPicture(QPushButton& button, ButtonPicture picture) {
 
 void TForm1::createActions() {
     const auto action = [this](const char* name, const char* caption, QKeySequence shortcut) {
-        auto* item = new QAction(QString::fromUtf8(caption), this);
-        item->setObjectName(QString::fromUtf8(name));
-        item->setShortcut(shortcut);
-        return item;
+        return menuAction(*this, name, caption, shortcut);
     };
     const QKeySequence none;
 

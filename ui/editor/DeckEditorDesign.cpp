@@ -4,6 +4,7 @@
 #include "DeckTableModel.h"
 #include "FieldUndoKeys.h"
 #include "TabLeavingTableView.h"
+#include "ui/common/MenuAction.h"
 #include "ui/common/Pictures.h"
 
 #include <QAction>
@@ -25,10 +26,7 @@ namespace ui {
 
 void DeckEditor::createActions() {
     const auto action = [this](const char* name, const char* caption, QKeySequence shortcut) {
-        auto* item = new QAction(QString::fromUtf8(caption), this);
-        item->setObjectName(QString::fromLatin1(name));
-        item->setShortcut(shortcut);
-        return item;
+        return menuAction(*this, name, caption, shortcut);
     };
     newAction_ = action("newDeck", "新規(&N)", QKeySequence::New);
     openAction_ = action("openDeck", "開く(&O)...", QKeySequence::Open);

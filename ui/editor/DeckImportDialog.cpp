@@ -69,7 +69,12 @@ public:
 
 private:
     void nameColumns() {
-        titles_ = {QString::fromUtf8("問題"), QString::fromUtf8("解答"), QString::fromUtf8("解説")};
+        titles_.clear();
+        for (const deck::Column column :
+             {deck::Column::Question, deck::Column::Answer, deck::Column::Explanation}) {
+            const std::string_view name = deck::columnName(column);
+            titles_ << QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+        }
         if (preview_.noteSource().empty())
             return;
         const std::vector<std::string> names = preview_.fieldNames();

@@ -90,9 +90,10 @@ QVariant DeckTableModel::headerData(int section, Qt::Orientation orientation, in
     if (role != Qt::DisplayRole)
         return {};
     if (orientation == Qt::Horizontal) {
-        static const char* const titles[] = {"問題", "解答", "解説"};
-        return section >= 0 && section < deck::kColumnCount ? QString::fromUtf8(titles[section])
-                                                            : QVariant();
+        if (section < 0 || section >= deck::kColumnCount)
+            return {};
+        const std::string_view name = deck::columnName(static_cast<deck::Column>(section));
+        return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
     }
     return section + 1;
 }

@@ -2,6 +2,7 @@
 #include "DeckImportDialog.h"
 #include "UnencodableDialog.h"
 #include "deck/Substitute.h"
+#include "ui/common/ChoiceBox.h"
 #include "ui/common/DeckFileDialog.h"
 #include "ui/common/OutsideChangeQuestion.h"
 
@@ -18,18 +19,6 @@ constexpr std::size_t kUnencodableListed = 100;
 
 QString fromUtf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-QString columnName(deck::Column column) {
-    switch (column) {
-    case deck::Column::Question:
-        return QString::fromUtf8("問題");
-    case deck::Column::Answer:
-        return QString::fromUtf8("解答");
-    case deck::Column::Explanation:
-        return QString::fromUtf8("解説");
-    }
-    return {};
 }
 
 QString unencodableQuestion(std::size_t count, core::TextEncoding target) {
@@ -49,10 +38,11 @@ QStringList unencodableItems(const std::vector<deck::UnencodableCharacter>& char
     anySubstitute = false;
     for (std::size_t i = 0; i < characters.size() && i < kUnencodableListed; ++i) {
         const auto& character = characters[i];
-        const QString where = character.cell ? QString::fromUtf8("%1 枚目の%2")
-                                                   .arg(character.cell->row + 1)
-                                                   .arg(columnName(character.cell->column))
-                                             : QString::fromUtf8("タイトル");
+        const QString where = character.cell
+                                  ? QString::fromUtf8("%1 枚目の%2")
+                                        .arg(character.cell->row + 1)
+                                        .arg(fromUtf8(deck::columnName(character.cell->column)))
+                                  : QString::fromUtf8("タイトル");
         QString item = QString::fromUtf8("%1: 「%2」 %3")
                            .arg(where, fromUtf8(character.character),
                                 fromUtf8(deck::codePointText(character.character)));
@@ -65,56 +55,29 @@ QStringList unencodableItems(const std::vector<deck::UnencodableCharacter>& char
     return items;
 }
 
-struct FileDialogSettings {
-    const char* name;
-    const char* title;
-    QStringList filters;
-    const char* suffix;
-};
-
-FileDialogSettings settingsFor(deck::EditorDialogs::FileKind kind) {
+DeckFileDialogSettings settingsFor(deck::EditorDialogs::FileKind kind) {
     const QString all = QString::fromUtf8("すべてのファイル (*)");
     switch (kind) {
     case deck::EditorDialogs::FileKind::Deck:
-        return {
-            "DeckFileDialog", "デッキ", {QString::fromUtf8("デッキ (*.dat *.txt)"), all}, "dat"};
+        return {QStringLiteral("DeckFileDialog"),
+                QString::fromUtf8("デッキ"),
+                {QString::fromUtf8("デッキ (*.dat *.txt)"), all},
+                QStringLiteral("dat")};
     case deck::EditorDialogs::FileKind::Import:
-        return {"ImportFileDialog",
-                "インポート",
+        return {QStringLiteral("ImportFileDialog"),
+                QString::fromUtf8("インポート"),
                 {QString::fromUtf8("取り込めるファイル (*.txt *.tsv *.csv *.apkg *.colpkg *.db)"),
                  QString::fromUtf8("タブ・カンマ区切りテキスト (*.txt *.tsv *.csv)"),
                  QString::fromUtf8("Anki のパッケージ (*.apkg *.colpkg)"),
                  QString::fromUtf8("Mnemosyne のデータベース (*.db)"), all},
-                ""};
+                {}};
     case deck::EditorDialogs::FileKind::Export:
-        return {"ExportFileDialog",
-                "エクスポート",
+        return {QStringLiteral("ExportFileDialog"),
+                QString::fromUtf8("エクスポート"),
                 {QString::fromUtf8("タブ区切りテキスト (*.txt *.tsv)"), all},
-                "txt"};
+                QStringLiteral("txt")};
     }
-    return {"", "", {all}, ""};
-}
-
-enum class Purpose { Read, Write };
-
-std::optional<std::filesystem::path> runFileDialog(QWidget& owner,
-                                                   deck::EditorDialogs::FileKind kind,
-                                                   Purpose purpose,
-                                                   const std::filesystem::path& preset = {}) {
-    const FileDialogSettings settings = settingsFor(kind);
-    // The main window's deck dialog, so a name with double quotes or one that is not UTF-8
-    // reaches the same file from both windows.
-    DeckFileDialog dialog(&owner, purpose == Purpose::Read ? QFileDialog::AcceptOpen
-                                                           : QFileDialog::AcceptSave);
-    dialog.setWindowTitle(QString::fromUtf8(settings.title));
-    dialog.setObjectName(QString::fromLatin1(settings.name));
-    dialog.setFileMode(purpose == Purpose::Read ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-    dialog.setNameFilters(settings.filters);
-    dialog.setDefaultSuffix(QString::fromLatin1(settings.suffix));
-    dialog.preset(preset);
-    if (dialog.exec() != QDialog::Accepted)
-        return std::nullopt;
-    return dialog.chosenFile();
+    return {{}, {}, {all}, {}};
 }
 
 } // namespace
@@ -123,45 +86,36 @@ QtDeckEditorDialogs::QtDeckEditorDialogs(QWidget& owner)
     : owner_(owner) {}
 
 std::optional<std::filesystem::path> QtDeckEditorDialogs::chooseFileToRead(FileKind kind) {
-    return runFileDialog(owner_, kind, Purpose::Read);
+    DeckFileDialogSettings settings = settingsFor(kind);
+    settings.fileMode = QFileDialog::ExistingFile;
+    return runDeckFileDialog(owner_, QFileDialog::AcceptOpen, settings, {});
 }
 
 std::optional<std::filesystem::path>
 QtDeckEditorDialogs::chooseFileToWrite(FileKind kind, const std::filesystem::path& preset) {
-    return runFileDialog(owner_, kind, Purpose::Write, preset);
+    return runDeckFileDialog(owner_, QFileDialog::AcceptSave, settingsFor(kind), preset);
 }
 
 deck::EditorDialogs::UnsavedAnswer
 QtDeckEditorDialogs::askAboutUnsavedEdits(std::string_view deckName) {
-    QMessageBox box(QMessageBox::Warning, QString::fromUtf8("デッキ編集"),
-                    QString::fromUtf8("「%1」の変更は保存されていません。保存しますか？")
-                        .arg(fromUtf8(deckName)),
-                    QMessageBox::NoButton, &owner_);
-    box.setTextFormat(Qt::PlainText);
-    QPushButton* save = box.addButton(QString::fromUtf8("保存"), QMessageBox::AcceptRole);
-    QPushButton* discard =
-        box.addButton(QString::fromUtf8("保存しない"), QMessageBox::DestructiveRole);
-    QPushButton* cancel = box.addButton(QString::fromUtf8("キャンセル"), QMessageBox::RejectRole);
-    box.setDefaultButton(save);
-    box.setEscapeButton(cancel);
-    box.exec();
-    if (box.clickedButton() == save)
-        return UnsavedAnswer::Save;
-    if (box.clickedButton() == discard)
-        return UnsavedAnswer::Discard;
-    return UnsavedAnswer::Cancel;
+    const int answer =
+        askWithChoices(owner_, QMessageBox::Warning, QString::fromUtf8("デッキ編集"),
+                       QString::fromUtf8("「%1」の変更は保存されていません。保存しますか？")
+                           .arg(fromUtf8(deckName)),
+                       {{QString::fromUtf8("保存"), QMessageBox::AcceptRole},
+                        {QString::fromUtf8("保存しない"), QMessageBox::DestructiveRole},
+                        {QString::fromUtf8("キャンセル"), QMessageBox::RejectRole}},
+                       0, 2);
+    static constexpr UnsavedAnswer kAnswers[] = {UnsavedAnswer::Save, UnsavedAnswer::Discard,
+                                                 UnsavedAnswer::Cancel};
+    return kAnswers[answer];
 }
 
 bool QtDeckEditorDialogs::confirm(const QString& text, const QString& goAheadButton) {
-    QMessageBox box(QMessageBox::Question, QString::fromUtf8("デッキ編集"), text,
-                    QMessageBox::NoButton, &owner_);
-    box.setTextFormat(Qt::PlainText);
-    QPushButton* goAhead = box.addButton(goAheadButton, QMessageBox::AcceptRole);
-    QPushButton* cancel = box.addButton(QString::fromUtf8("キャンセル"), QMessageBox::RejectRole);
-    box.setDefaultButton(cancel);
-    box.setEscapeButton(cancel);
-    box.exec();
-    return box.clickedButton() == goAhead;
+    return askWithChoices(owner_, QMessageBox::Question, QString::fromUtf8("デッキ編集"), text,
+                          {{goAheadButton, QMessageBox::AcceptRole},
+                           {QString::fromUtf8("キャンセル"), QMessageBox::RejectRole}},
+                          1, 1) == 0;
 }
 
 bool QtDeckEditorDialogs::mayOverwriteDroppingNul() {
@@ -177,11 +131,8 @@ QtDeckEditorDialogs::askAboutOutsideChange(const std::filesystem::path& file) {
 }
 
 void QtDeckEditorDialogs::showFailure(std::string_view message) {
-    QMessageBox box(QMessageBox::Critical, QString::fromUtf8("デッキ編集"), fromUtf8(message),
-                    QMessageBox::NoButton, &owner_);
-    box.setTextFormat(Qt::PlainText);
-    box.addButton(QString::fromUtf8("OK"), QMessageBox::AcceptRole);
-    box.exec();
+    askWithChoices(owner_, QMessageBox::Critical, QString::fromUtf8("デッキ編集"),
+                   fromUtf8(message), {{QString::fromUtf8("OK"), QMessageBox::AcceptRole}}, 0, 0);
 }
 
 deck::EditorDialogs::UnencodableAnswer
