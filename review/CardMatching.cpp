@@ -31,7 +31,7 @@ public:
         : lines_(lines)
         , cardCount_(cardCount)
         , exact_(static_cast<std::size_t>(cardCount)) {
-        std::vector<CardIdentity> identities(static_cast<std::size_t>(cardCount));
+        LargeVector<CardIdentity> identities(static_cast<std::size_t>(cardCount));
         for (std::int32_t card = 0; card < cardCount; ++card)
             identities[card] = identityOf(questionOf(lines, card), answerOf(lines, card));
         for (std::int32_t card = 0; card < cardCount; ++card) {
@@ -94,15 +94,15 @@ std::int32_t byUnchangedSide(DeckCards& deck, const CardIdentity& identity) {
 
 } // namespace
 
-std::vector<std::int32_t> matchCards(const core::LineList& lines, std::int32_t cardCount,
-                                     const std::vector<CardIdentity>& identities,
+LargeVector<std::int32_t> matchCards(const core::LineList& lines, std::int32_t cardCount,
+                                     std::span<const CardIdentity> identities,
                                      const std::vector<IdentityCarry>& carries) {
     DeckCards deck(lines, cardCount);
     // The later carry of the same identity wins: the carries come in the order of time.
     std::map<CardIdentity, CardIdentity> carried;
     for (const IdentityCarry& carry : carries)
         carried[carry.from] = carry.to;
-    std::vector<std::int32_t> cardOf(identities.size(), kNoCard);
+    LargeVector<std::int32_t> cardOf(identities.size(), kNoCard);
     for (std::size_t i = 0; i < cardOf.size(); ++i) {
         if (i + kLookAhead < cardOf.size())
             deck.prefetch(identities[i + kLookAhead]);

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "CardIdentity.h"
+#include "LargeAllocator.h"
 #include "core/LineList.h"
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace review {
@@ -12,8 +14,8 @@ namespace review {
 // that identity; else the card a chain of carries leads to; else the one card of the deck with
 // one of its two sides, when no other card has that side (a card edited outside the program).
 // Of identical cards, the first takes the history.
-std::vector<std::int32_t> matchCards(const core::LineList& lines, std::int32_t cardCount,
-                                     const std::vector<CardIdentity>& identities,
+LargeVector<std::int32_t> matchCards(const core::LineList& lines, std::int32_t cardCount,
+                                     std::span<const CardIdentity> identities,
                                      const std::vector<IdentityCarry>& carries);
 
 } // namespace review

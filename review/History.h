@@ -2,6 +2,7 @@
 
 #include "CardIdentity.h"
 #include "Fsrs.h"
+#include "LargeAllocator.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -31,9 +32,9 @@ struct MergedHistory {
         Grade grade() const { return static_cast<Grade>(identityAndGrade & 7); }
     };
 
-    std::vector<Entry> reviews;
+    LargeVector<Entry> reviews;
     // The cards the reviews name, by the number an entry holds.
-    std::vector<CardIdentity> identities;
+    LargeVector<CardIdentity> identities;
     std::vector<IdentityCarry> carries;
     // What could not be read, in Japanese, one sentence each: a file of a newer version, lines
     // that are not history lines, a last line cut short. Nothing of the rest is lost.

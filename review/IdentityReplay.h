@@ -19,8 +19,8 @@ struct IdentityMemory {
 // few dozen bytes a card, so it can be kept between runs and a deck opened without reading the
 // reviews again.
 struct ReplayedHistory {
-    std::vector<CardIdentity> identities;
-    std::vector<IdentityMemory> memories; // one an identity, in the same order
+    LargeVector<CardIdentity> identities;
+    LargeVector<IdentityMemory> memories; // one an identity, in the same order
     std::vector<IdentityCarry> carries;
     std::int32_t firstDay = 0;
     std::vector<std::int32_t> reviewsPerDay; // from firstDay on

@@ -2,6 +2,7 @@
 
 #include "core/HugePages.h"
 
+#include <cstddef>
 #include <utility>
 
 namespace review {
@@ -13,13 +14,17 @@ constexpr std::size_t kHugePage = std::size_t{2} << 20;
 } // namespace
 
 void IdentityTable::allocate(std::size_t capacity) {
-    const std::size_t bytes = (capacity * sizeof(Slot) + kHugePage - 1) / kHugePage * kHugePage;
-    void* memory = std::aligned_alloc(kHugePage, bytes);
+    // A small table stays small; a large one is rounded up to whole huge pages.
+    const bool large = capacity * sizeof(Slot) >= kHugePage;
+    const std::size_t alignment = large ? kHugePage : alignof(std::max_align_t);
+    const std::size_t bytes = (capacity * sizeof(Slot) + alignment - 1) / alignment * alignment;
+    void* memory = std::aligned_alloc(alignment, bytes);
     if (memory == nullptr)
         throw std::bad_alloc();
     // Before the first touch, so the slots land in huge pages: a lookup then misses the cache
     // but not the address translation as well.
-    core::adviseHugePages(memory, bytes);
+    if (large)
+        core::adviseHugePages(memory, bytes);
     Slot* slots = static_cast<Slot*>(memory);
     for (std::size_t i = 0; i < capacity; ++i)
         new (slots + i) Slot();

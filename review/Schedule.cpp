@@ -40,7 +40,7 @@ Schedule::Schedule(const core::LineList& lines, const ReplayedHistory& replayed,
     , firstCountedDay_(replayed.firstDay)
     , reviewsPerDay_(replayed.reviewsPerDay)
     , problems_(replayed.problems) {
-    const std::vector<std::int32_t> cardOf =
+    const LargeVector<std::int32_t> cardOf =
         matchCards(lines, cardCount(), replayed.identities, replayed.carries);
     std::int64_t unmatchedReviews = 0;
     std::int64_t unmatchedCards = 0;
@@ -59,7 +59,7 @@ Schedule::Schedule(const core::LineList& lines, const ReplayedHistory& replayed,
 }
 
 void Schedule::replay(const MergedHistory& history,
-                      const std::vector<std::int32_t>& cardOfIdentity) {
+                      const LargeVector<std::int32_t>& cardOfIdentity) {
     std::int64_t unmatchedReviews = 0;
     std::vector<bool> unmatchedCard(history.identities.size(), false);
     for (const MergedHistory::Entry& entry : history.reviews) {

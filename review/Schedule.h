@@ -73,14 +73,14 @@ public:
     const std::vector<std::string>& problems() const noexcept { return problems_; }
 
 private:
-    void replay(const MergedHistory& history, const std::vector<std::int32_t>& cardOfIdentity);
+    void replay(const MergedHistory& history, const LargeVector<std::int32_t>& cardOfIdentity);
     void countReview(std::int32_t day);
     void setDueDays();
     void reportUnmatched(std::int64_t reviews, std::int64_t cards);
 
     Fsrs fsrs_;
     mutable DayClock clock_;
-    std::vector<CardMemory> cards_;
+    LargeVector<CardMemory> cards_;
     std::int32_t unlearned_ = 0;
     std::int32_t firstCountedDay_ = 0;
     std::vector<std::int32_t> reviewsPerDay_;

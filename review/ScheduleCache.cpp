@@ -84,7 +84,8 @@ public:
         put(static_cast<std::uint64_t>(text.size()));
         bytes_ += text;
     }
-    template <typename T> void putAll(const std::vector<T>& values) {
+    template <typename Table> void putAll(const Table& values) {
+        using T = typename Table::value_type;
         static_assert(std::is_trivially_copyable_v<T>);
         put(static_cast<std::uint64_t>(values.size()));
         if (!values.empty())
@@ -123,13 +124,15 @@ public:
         rest_.remove_prefix(size);
         return text;
     }
-    template <typename T> std::vector<T> getAll() {
+    template <typename Table> Table getAll() {
+        using T = typename Table::value_type;
+        static_assert(std::is_trivially_copyable_v<T>);
         const auto count = get<std::uint64_t>();
         if (count > rest_.size() / sizeof(T)) {
             failed_ = true;
             return {};
         }
-        std::vector<T> values(count);
+        Table values(count);
         if (count > 0)
             std::memcpy(values.data(), rest_.data(), count * sizeof(T));
         rest_.remove_prefix(count * sizeof(T));
@@ -171,11 +174,11 @@ std::optional<Cache> loadCache(const std::filesystem::path& path) {
         cache.files.push_back(std::move(file));
     }
     ReplayedHistory& replayed = cache.replayed;
-    replayed.identities = reader.getAll<CardIdentity>();
-    replayed.memories = reader.getAll<IdentityMemory>();
-    replayed.carries = reader.getAll<IdentityCarry>();
+    replayed.identities = reader.getAll<LargeVector<CardIdentity>>();
+    replayed.memories = reader.getAll<LargeVector<IdentityMemory>>();
+    replayed.carries = reader.getAll<std::vector<IdentityCarry>>();
     replayed.firstDay = reader.get<std::int32_t>();
-    replayed.reviewsPerDay = reader.getAll<std::int32_t>();
+    replayed.reviewsPerDay = reader.getAll<std::vector<std::int32_t>>();
     const auto problemCount = reader.get<std::uint32_t>();
     for (std::uint32_t i = 0; i < problemCount && i < 100000; ++i)
         replayed.problems.push_back(reader.getText());
