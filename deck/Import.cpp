@@ -5,6 +5,7 @@
 #include "Html.h"
 #include "ImportEncoding.h"
 #include "ImportHeaders.h"
+#include "ImportNoteList.h"
 #include "ImportedLines.h"
 #include "StoredLine.h"
 #include "TableScanner.h"
@@ -36,26 +37,6 @@ void refuseNul(std::string_view bytes) {
                           " 行目に NUL バイトがあります）");
     }
 }
-
-class Notes {
-public:
-    void add(std::int64_t line, ImportNote::Kind kind, std::string message) {
-        if (notes_.size() < kImportNotesKept)
-            notes_.push_back({line, kind, std::move(message)});
-        else
-            ++notShown_;
-    }
-    std::vector<ImportNote> take(std::int64_t lastLine) {
-        if (notShown_ > 0)
-            notes_.push_back({lastLine, ImportNote::Kind::Changed,
-                              "ほかに " + std::to_string(notShown_) + " 行を直すか飛ばしました"});
-        return std::move(notes_);
-    }
-
-private:
-    std::vector<ImportNote> notes_;
-    std::size_t notShown_ = 0;
-};
 
 // What became of the rows that made no card, to say why a source gave none.
 struct RowsWithoutCards {
@@ -168,7 +149,7 @@ ImportPreview ImportPreview::parseText(core::FileBytes source, ImportOptions opt
     // The header the document fills in, so that the lines become a deck without moving a card.
     for (int line = 0; line < 3; ++line)
         out.addEmpty();
-    Notes notes;
+    ImportNoteList notes("行");
     RowsWithoutCards withoutCards;
     // The first row of two columns or more may name the columns.
     bool firstRowRead = false;

@@ -1,6 +1,7 @@
 // The cards of another program's notes: ImportPreview's members for a package or a database.
 
 #include "Import.h"
+#include "ImportNoteList.h"
 #include "ImportedLines.h"
 #include "NoteTable.h"
 
@@ -13,7 +14,6 @@ namespace deck {
 namespace {
 
 // As for a text file: the first notes are named, the rest counted.
-constexpr std::size_t kNotesShown = 1000;
 
 // The chosen fields of a note, found in one pass over it; a field the note lacks is empty.
 std::array<std::string_view, 3> chosenFields(std::string_view fields,
@@ -32,27 +32,6 @@ std::array<std::string_view, 3> chosenFields(std::string_view fields,
     }
     return chosen;
 }
-
-class Report {
-public:
-    void add(std::int64_t note, ImportNote::Kind kind, std::string message) {
-        if (notes_.size() < kNotesShown)
-            notes_.push_back({note, kind, std::move(message)});
-        else
-            ++notShown_;
-    }
-    std::vector<ImportNote> take(std::int64_t lastNote) {
-        if (notShown_ > 0)
-            notes_.push_back(
-                {lastNote, ImportNote::Kind::Changed,
-                 "ほかに " + std::to_string(notShown_) + " 件のノートを直すか飛ばしました"});
-        return std::move(notes_);
-    }
-
-private:
-    std::vector<ImportNote> notes_;
-    std::size_t notShown_ = 0;
-};
 
 } // namespace
 
@@ -83,7 +62,7 @@ void ImportPreview::chooseFields(FieldChoice choice) {
                       table.text().size(), 3 * (table.notes().size() + 1));
     for (int line = 0; line < 3; ++line)
         out.addEmpty();
-    Report report;
+    ImportNoteList report("件のノート");
     auto dropped = table.dropped().begin();
     const auto reportDroppedBefore = [&](std::int64_t number) {
         for (; dropped != table.dropped().end() && dropped->note < number; ++dropped)
