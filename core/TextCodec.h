@@ -5,7 +5,9 @@
 
 namespace core {
 
-// How the screen reads a file's bytes. The bytes themselves are never converted.
+// How the screen reads a file's bytes. Loading and saving keep the bytes as they are; only an
+// explicit change of encoding (the deck editor's save as UTF-8, `pelnaro-deck convert`) converts
+// them.
 enum class TextEncoding { ShiftJis, Utf8 };
 
 // UTF-8 when the bytes are valid UTF-8 and hold at least one non-ASCII character, so that

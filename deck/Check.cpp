@@ -95,7 +95,7 @@ std::optional<std::int32_t> lastCardUpTo(std::int64_t line, std::int32_t lineCou
 using LineAt = std::function<std::string_view(std::int32_t)>;
 
 void checkLines(Report& report, std::int32_t lineCount, const LineAt& lineAt,
-                core::TextEncoding encoding, std::int64_t cardLineCount) {
+                core::TextEncoding encoding) {
     if (lineCount < 3) {
         report.add(Report::Header, std::max(lineCount, 1), std::nullopt,
                    "見出しの 3 行（タイトル、未修数、文字サイズ）がそろっていません");
@@ -123,7 +123,7 @@ void checkLines(Report& report, std::int32_t lineCount, const LineAt& lineAt,
                        "文字サイズの行が " + core::deck_layout::fontSizeRangeText() +
                            " までの数ではありません: " + quoted(size, encoding));
     }
-    if (cardLineCount > 3 && cardLineCount % 3 != 0) {
+    if (const std::int64_t cardLineCount = lineCount; cardLineCount > 3 && cardLineCount % 3 != 0) {
         // The card the editor filled up with empty lines.
         report.add(Report::CutShort, cardLineCount,
                    static_cast<std::int32_t>(cardLineCount / 3 - 1),
@@ -165,7 +165,7 @@ std::vector<Problem> checkDeckBytes(std::string_view bytes) {
         const core::LineSpan& span = spans[static_cast<std::size_t>(line)];
         return text.substr(span.offset, span.length);
     };
-    checkLines(report, lineCount, lineAt, encoding, lineCount);
+    checkLines(report, lineCount, lineAt, encoding);
     if (nul != std::string_view::npos) {
         const std::int64_t line =
             lineCount + (text.empty() || text.back() == '\n' || text.back() == '\r' ? 1 : 0);
@@ -179,7 +179,7 @@ std::vector<Problem> checkDocument(const Document& document) {
     Report report;
     const core::LineList& lines = document.lines();
     const LineAt lineAt = [&](std::int32_t line) { return lines.peek(line); };
-    checkLines(report, lines.count(), lineAt, document.heldEncoding(), lines.count());
+    checkLines(report, lines.count(), lineAt, document.heldEncoding());
     if (const auto& asRead = document.countLineAsRead())
         report.add(Report::Header, 2, std::nullopt,
                    "未修数の行" + quoted(asRead->view(), document.heldEncoding()) + "を " +

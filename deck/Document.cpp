@@ -285,7 +285,19 @@ TextChange Document::setTitle(std::string_view textUtf8) {
 void Document::setFontSize(std::int32_t size) {
     if (!core::deck_layout::isFontSize(size))
         throw std::out_of_range("font size outside 9 to 28");
-    change("文字サイズの変更", [&](Edit& edit) {
+    // A run of clicks on the size box is one change to undo, as editors merge typing: the last
+    // size change, if nothing came after it and no save stands between, gives way to this one.
+    if (done_ > 0 && done_ == edits_.size() && edits_[done_ - 1]->description() == kFontSizeEdit &&
+        saved_ != done_) {
+        edits_[done_ - 1]->undo(*this);
+        edits_.pop_back();
+        --done_;
+        if (size == fontSize()) {
+            historyStepTaken();
+            return;
+        }
+    }
+    change(std::string(kFontSizeEdit), [&](Edit& edit) {
         edit.run(*this, Edit::Put{kFontSizeLine, lines_().get(kFontSizeLine),
                                   core::Text(core::formatDecimal(size))});
     });

@@ -60,6 +60,7 @@ public:
     static constexpr std::string_view kNewTitle = "新しいデッキ";
     // The description of a change of the title.
     static constexpr std::string_view kTitleEdit = "タイトルの変更";
+    static constexpr std::string_view kFontSizeEdit = "文字サイズの変更";
 
     // An empty Shift-JIS deck without a file.
     Document();

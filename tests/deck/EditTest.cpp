@@ -1,5 +1,6 @@
 #include "DeckText.h"
 #include "LineListBytes.h"
+#include "TemporaryFolder.h"
 #include "core/Errors.h"
 #include "deck/Document.h"
 #include "deck/Import.h"
@@ -159,6 +160,37 @@ TEST(Edit, ImportedCardsJoinTheUnlearnedRowsAsOneEditInTheDecksEncoding) {
     EXPECT_EQ(document.undoText(), "カード2枚の取り込み");
     document.undo();
     EXPECT_EQ(questions(document), "abc|de");
+}
+
+} // namespace
+
+namespace {
+
+TEST(Edit, ClicksOnTheFontSizeAreOneStepUntilASave) {
+    testing_support::TemporaryFolder folder;
+    Document document = fiveCards();
+    document.setFontSize(13);
+    document.setFontSize(14);
+    document.setFontSize(15);
+    EXPECT_EQ(document.fontSize(), 15);
+    document.undo();
+    EXPECT_EQ(document.fontSize(), 12);
+    EXPECT_FALSE(document.canUndo());
+    EXPECT_FALSE(document.isModified());
+
+    // Clicked back to where the run started: nothing is left to undo.
+    document.setFontSize(13);
+    document.setFontSize(12);
+    EXPECT_FALSE(document.canUndo());
+    EXPECT_FALSE(document.isModified());
+
+    // A save ends the run: the next click is a step of its own.
+    document.setFontSize(20);
+    document.save(folder / "deck.dat", core::TextEncoding::ShiftJis);
+    document.setFontSize(21);
+    document.undo();
+    EXPECT_EQ(document.fontSize(), 20);
+    EXPECT_FALSE(document.isModified());
 }
 
 } // namespace
