@@ -27,4 +27,16 @@ std::string formatDecimal(std::int32_t value) {
     return std::to_string(value);
 }
 
+bool isPlainDecimal(std::string_view text) noexcept {
+    if (!text.empty() && (text.front() == '+' || text.front() == '-'))
+        text.remove_prefix(1);
+    if (text.empty() || text.size() > 9)
+        return false;
+    for (const char byte : text) {
+        if (byte < '0' || byte > '9')
+            return false;
+    }
+    return true;
+}
+
 } // namespace core

@@ -10,7 +10,7 @@
 namespace core {
 namespace {
 
-constexpr std::string_view kReplacement = "\xEF\xBF\xBD"; // U+FFFD
+constexpr std::string_view kReplacement = kReplacementCharacter;
 
 // The length of the valid UTF-8 sequence at the start of bytes, or 0 if there is none.
 std::size_t utf8SequenceLength(std::string_view bytes) noexcept {
@@ -288,7 +288,7 @@ std::string_view prefixOfWholeCharacters(std::string_view bytes, TextEncoding en
     std::size_t i = 0;
     while (i < maxBytes) {
         const unsigned char lead = static_cast<unsigned char>(bytes[i]);
-        const bool doubleByte = (lead >= 0x81 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xFC);
+        const bool doubleByte = isShiftJisLeadByte(static_cast<unsigned char>(lead));
         const std::size_t length = doubleByte ? 2 : 1;
         if (i + length > maxBytes)
             break;

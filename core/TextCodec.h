@@ -37,6 +37,17 @@ Encoded encodeFromUtf8(std::string_view utf8, TextEncoding encoding);
 std::string_view prefixOfWholeCharacters(std::string_view bytes, TextEncoding encoding,
                                          std::size_t maxBytes) noexcept;
 
+// A byte that begins a two-byte character of code page 932, and one that may follow it.
+constexpr bool isShiftJisLeadByte(unsigned char byte) noexcept {
+    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+}
+constexpr bool isShiftJisTrailByte(unsigned char byte) noexcept {
+    return byte >= 0x40 && byte <= 0xFC && byte != 0x7F;
+}
+
+// U+FFFD as UTF-8: what the screen shows for bytes that do not decode.
+inline constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
+
 // True when the bytes are valid UTF-8 (plain ASCII included).
 bool isValidUtf8(std::string_view bytes) noexcept;
 

@@ -15,23 +15,10 @@ namespace deck {
 
 namespace {
 
-constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
+using core::kReplacementCharacter;
 // A deck of a million bad lines is named by its first faults of each kind and a count of the
 // rest, not by a million lines of report.
 constexpr std::size_t kReportedPerKind = 100;
-
-// Digits with an optional sign, nothing else: what the drill reads without guessing.
-bool isPlainNumber(std::string_view line) {
-    if (!line.empty() && (line.front() == '+' || line.front() == '-'))
-        line.remove_prefix(1);
-    if (line.empty() || line.size() > 9)
-        return false;
-    for (const char byte : line) {
-        if (byte < '0' || byte > '9')
-            return false;
-    }
-    return true;
-}
 
 bool decodesCleanly(std::string_view line, core::TextEncoding encoding) {
     if (isMarkedUtf8(line))
@@ -103,7 +90,7 @@ void checkLines(Report& report, std::int32_t lineCount, const LineAt& lineAt,
     const std::int32_t cards = std::max(core::deck_layout::cardCount(lineCount), 0);
     if (lineCount > 1) {
         const std::string_view count = lineAt(1);
-        if (!isPlainNumber(count)) {
+        if (!core::isPlainDecimal(count)) {
             report.add(Report::Header, 2, std::nullopt,
                        "未修数の行が数ではありません: " + quoted(count, encoding));
         } else if (const std::int32_t value = core::parseDecimal(count); value < 0) {
@@ -118,7 +105,7 @@ void checkLines(Report& report, std::int32_t lineCount, const LineAt& lineAt,
     if (lineCount > 2) {
         const std::string_view size = lineAt(2);
         const std::int32_t value = core::parseDecimal(size);
-        if (!isPlainNumber(size) || !core::deck_layout::isFontSize(value))
+        if (!core::isPlainDecimal(size) || !core::deck_layout::isFontSize(value))
             report.add(Report::Header, 3, std::nullopt,
                        "文字サイズの行が " + core::deck_layout::fontSizeRangeText() +
                            " までの数ではありません: " + quoted(size, encoding));

@@ -7,7 +7,7 @@ namespace deck {
 
 namespace {
 
-constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
+using core::kReplacementCharacter;
 
 struct Converted {
     std::string bytes;

@@ -13,7 +13,7 @@ std::int32_t Document::substituteUnencodable(core::TextEncoding target) {
             continue;
         const std::string text = screenText(stored, heldEncoding());
         // Bytes that do not decode read as U+FFFD: putting the line back would lose them.
-        if (text.find("\xEF\xBF\xBD") != std::string::npos)
+        if (text.find(core::kReplacementCharacter) != std::string::npos)
             continue;
         const std::string substituted = withSubstitutes(text, target);
         if (substituted != text)

@@ -4,6 +4,7 @@
 #include "StoredLine.h"
 #include "core/DeckLayout.h"
 #include "core/PackedEntry.h"
+#include "core/TextCodec.h"
 
 #include <algorithm>
 #include <bit>
@@ -26,10 +27,6 @@ bool isAsciiLetter(unsigned char byte) {
     return (byte | 0x20) >= 'a' && (byte | 0x20) <= 'z';
 }
 
-bool isShiftJisLead(unsigned char byte) {
-    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
-}
-
 // A needle in one encoding, with the positions where a Latin letter may match either case.
 // In Shift-JIS a second byte may look like a letter; only bytes that are characters of their
 // own fold.
@@ -41,7 +38,7 @@ public:
         , shiftJis_(encoding == core::TextEncoding::ShiftJis) {
         for (std::size_t i = 0; i < bytes_.size(); ++i) {
             const auto byte = static_cast<unsigned char>(bytes_[i]);
-            if (shiftJis_ && isShiftJisLead(byte)) {
+            if (shiftJis_ && core::isShiftJisLeadByte(byte)) {
                 ++i;
                 continue;
             }
@@ -108,7 +105,7 @@ public:
             return true;
         std::size_t at = 0;
         while (at < offset)
-            at += isShiftJisLead(static_cast<unsigned char>(line[at])) ? 2 : 1;
+            at += core::isShiftJisLeadByte(static_cast<unsigned char>(line[at])) ? 2 : 1;
         return at == offset;
     }
 

@@ -47,7 +47,7 @@ struct CodePage {
 };
 
 bool isLead(unsigned byte) {
-    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+    return core::isShiftJisLeadByte(static_cast<unsigned char>(byte));
 }
 
 // The code point of a valid UTF-8 character.
@@ -97,7 +97,7 @@ CodePage readCodePage() {
         const std::size_t end = decoded.find('\n', start);
         const std::string_view character(decoded.data() + start, end - start);
         start = end + 1;
-        if (character.empty() || character.size() > 3 || character == "\xEF\xBF\xBD" ||
+        if (character.empty() || character.size() > 3 || character == core::kReplacementCharacter ||
             (static_cast<unsigned char>(character[0]) & 0xC0) == 0x80)
             continue;
         set(page.decodes, code);

@@ -14,14 +14,6 @@ constexpr std::size_t kClassifiedBytes = 4096;
 // About twenty seconds of speech at the normal rate.
 constexpr std::size_t kSpokenBytes = 500;
 
-bool isShiftJisLeadByte(unsigned char byte) {
-    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
-}
-
-bool isShiftJisTrailByte(unsigned char byte) {
-    return byte >= 0x40 && byte <= 0xFC && byte != 0x7F;
-}
-
 bool isUtf8Continuation(unsigned char byte) {
     return (byte & 0xC0) == 0x80;
 }
@@ -39,8 +31,8 @@ void forEachCharacter(std::string_view bytes, core::TextEncoding encoding, Visit
         const auto byte = static_cast<unsigned char>(bytes[offset]);
         std::size_t length = 1;
         if (encoding == core::TextEncoding::ShiftJis) {
-            if (isShiftJisLeadByte(byte) && offset + 1 < bytes.size() &&
-                isShiftJisTrailByte(static_cast<unsigned char>(bytes[offset + 1])))
+            if (core::isShiftJisLeadByte(byte) && offset + 1 < bytes.size() &&
+                core::isShiftJisTrailByte(static_cast<unsigned char>(bytes[offset + 1])))
                 length = 2;
         } else {
             while (offset + length < bytes.size() &&
