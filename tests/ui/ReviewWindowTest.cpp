@@ -1,6 +1,7 @@
 // The review window over the shared deck, and how the drill's window leads to it and feeds it.
 #include "ui/review/ReviewWindow.h"
 
+#include "FakeEditorDialogs.h"
 #include "ModalScript.h"
 #include "QtPath.h"
 #include "ShiftJisText.h"
@@ -57,6 +58,7 @@ struct ProgramWithHistory {
     testing_support::TemporaryFolder folder;
     testing_support::CurrentFolder current{folder.path()};
     std::filesystem::path deckPath;
+    testing_support::FakeEditorDialogs editorDialogs;
     std::unique_ptr<ui::Program> program;
 
     explicit ProgramWithHistory(review::Seconds catAgo = 40 * kDay,
@@ -77,6 +79,7 @@ struct ProgramWithHistory {
 
         ui::ProgramSeams seams;
         seams.review = {[] { return kNow; }, kComputer, folder / "cache"};
+        seams.deckEditorDialogs = &editorDialogs;
         program = std::make_unique<ui::Program>(applicationErrorBox(), std::move(seams));
         program->showMainWindow();
         if (loadDeck)
@@ -86,6 +89,12 @@ struct ProgramWithHistory {
     ui::ReviewWindow& openReview() {
         program->openReview();
         return *program->reviewWindow();
+    }
+
+    // The first card on show graded: Space, then the grade's key.
+    void grade(ui::ReviewWindow& window, Qt::Key gradeKey) {
+        QTest::keyClick(&window, Qt::Key_Space);
+        QTest::keyClick(&window, gradeKey);
     }
 };
 
@@ -109,6 +118,8 @@ private slots:
     void gradeWaitsForTheAnswer();
     void saysWhyNothingIsShown_data();
     void saysWhyNothingIsShown();
+    void aFailedWriteKeepsTheCardOnShow();
+    void closingTheDrillAsksAboutAForgottenCard();
     void menuItemComesAfterTheDesignedOnes();
     void memorisingRecordsAFirstRecall();
 };
@@ -224,6 +235,43 @@ void ReviewWindowTest::saysWhyNothingIsShown() {
     key(window, Qt::Key_Space);
     key(window, Qt::Key_3);
     QCOMPARE(reviewsIn(started.deckPath).size(), std::size_t(2));
+}
+
+void ReviewWindowTest::aFailedWriteKeepsTheCardOnShow() {
+    ProgramWithHistory started;
+    ui::ReviewWindow& window = started.openReview();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    // A folder where the history file should be: no append can open it.
+    const std::filesystem::path history = review::historyFileOf(started.deckPath, kComputer);
+    std::filesystem::rename(history, started.folder / "kept.tsv");
+    std::filesystem::create_directory(history);
+
+    ModalScript errorBox;
+    errorBox.then<QMessageBox>([](QMessageBox& box) { press(box, QMessageBox::Ok); });
+    started.grade(window, Qt::Key_1);
+    QVERIFY(errorBox.finished());
+
+    QCOMPARE(label(window, "questionLabel").text(), QString::fromUtf8("猫"));
+    QVERIFY(label(window, "answerLabel").isVisible());
+    QVERIFY(label(window, "countsLabel").text().contains(QString::fromUtf8("2 枚")));
+    QVERIFY(!started.program->form1().drill().sharedDeck()->modified());
+}
+
+void ReviewWindowTest::closingTheDrillAsksAboutAForgottenCard() {
+    ProgramWithHistory started;
+    ui::ReviewWindow& window = started.openReview();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    started.grade(window, Qt::Key_1);
+
+    // The deck lives on in the drill: the review closes without a question.
+    window.close();
+    QVERIFY(!window.isVisible());
+    QVERIFY(started.editorDialogs.unsavedQuestions.empty());
+
+    started.editorDialogs.unsavedAnswers = {deck::EditorDialogs::UnsavedAnswer::Cancel};
+    started.program->form1().close();
+    QCOMPARE(started.editorDialogs.unsavedQuestions.size(), std::size_t(1));
+    QVERIFY(started.program->form1().isVisible());
 }
 
 void ReviewWindowTest::menuItemComesAfterTheDesignedOnes() {
