@@ -2,6 +2,7 @@
 #include "ui/review/ReviewWindow.h"
 
 #include "FakeEditorDialogs.h"
+#include "FakeSpeaker.h"
 #include "ModalScript.h"
 #include "QtPath.h"
 #include "ShiftJisText.h"
@@ -59,6 +60,8 @@ struct ProgramWithHistory {
     testing_support::CurrentFolder current{folder.path()};
     std::filesystem::path deckPath;
     testing_support::FakeEditorDialogs editorDialogs;
+    // The review window's speaker, once it has made it.
+    FakeSpeaker* speaker = nullptr;
     std::unique_ptr<ui::Program> program;
 
     explicit ProgramWithHistory(review::Seconds catAgo = 40 * kDay,
@@ -78,8 +81,15 @@ struct ProgramWithHistory {
         remember("鳥", "bird", birdAgo);
 
         ui::ProgramSeams seams;
-        seams.review = {[] { return kNow; }, kComputer, folder / "cache"};
+        seams.review.clock = [] { return kNow; };
+        seams.review.computer = kComputer;
+        seams.review.cacheFolder = folder / "cache";
         seams.deckEditorDialogs = &editorDialogs;
+        seams.review.speaker = [this] {
+            auto made = std::make_unique<FakeSpeaker>();
+            speaker = made.get();
+            return made;
+        };
         program = std::make_unique<ui::Program>(applicationErrorBox(), std::move(seams));
         program->showMainWindow();
         if (loadDeck)
@@ -118,6 +128,7 @@ private slots:
     void gradeWaitsForTheAnswer();
     void saysWhyNothingIsShown_data();
     void saysWhyNothingIsShown();
+    void readsTheEnglishOnceOnScreen();
     void aFailedWriteKeepsTheCardOnShow();
     void closingTheDrillAsksAboutAForgottenCard();
     void menuItemComesAfterTheDesignedOnes();
@@ -235,6 +246,20 @@ void ReviewWindowTest::saysWhyNothingIsShown() {
     key(window, Qt::Key_Space);
     key(window, Qt::Key_3);
     QCOMPARE(reviewsIn(started.deckPath).size(), std::size_t(2));
+}
+
+void ReviewWindowTest::readsTheEnglishOnceOnScreen() {
+    ProgramWithHistory started;
+    ui::ReviewWindow& window = started.openReview();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    // The English is the answer: not read before it is shown.
+    QTest::keyClick(&window, Qt::Key_K, Qt::ControlModifier);
+    QVERIFY(started.speaker == nullptr || started.speaker->readings.empty());
+    QTest::keyClick(&window, Qt::Key_Space);
+    QTest::keyClick(&window, Qt::Key_K, Qt::ControlModifier);
+    QVERIFY(started.speaker != nullptr);
+    QCOMPARE(started.speaker->readings.size(), std::size_t(1));
+    QCOMPARE(started.speaker->readings[0].text, QStringLiteral("cat"));
 }
 
 void ReviewWindowTest::aFailedWriteKeepsTheCardOnShow() {

@@ -1,9 +1,11 @@
 #include "ReviewWindow.h"
 
 #include "core/TextCodec.h"
+#include "drill/EnglishText.h"
 #include "review/ComputerName.h"
 #include "review/ScheduleCache.h"
 #include "ui/common/CommandBoundary.h"
+#include "ui/common/ProcessSpeaker.h"
 #include "ui/drill/ScreenTextDecoding.h"
 
 #include <QAction>
@@ -30,6 +32,8 @@ ReviewWindowSeams withDefaults(ReviewWindowSeams seams) {
         seams.computer = review::computerName();
     if (seams.cacheFolder.empty())
         seams.cacheFolder = review::defaultCacheFolder();
+    if (!seams.speaker)
+        seams.speaker = ProcessSpeaker::factory();
     return seams;
 }
 
@@ -137,6 +141,11 @@ void ReviewWindow::createActions() {
     showAnswerAction_->setShortcut(Qt::Key_Space);
     connect(showAnswerAction_, &QAction::triggered, this, &ReviewWindow::showAnswer);
     addAction(showAnswerAction_);
+    // The drill's read-aloud key.
+    auto* readAloudAction = new QAction(this);
+    readAloudAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
+    connect(readAloudAction, &QAction::triggered, this, &ReviewWindow::readAloud);
+    addAction(readAloudAction);
     for (const GradeButton& spec : kGradeButtons) {
         auto* action = new QAction(this);
         action->setShortcut(spec.key);
@@ -213,6 +222,41 @@ void ReviewWindow::grade(review::Grade grade) {
             questionTimed_ = false;
         },
         [this] { render(); });
+}
+
+void ReviewWindow::readAloud() {
+    if (!session_ || !session_->hasCard())
+        return;
+    const core::TextEncoding encoding = deck_->encoding();
+    const std::optional<drill::CardSide> side =
+        drill::englishSide(session_->question(), session_->answer(), encoding);
+    // An answer not yet shown is not given away.
+    if (!side || (*side == drill::CardSide::Answer && !session_->answerShown()))
+        return;
+    const std::string_view english =
+        *side == drill::CardSide::Question ? session_->question() : session_->answer();
+    const QString text =
+        QString::fromStdString(core::decodeToUtf8(drill::spokenPart(english, encoding), encoding));
+    if (Speaker* reader = speaker(); reader != nullptr && !text.isEmpty())
+        reader->say(text, SpeechRate::Normal);
+}
+
+Speaker* ReviewWindow::speaker() {
+    if (speakerMade_)
+        return speaker_.get();
+    speakerMade_ = true;
+    speaker_ = seams_.speaker();
+    if (!speaker_) {
+        statusBar()->showMessage(QString::fromUtf8("読み上げに使える音声エンジンがありません。"));
+        return nullptr;
+    }
+    connect(speaker_.get(), &Speaker::failed, this, [this] {
+        statusBar()->showMessage(QString::fromUtf8("音声を再生できませんでした。"));
+    });
+    connect(speaker_.get(), &Speaker::unavailable, this, [this] {
+        statusBar()->showMessage(QString::fromUtf8("読み上げに使える音声エンジンがありません。"));
+    });
+    return speaker_.get();
 }
 
 QString ReviewWindow::shown(std::string_view bytes) const {

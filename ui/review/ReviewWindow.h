@@ -2,6 +2,7 @@
 
 #include "core/SharedDeck.h"
 #include "review/ReviewSession.h"
+#include "ui/common/Speaker.h"
 
 #include <QElapsedTimer>
 #include <QMainWindow>
@@ -18,11 +19,13 @@ namespace ui {
 
 class ErrorBox;
 
-// What tests may put in place of the clock, this computer's name and the schedule's cache.
+// What tests may put in place of the clock, this computer's name, the schedule's cache and the
+// speech engine.
 struct ReviewWindowSeams {
     review::ReviewSession::Clock clock;
     std::string computer;
     std::filesystem::path cacheFolder;
+    SpeakerFactory speaker;
 };
 
 // The review of the learned cards due now, on the deck every window shares: the question, then
@@ -37,6 +40,8 @@ public:
 
     void showAnswer();
     void grade(review::Grade grade);
+    // Reads aloud the English side of the card, once it is on screen.
+    void readAloud();
 
 private:
     // Tells the other windows that a forgotten card moved back among the unlearned ones.
@@ -59,6 +64,7 @@ private:
     void render();
     void renderEmpty();
     QString shown(std::string_view bytes) const;
+    Speaker* speaker();
 
     ErrorBox& errorBox_;
     std::shared_ptr<core::SharedDeck> deck_;
@@ -69,6 +75,8 @@ private:
     // From the question shown to the grade: the time taken to answer.
     QElapsedTimer answerTimer_;
     bool questionTimed_ = false;
+    std::unique_ptr<Speaker> speaker_;
+    bool speakerMade_ = false;
 
     QLabel* countsLabel_ = nullptr;
     QLabel* questionLabel_ = nullptr;
