@@ -1,9 +1,12 @@
 #include "Program.h"
 
+#include "review/ComputerName.h"
 #include "ui/common/CommandBoundary.h"
 #include "ui/common/OutsideChangeQuestion.h"
+#include "ui/review/FirstRecall.h"
 
 #include <QApplication>
+#include <ctime>
 #include <utility>
 
 namespace ui {
@@ -12,6 +15,7 @@ Program::Program(ErrorBox& errorBox, ProgramSeams seams)
     : errorBox_(errorBox)
     , deckEditorDialogs_(seams.deckEditorDialogs)
     , shell_(std::move(seams.shell))
+    , reviewSeams_(std::move(seams.review))
     , form1_(std::make_unique<TForm1>(errorBox, std::move(seams.form1))) {
     form1_->FormCreate();
     aboutBoxMemo_ = TAboutBox::FormCreate(errorBox);
@@ -25,6 +29,10 @@ Program::Program(ErrorBox& errorBox, ProgramSeams seams)
                      [this] { showAboutBox(); });
     QObject::connect(form1_.get(), &TForm1::deckEditorRequested, form1_.get(),
                      [this] { openDeckEditor(); });
+    QObject::connect(form1_.get(), &TForm1::reviewRequested, form1_.get(),
+                     [this] { openReview(); });
+    QObject::connect(form1_.get(), &TForm1::cardMemorised, form1_.get(),
+                     [this] { recordFirstRecall(); });
     // Queued: a window that reports its closing is still shown until its close event ends.
     QObject::connect(
         form1_.get(), &TForm1::closed, form1_.get(),
@@ -32,6 +40,9 @@ Program::Program(ErrorBox& errorBox, ProgramSeams seams)
             // Whatever the editor held unsaved was asked about before the main window closed.
             if (deckEditor_ && deckEditor_->isVisible())
                 deckEditor_->closeWithoutQuestion();
+            // The review never asks: its changes are the deck's, asked about above.
+            if (reviewWindow_)
+                reviewWindow_->close();
             finishIfDone();
         },
         Qt::QueuedConnection);
@@ -39,6 +50,7 @@ Program::Program(ErrorBox& errorBox, ProgramSeams seams)
 
 // Each window goes before the windows it refers to.
 Program::~Program() {
+    reviewWindow_.reset();
     deckEditor_.reset();
     aboutBox_.reset();
     form1_.reset();
@@ -73,6 +85,31 @@ void Program::openDeckEditor() {
     deckEditor_->activateWindow();
 }
 
+void Program::openReview() {
+    if (!reviewWindow_) {
+        // Made on first use, so the start-up pays nothing for it.
+        reviewWindow_ =
+            std::make_unique<ReviewWindow>(errorBox_, form1_->drill().sharedDeck(), reviewSeams_);
+    }
+    reviewWindow_->show();
+    reviewWindow_->raise();
+    reviewWindow_->activateWindow();
+}
+
+void Program::recordFirstRecall() {
+    runCommandThenShow(
+        errorBox_,
+        [this] {
+            const review::Seconds now = reviewSeams_.clock
+                                            ? reviewSeams_.clock()
+                                            : static_cast<review::Seconds>(std::time(nullptr));
+            const std::string computer =
+                reviewSeams_.computer.empty() ? review::computerName() : reviewSeams_.computer;
+            ui::recordFirstRecall(*form1_->drill().sharedDeck(), now, computer);
+        },
+        [] {});
+}
+
 void Program::whenFinished(std::function<void()> finished) {
     finished_ = std::move(finished);
 }
@@ -81,7 +118,8 @@ bool Program::mayCloseMainWindow() {
     const drill::Drill& drill = form1_->drill();
     if (!drill.sharedDeck()->modifiedByOtherThan(&drill))
         return true;
-    // The question is the editor's, where the changes were made and where they can be saved.
+    // The question is the editor's, where the changes (made there or by the review's forgotten
+    // cards) can be saved.
     openDeckEditor();
     return deckEditor_->maySetDeckAside();
 }

@@ -1,9 +1,10 @@
 #pragma once
 
-#include "ui/editor/DeckEditor.h"
 #include "ui/drill/TAboutBox.h"
 #include "ui/drill/TForm1.h"
 #include "ui/drill/WinApi.h"
+#include "ui/editor/DeckEditor.h"
+#include "ui/review/ReviewWindow.h"
 
 #include <functional>
 #include <memory>
@@ -18,6 +19,8 @@ struct ProgramSeams {
     ShellExecuteFunction shell = ShellExecuteA;
     // The deck editor's questions; Qt's dialogs when none are given.
     deck::EditorDialogs* deckEditorDialogs = nullptr;
+    // The review window's clock, computer name and cache; also the first recall's.
+    ReviewWindowSeams review;
 };
 
 // The program's windows, created in the order the start-up needs: the main window with its
@@ -37,6 +40,10 @@ public:
     // Shows the deck editor on the deck the windows share.
     void openDeckEditor();
 
+    // Shows the review of the learned cards due now, on the deck the windows share.
+    void openReview();
+    ReviewWindow* reviewWindow() noexcept { return reviewWindow_.get(); }
+
     // Called once the main window has closed. Closing it still ends the program without asking
     // about what the drill changed, but changes made in the other windows and not saved are
     // asked about first (in the editor), and the main window stays open when the user stays.
@@ -50,16 +57,19 @@ private:
     void showAboutBox();
     void finishIfDone();
     bool mayCloseMainWindow();
+    void recordFirstRecall();
 
     ErrorBox& errorBox_;
     deck::EditorDialogs* deckEditorDialogs_;
     ShellExecuteFunction shell_;
+    ReviewWindowSeams reviewSeams_;
     QString aboutBoxMemo_;
     std::function<void()> finished_;
     bool finishedAlready_ = false;
     std::unique_ptr<TForm1> form1_;
     std::unique_ptr<TAboutBox> aboutBox_;
     std::unique_ptr<DeckEditor> deckEditor_;
+    std::unique_ptr<ReviewWindow> reviewWindow_;
 };
 
 } // namespace ui

@@ -78,8 +78,9 @@ file(STRINGS "${entry}" lines ENCODING UTF-8)
 foreach(expected
         "Type=Application" "Name=Pelnaro" "Name[ja]=ペルナロ" "Icon=pelnaro"
         "Exec=${PREFIX}/bin/pelnaro-launcher" "Categories=Education;" "Terminal=false"
-        "Actions=editor;" "[Desktop Action editor]" "Name[ja]=デッキ編集"
-        "Exec=${PREFIX}/bin/pelnaro-launcher --editor")
+        "Actions=editor;review;" "[Desktop Action editor]" "Name[ja]=デッキ編集"
+        "Exec=${PREFIX}/bin/pelnaro-launcher --editor" "[Desktop Action review]"
+        "Name[ja]=今日の復習" "Exec=${PREFIX}/bin/pelnaro-launcher --review")
     if(NOT expected IN_LIST lines)
         fail("the desktop entry lacks the line ${expected}")
     endif()

@@ -25,6 +25,7 @@
 #include <QStatusBar>
 #include <QTableView>
 #include <QtTest>
+#include <algorithm>
 
 namespace {
 
@@ -146,7 +147,7 @@ private slots:
     void neitherWindowRevertsTheOther();
     void anEditorSaveOverAnOutsideChangeAsks();
     void outsideChangeIsOfferedWhenTheProgramGetsTheFocusBack();
-    void menuItemIsLastInTheFileMenuWithItsOwnShortcut();
+    void menuItemFollowsTheDesignedItemsWithItsOwnShortcut();
     void closingTheEditorLeavesItsChangesWithTheDrill();
     void closingTheMainWindowAsksAboutTheEditorsChangesAndMayStayOpen();
 };
@@ -626,10 +627,15 @@ void DeckEditorTest::neitherWindowRevertsTheOther() {
     QCOMPARE(readFile(started.deckPath), file);
 }
 
-void DeckEditorTest::menuItemIsLastInTheFileMenuWithItsOwnShortcut() {
+void DeckEditorTest::menuItemFollowsTheDesignedItemsWithItsOwnShortcut() {
     ProgramWithEditor started;
     auto* fileMenu = started.form1().findChild<QMenu*>(QStringLiteral("File1"));
-    QAction* item = fileMenu->actions().last();
+    const QList<QAction*> items = fileMenu->actions();
+    const auto exit = std::find_if(items.begin(), items.end(), [](QAction* action) {
+        return action->objectName() == QStringLiteral("Exit1");
+    });
+    QVERIFY(exit != items.end() && exit + 1 != items.end());
+    QAction* item = *(exit + 1);
     QCOMPARE(item->objectName(), QStringLiteral("DeckEditorItem"));
     QCOMPARE(item->shortcut().toString(), QStringLiteral("Ctrl+Shift+E"));
     started.form1().activateWindow();

@@ -143,9 +143,11 @@ void FileDialogNamesTest::namesNotUtf8AreListedAndRoundTrip() {
 
     QVERIFY(testing_support::readFile(folder / name).find("1\r\n12\r\nQ2") != std::string::npos);
     int files = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder))
-        ++files;
-    QCOMPARE(files, 2); // the deck and the user file, nothing saved under another name
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        files += entry.is_regular_file() ? 1 : 0;
+    // The deck and the user file, nothing saved under another name (the memorised card's
+    // history is in a folder).
+    QCOMPARE(files, 2);
 }
 
 void FileDialogNamesTest::dialogWritesNoSettingsFile() {

@@ -111,7 +111,11 @@ void TForm1::HozonClick() {
 }
 
 void TForm1::SakujoClick() {
+    // Only a Yes moves the card, and only a move changes the deck.
+    const std::uint64_t revision = drill_.sharedDeck()->revision();
     runCommand([this] { drill_.SakujoClick(); });
+    if (drill_.sharedDeck()->revision() != revision)
+        emit cardMemorised();
 }
 
 void TForm1::Button1Click() {

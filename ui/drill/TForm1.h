@@ -83,6 +83,9 @@ public:
 signals:
     void aboutBoxRequested();
     void deckEditorRequested();
+    void reviewRequested();
+    // 記憶完了 moved the card on show to the end of the deck.
+    void cardMemorised();
     void closed();
 
 protected:
@@ -168,6 +171,8 @@ private:
     QAction* K7 = nullptr;
     // Beyond the design: the deck editor, after the designed items of the file menu.
     QAction* DeckEditorItem = nullptr;
+    // And the review of the learned cards.
+    QAction* ReviewItem = nullptr;
 
     QTimer* Timer1 = nullptr;
 };

@@ -111,6 +111,9 @@ void TForm1::createActions() {
     // No designed item uses Ctrl+Shift+E.
     DeckEditorItem = action("DeckEditorItem", "デッキ編集(&D)...",
                             QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
+    // Nor Ctrl+Shift+R.
+    ReviewItem =
+        action("ReviewItem", "今日の復習(&R)...", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R));
 }
 
 void TForm1::createMenus() {
@@ -122,7 +125,7 @@ void TForm1::createMenus() {
         title->addActions(items);
         return title;
     };
-    File1 = menu("File1", "ファイル (&F)", {Open1, K2, K3, N1, Exit1, DeckEditorItem});
+    File1 = menu("File1", "ファイル (&F)", {Open1, K2, K3, N1, Exit1, DeckEditorItem, ReviewItem});
     K13 = menu("K13", "操 作 (&Q) ", {Modoru, K12, K8, K4, K5, N2, N3, N4});
     K9 = menu("K9", "フォント", {K10, K11, K1});
     K6 = menu("K6", "お知らせ", {K7});
@@ -298,6 +301,7 @@ void TForm1::connectHandlers() {
     connect(Exit1, &QAction::triggered, this, &TForm1::TojiruClick);
     connect(K7, &QAction::triggered, this, &TForm1::K7Click);
     connect(DeckEditorItem, &QAction::triggered, this, &TForm1::deckEditorRequested);
+    connect(ReviewItem, &QAction::triggered, this, &TForm1::reviewRequested);
     // The close kind of button closes the window it stands in, with no handler of its own.
     connect(BitBtn1, &QPushButton::clicked, this, &QWidget::close);
 

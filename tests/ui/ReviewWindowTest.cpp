@@ -1,0 +1,341 @@
+// The review window over the shared deck, and how the drill's window leads to it and feeds it.
+#include "ui/review/ReviewWindow.h"
+
+#include "FakeEditorDialogs.h"
+#include "FakeSpeaker.h"
+#include "ModalScript.h"
+#include "QtPath.h"
+#include "ShiftJisText.h"
+#include "StartedProgram.h"
+#include "TestRegistry.h"
+#include "review/CardIdentity.h"
+#include "review/History.h"
+#include "review/HistoryAppend.h"
+#include "review/HistoryLine.h"
+#include "ui/Program.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QtTest>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr review::Seconds kNow = 1'780'000'000;
+constexpr review::Seconds kDay = 86'400;
+const std::string kComputer = "0123456789abcdef";
+
+// One unlearned card, then two learned ones.
+QByteArray threeCards() {
+    return shiftJisLines(
+        {"三枚", "1", "12", "犬", "dog", "e1", "猫", "cat", "e2", "鳥", "bird", "e3"});
+}
+
+review::CardIdentity identityOf(const char* question, const char* answer) {
+    return review::identityOf(shiftJis(question).toStdString(), answer);
+}
+
+// The history's reviews, in the order written.
+std::vector<review::Review> reviewsIn(const std::filesystem::path& deck) {
+    std::vector<review::Review> reviews;
+    std::ifstream file(review::historyFileOf(deck, kComputer));
+    for (std::string line; std::getline(file, line);) {
+        const auto parsed = review::parseLine(line);
+        if (parsed && std::holds_alternative<review::Review>(*parsed))
+            reviews.push_back(std::get<review::Review>(*parsed));
+    }
+    return reviews;
+}
+
+// The program with a deck loaded in its drill, whose learned cards were last reviewed at the
+// times given (seconds before now), and its clock at kNow.
+struct ProgramWithHistory {
+    testing_support::TemporaryFolder folder;
+    testing_support::CurrentFolder current{folder.path()};
+    std::filesystem::path deckPath;
+    testing_support::FakeEditorDialogs editorDialogs;
+    // The review window's speaker, once it has made it.
+    FakeSpeaker* speaker = nullptr;
+    std::unique_ptr<ui::Program> program;
+
+    explicit ProgramWithHistory(review::Seconds catAgo = 40 * kDay,
+                                review::Seconds birdAgo = 30 * kDay, bool loadDeck = true) {
+        testing_support::writeFile(folder / "user103.txt", "Title\r\n5103\r\nPrompt\r\n");
+        deckPath = testing_support::writeFile(folder / "cards.dat", threeCards().toStdString());
+        const auto remember = [&](const char* question, const char* answer, review::Seconds ago) {
+            review::Review recall;
+            recall.time = kNow - ago;
+            recall.card = identityOf(question, answer);
+            recall.grade = review::Grade::Good;
+            recall.id = review::randomReviewId();
+            review::appendHistoryLine(review::historyFileOf(deckPath, kComputer),
+                                      review::formatLine(recall));
+        };
+        remember("猫", "cat", catAgo);
+        remember("鳥", "bird", birdAgo);
+
+        ui::ProgramSeams seams;
+        seams.review.clock = [] { return kNow; };
+        seams.review.computer = kComputer;
+        seams.review.cacheFolder = folder / "cache";
+        seams.deckEditorDialogs = &editorDialogs;
+        seams.review.speaker = [this] {
+            auto made = std::make_unique<FakeSpeaker>();
+            speaker = made.get();
+            return made;
+        };
+        program = std::make_unique<ui::Program>(applicationErrorBox(), std::move(seams));
+        program->showMainWindow();
+        if (loadDeck)
+            program->form1().loadDeckFile(deckPath);
+    }
+
+    ui::ReviewWindow& openReview() {
+        program->openReview();
+        return *program->reviewWindow();
+    }
+
+    // The first card on show graded: Space, then the grade's key.
+    void grade(ui::ReviewWindow& window, Qt::Key gradeKey) {
+        QTest::keyClick(&window, Qt::Key_Space);
+        QTest::keyClick(&window, gradeKey);
+    }
+};
+
+QLabel& label(QWidget& window, const char* name) {
+    return *window.findChild<QLabel*>(QString::fromLatin1(name));
+}
+
+void key(QWidget& window, Qt::Key key) {
+    QTest::keyClick(&window, key);
+}
+
+} // namespace
+
+class ReviewWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void showsTheMostOverdueCardThenItsAnswer();
+    void gradeKeysWriteTheHistory_data();
+    void gradeKeysWriteTheHistory();
+    void gradeWaitsForTheAnswer();
+    void saysWhyNothingIsShown_data();
+    void saysWhyNothingIsShown();
+    void readsTheEnglishOnceOnScreen();
+    void aFailedWriteKeepsTheCardOnShow();
+    void closingTheDrillAsksAboutAForgottenCard();
+    void menuItemComesAfterTheDesignedOnes();
+    void memorisingRecordsAFirstRecall();
+};
+
+void ReviewWindowTest::showsTheMostOverdueCardThenItsAnswer() {
+    ProgramWithHistory started;
+    ui::ReviewWindow& window = started.openReview();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+
+    QCOMPARE(label(window, "questionLabel").text(), QString::fromUtf8("猫"));
+    QVERIFY(label(window, "countsLabel").text().contains(QString::fromUtf8("2 枚")));
+    QVERIFY(!label(window, "answerLabel").isVisible());
+    QVERIFY(window.findChild<QPushButton*>("showAnswerButton")->isVisible());
+    QVERIFY(!window.findChild<QPushButton*>("goodButton")->isVisible());
+
+    key(window, Qt::Key_Space);
+    QCOMPARE(label(window, "answerLabel").text(), QStringLiteral("cat"));
+    QCOMPARE(label(window, "explanationLabel").text(), QStringLiteral("e2"));
+    QVERIFY(label(window, "answerLabel").isVisible());
+    QVERIFY(window.findChild<QPushButton*>("goodButton")->isVisible());
+}
+
+void ReviewWindowTest::gradeKeysWriteTheHistory_data() {
+    QTest::addColumn<int>("gradeKey");
+    QTest::addColumn<int>("grade");
+    QTest::newRow("again") << int(Qt::Key_1) << int(review::Grade::Again);
+    QTest::newRow("hard") << int(Qt::Key_2) << int(review::Grade::Hard);
+    QTest::newRow("good") << int(Qt::Key_3) << int(review::Grade::Good);
+    QTest::newRow("easy") << int(Qt::Key_4) << int(review::Grade::Easy);
+}
+
+void ReviewWindowTest::gradeKeysWriteTheHistory() {
+    QFETCH(int, gradeKey);
+    QFETCH(int, grade);
+
+    // The bird is the more overdue, so the move of the cat behind the dog is seen.
+    ProgramWithHistory started(30 * kDay, 40 * kDay);
+    ui::ReviewWindow& window = started.openReview();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QCOMPARE(label(window, "questionLabel").text(), QString::fromUtf8("鳥"));
+    key(window, Qt::Key_Space);
+    key(window, Qt::Key_Space); // no second answer, no grade
+    QCOMPARE(label(window, "questionLabel").text(), QString::fromUtf8("鳥"));
+    QTest::qWait(5);
+    key(window, Qt::Key_Space); // stays on the answer
+    key(window, Qt::Key(gradeKey));
+
+    const std::vector<review::Review> reviews = reviewsIn(started.deckPath);
+    QCOMPARE(reviews.size(), std::size_t(3));
+    QCOMPARE(reviews.back().card, identityOf("鳥", "bird"));
+    QCOMPARE(int(reviews.back().grade), grade);
+    QCOMPARE(reviews.back().time, kNow);
+    QVERIFY(reviews.back().answerMilliseconds >= 5);
+
+    // The next card is on show, its question only.
+    QCOMPARE(label(window, "questionLabel").text(), QString::fromUtf8("猫"));
+    QVERIFY(!label(window, "answerLabel").isVisible());
+    QVERIFY(label(window, "countsLabel").text().contains(QString::fromUtf8("1 枚")));
+
+    // The drill shows the deck as the grade left it: a forgotten card among the unlearned ones.
+    core::SharedDeck& deck = *started.program->form1().drill().sharedDeck();
+    QByteArray lines;
+    for (std::int32_t line = 0; line < deck.lines().count(); ++line)
+        lines += QByteArray::fromStdString(std::string(deck.lines().peek(line))) + "\r\n";
+    const bool forgotten = grade == int(review::Grade::Again);
+    // Forgotten, the bird goes behind the unlearned dog and the count line rises.
+    QCOMPARE(lines, forgotten ? shiftJisLines({"三枚", "2", "12", "犬", "dog", "e1", "鳥", "bird",
+                                               "e3", "猫", "cat", "e2"})
+                              : threeCards());
+    QCOMPARE(started.program->form1().findChild<QLabel*>("nmon")->text(),
+             QString::fromUtf8(forgotten ? "未修 2" : "未修 1"));
+    QCOMPARE(deck.modified(), forgotten);
+}
+
+void ReviewWindowTest::gradeWaitsForTheAnswer() {
+    ProgramWithHistory started;
+    ui::ReviewWindow& window = started.openReview();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    for (Qt::Key grade : {Qt::Key_1, Qt::Key_2, Qt::Key_3, Qt::Key_4})
+        key(window, grade);
+    QCOMPARE(reviewsIn(started.deckPath).size(), std::size_t(2));
+    QCOMPARE(label(window, "questionLabel").text(), QString::fromUtf8("猫"));
+}
+
+void ReviewWindowTest::saysWhyNothingIsShown_data() {
+    QTest::addColumn<bool>("loadDeck");
+    QTest::addColumn<QString>("sentence");
+    QTest::newRow("no deck file") << false << QString::fromUtf8("保存されていない");
+    QTest::newRow("none due yet") << true << QString::fromUtf8("次のカードは");
+}
+
+void ReviewWindowTest::saysWhyNothingIsShown() {
+    QFETCH(bool, loadDeck);
+    QFETCH(QString, sentence);
+
+    // Reviewed a moment ago: the first is due again in a couple of days, not now.
+    ProgramWithHistory started(60, 60, loadDeck);
+    ui::ReviewWindow& window = started.openReview();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QVERIFY(!label(window, "questionLabel").isVisible());
+    QVERIFY(!window.findChild<QPushButton*>("showAnswerButton")->isVisible());
+    const QString message = label(window, "messageLabel").text();
+    QVERIFY2(message.contains(sentence), qPrintable(message));
+    if (loadDeck) {
+        // After one good recall the model waits days, not minutes or months.
+        bool datedDaysAhead = false;
+        for (int days = 1; days <= 10; ++days)
+            datedDaysAhead =
+                datedDaysAhead || message.contains(QDateTime::fromSecsSinceEpoch(kNow + days * kDay)
+                                                       .toString(QStringLiteral("yyyy年M月d日 ")));
+        QVERIFY2(datedDaysAhead, qPrintable(message));
+    }
+    key(window, Qt::Key_Space);
+    key(window, Qt::Key_3);
+    QCOMPARE(reviewsIn(started.deckPath).size(), std::size_t(2));
+}
+
+void ReviewWindowTest::readsTheEnglishOnceOnScreen() {
+    ProgramWithHistory started;
+    ui::ReviewWindow& window = started.openReview();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    // The English is the answer: not read before it is shown.
+    QTest::keyClick(&window, Qt::Key_K, Qt::ControlModifier);
+    QVERIFY(started.speaker == nullptr || started.speaker->readings.empty());
+    QTest::keyClick(&window, Qt::Key_Space);
+    QTest::keyClick(&window, Qt::Key_K, Qt::ControlModifier);
+    QVERIFY(started.speaker != nullptr);
+    QCOMPARE(started.speaker->readings.size(), std::size_t(1));
+    QCOMPARE(started.speaker->readings[0].text, QStringLiteral("cat"));
+}
+
+void ReviewWindowTest::aFailedWriteKeepsTheCardOnShow() {
+    ProgramWithHistory started;
+    ui::ReviewWindow& window = started.openReview();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    // A folder where the history file should be: no append can open it.
+    const std::filesystem::path history = review::historyFileOf(started.deckPath, kComputer);
+    std::filesystem::rename(history, started.folder / "kept.tsv");
+    std::filesystem::create_directory(history);
+
+    ModalScript errorBox;
+    errorBox.then<QMessageBox>([](QMessageBox& box) { press(box, QMessageBox::Ok); });
+    started.grade(window, Qt::Key_1);
+    QVERIFY(errorBox.finished());
+
+    QCOMPARE(label(window, "questionLabel").text(), QString::fromUtf8("猫"));
+    QVERIFY(label(window, "answerLabel").isVisible());
+    QVERIFY(label(window, "countsLabel").text().contains(QString::fromUtf8("2 枚")));
+    QVERIFY(!started.program->form1().drill().sharedDeck()->modified());
+}
+
+void ReviewWindowTest::closingTheDrillAsksAboutAForgottenCard() {
+    ProgramWithHistory started;
+    ui::ReviewWindow& window = started.openReview();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    started.grade(window, Qt::Key_1);
+
+    // The deck lives on in the drill: the review closes without a question.
+    window.close();
+    QVERIFY(!window.isVisible());
+    QVERIFY(started.editorDialogs.unsavedQuestions.empty());
+
+    started.editorDialogs.unsavedAnswers = {deck::EditorDialogs::UnsavedAnswer::Cancel};
+    started.program->form1().close();
+    QCOMPARE(started.editorDialogs.unsavedQuestions.size(), std::size_t(1));
+    QVERIFY(started.program->form1().isVisible());
+}
+
+void ReviewWindowTest::menuItemComesAfterTheDesignedOnes() {
+    ProgramWithHistory started;
+    auto* fileMenu = started.program->form1().findChild<QMenu*>("File1");
+    const QList<QAction*> items = fileMenu->actions();
+    QCOMPARE(items.back()->objectName(), QStringLiteral("ReviewItem"));
+    QCOMPARE(items.back()->text(), QString::fromUtf8("今日の復習(&R)..."));
+    QCOMPARE(items.back()->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R));
+    QCOMPARE(items[items.size() - 2]->objectName(), QStringLiteral("DeckEditorItem"));
+
+    items.back()->trigger();
+    QVERIFY(started.program->reviewWindow() != nullptr);
+    QVERIFY(started.program->reviewWindow()->isVisible());
+}
+
+void ReviewWindowTest::memorisingRecordsAFirstRecall() {
+    ProgramWithHistory started;
+    ui::TForm1& form = started.program->form1();
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    form.findChild<QPushButton*>("Susumeru")->click();
+
+    ModalScript refuse;
+    refuse.then<QMessageBox>([](QMessageBox& box) { press(box, QMessageBox::No); });
+    form.findChild<QPushButton*>("Sakujo")->click();
+    QVERIFY(refuse.finished());
+    QCOMPARE(reviewsIn(started.deckPath).size(), std::size_t(2));
+
+    ModalScript memorise;
+    memorise.then<QMessageBox>([](QMessageBox& box) { press(box, QMessageBox::Yes); });
+    form.findChild<QPushButton*>("Sakujo")->click();
+    QVERIFY(memorise.finished());
+    const std::vector<review::Review> reviews = reviewsIn(started.deckPath);
+    QCOMPARE(reviews.size(), std::size_t(3));
+    QCOMPARE(reviews.back().card, identityOf("犬", "dog"));
+    QCOMPARE(reviews.back().grade, review::Grade::Good);
+    QCOMPARE(reviews.back().time, kNow);
+}
+
+REGISTER_UI_TEST(ReviewWindowTest);
+#include "ReviewWindowTest.moc"

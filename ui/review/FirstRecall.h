@@ -1,0 +1,17 @@
+#pragma once
+
+#include "core/SharedDeck.h"
+#include "review/Days.h"
+
+#include <string>
+
+namespace ui {
+
+// The drill's 記憶完了 is a card's first successful recall: the card it has just moved to the end
+// of the deck gets a "good" review in this computer's history file, so the review schedules it
+// from then on. A deck without a file has no history, and nothing is written. Raises the history
+// file's write errors.
+void recordFirstRecall(const core::SharedDeck& deck, review::Seconds time,
+                       const std::string& computer);
+
+} // namespace ui
