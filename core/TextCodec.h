@@ -45,6 +45,24 @@ constexpr bool isShiftJisTrailByte(unsigned char byte) noexcept {
     return byte >= 0x40 && byte <= 0xFC && byte != 0x7F;
 }
 
+// The code point of one whole, valid UTF-8 character (one to four bytes).
+constexpr char32_t codePointOfUtf8(std::string_view character) noexcept {
+    const auto byte = [&](std::size_t i) {
+        return static_cast<char32_t>(static_cast<unsigned char>(character[i]));
+    };
+    switch (character.size()) {
+    case 1:
+        return byte(0);
+    case 2:
+        return (byte(0) & 0x1F) << 6 | (byte(1) & 0x3F);
+    case 3:
+        return (byte(0) & 0x0F) << 12 | (byte(1) & 0x3F) << 6 | (byte(2) & 0x3F);
+    default:
+        return (byte(0) & 0x07) << 18 | (byte(1) & 0x3F) << 12 | (byte(2) & 0x3F) << 6 |
+               (byte(3) & 0x3F);
+    }
+}
+
 // U+FFFD as UTF-8: what the screen shows for bytes that do not decode.
 inline constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
 

@@ -50,23 +50,6 @@ bool isLead(unsigned byte) {
     return core::isShiftJisLeadByte(static_cast<unsigned char>(byte));
 }
 
-// The code point of a valid UTF-8 character.
-std::uint32_t codePoint(std::string_view character) {
-    const auto byte = [&](std::size_t i) {
-        return static_cast<std::uint32_t>(static_cast<unsigned char>(character[i]));
-    };
-    switch (character.size()) {
-    case 1:
-        return byte(0);
-    case 2:
-        return (byte(0) & 0x1F) << 6 | (byte(1) & 0x3F);
-    case 3:
-        return (byte(0) & 0x0F) << 12 | (byte(1) & 0x3F) << 6 | (byte(2) & 0x3F);
-    default:
-        return 0x110000;
-    }
-}
-
 // Every code of the page, each on a line of its own so that one that does not decode cannot
 // take its neighbour with it, decoded in one call.
 CodePage readCodePage() {
@@ -149,7 +132,7 @@ CodePage readCodePage() {
                 length = 3;
             else if (lead >= 0xC0)
                 length = 2;
-            set(page.hasCode, codePoint(rest.substr(at, length)));
+            set(page.hasCode, core::codePointOfUtf8(rest.substr(at, length)));
             at += length;
         }
         rest.remove_prefix(good + refused.size());
@@ -274,7 +257,7 @@ std::string_view firstNotInShiftJisFrom(std::string_view block, std::uint32_t le
         const auto lead = static_cast<unsigned char>(block[at]);
         const std::size_t length = lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
         const std::string_view character = block.substr(at, length);
-        if (length == 4 || !test(hasCode, codePoint(character)))
+        if (length == 4 || !test(hasCode, core::codePointOfUtf8(character)))
             return character;
     }
     return {};
