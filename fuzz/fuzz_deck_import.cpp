@@ -1,6 +1,7 @@
 // Any bytes handed to the import and the deck check: a source that gives no deck must be refused
-// with ImportError, never a crash; the cards an import gives must export to tab-separated text
-// that imports back to the same cards; and the check must name lines the bytes have.
+// with ImportError, never a crash; the cards of the deck an import makes must export to
+// tab-separated text that imports back to the same cards (a Shift-JIS deck holds a look-alike,
+// such as ￢ for ¬, as its code reads back); and the check must name lines the bytes have.
 
 #include "FuzzCheck.h"
 #include "deck/Check.h"
@@ -24,6 +25,15 @@ std::vector<std::string> cellsOf(const deck::ImportPreview& preview) {
     return cells;
 }
 
+std::vector<std::string> cellsOf(const deck::Document& document) {
+    std::vector<std::string> cells;
+    for (std::int32_t row = 0; row < document.cardCount(); ++row) {
+        for (int column = 0; column < deck::kColumnCount; ++column)
+            cells.push_back(document.cellText({row, static_cast<deck::Column>(column)}));
+    }
+    return cells;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -41,7 +51,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 deck::ImportPreview::parse(bytes, {.separator = separator});
             const deck::Document document = deck::Document::fromImport(preview, "fuzz");
             const auto again = deck::ImportPreview::parse(deck::exportTsv(document));
-            fuzz::require(cellsOf(again) == cellsOf(preview), "an export imports back the same");
+            fuzz::require(document.cardCount() == preview.cardCount(),
+                          "the deck holds every card the import gives");
+            fuzz::require(cellsOf(again) == cellsOf(document), "an export imports back the same");
         } catch (const deck::ImportError&) {
             // Refused with a message: the one allowed way out.
         }
