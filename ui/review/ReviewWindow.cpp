@@ -113,11 +113,11 @@ void ReviewWindow::createWidgets() {
     gradeButtons_ = new QWidget(client);
     auto* gradeLayout = new QHBoxLayout(gradeButtons_);
     gradeLayout->setContentsMargins(0, 0, 0, 0);
-    for (const GradeButton& spec : kGradeButtons) {
-        auto* button = new QPushButton(QString::fromUtf8(spec.caption), gradeButtons_);
-        button->setObjectName(QString::fromUtf8(spec.name));
+    for (const GradeButton& choice : kGradeButtons) {
+        auto* button = new QPushButton(QString::fromUtf8(choice.caption), gradeButtons_);
+        button->setObjectName(QString::fromUtf8(choice.name));
         button->setFocusPolicy(Qt::NoFocus);
-        const review::Grade grade = spec.grade;
+        const review::Grade grade = choice.grade;
         connect(button, &QPushButton::clicked, this, [this, grade] { this->grade(grade); });
         gradeLayout->addWidget(button);
     }
@@ -146,10 +146,10 @@ void ReviewWindow::createActions() {
     readAloudAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
     connect(readAloudAction, &QAction::triggered, this, &ReviewWindow::readAloud);
     addAction(readAloudAction);
-    for (const GradeButton& spec : kGradeButtons) {
+    for (const GradeButton& choice : kGradeButtons) {
         auto* action = new QAction(this);
-        action->setShortcut(spec.key);
-        const review::Grade grade = spec.grade;
+        action->setShortcut(choice.key);
+        const review::Grade grade = choice.grade;
         connect(action, &QAction::triggered, this, [this, grade] { this->grade(grade); });
         addAction(action);
     }
