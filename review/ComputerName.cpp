@@ -1,12 +1,11 @@
 #include "ComputerName.h"
 
 #include "HistoryLine.h"
+#include "ReviewSettings.h"
 #include "Sha256.h"
 #include "core/SafeFile.h"
 
-#include <cstdlib>
 #include <fstream>
-#include <pwd.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -64,14 +63,7 @@ std::string computerName(const std::filesystem::path& machineIdFile,
 }
 
 std::string computerName() {
-    std::filesystem::path config;
-    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg != nullptr && *xdg == '/')
-        config = xdg;
-    else if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0')
-        config = std::filesystem::path(home) / ".config";
-    else if (const passwd* account = ::getpwuid(::getuid()); account != nullptr)
-        config = std::filesystem::path(account->pw_dir) / ".config";
-    return computerName("/etc/machine-id", config / "pelnaro", ::getuid());
+    return computerName("/etc/machine-id", configFolder(), ::getuid());
 }
 
 } // namespace review
