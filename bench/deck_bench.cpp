@@ -24,6 +24,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
+#include <iconv.h>
 #include <memory>
 #include <random>
 #include <stdexcept>
@@ -333,6 +334,39 @@ void importTheJapaneseTsv(benchmark::State& state) {
     }
 }
 
+// What the user waits for before the preview shows: the table read and taken apart, its cards
+// found and checked; the new deck is not made yet.
+void previewTheJapaneseTsv(benchmark::State& state) {
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            deck::ImportPreview::parse(core::readWholeFile(scratch().japaneseTsv())).cardCount());
+}
+
+// A new deck from a table whose every character Shift-JIS holds is Shift-JIS: its text
+// converted by the table the import uses, against iconv converting the same bytes in one call.
+void toShiftJisTheJapaneseTsv(benchmark::State& state) {
+    const core::FileBytes file = core::readWholeFile(scratch().japaneseTsv());
+    const std::unique_ptr<char[]> out(new char[file.size + 1]);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            core::writeShiftJis(std::string_view(file.data.get(), file.size), out.get()));
+}
+
+void iconvTheJapaneseTsv(benchmark::State& state) {
+    const core::FileBytes file = core::readWholeFile(scratch().japaneseTsv());
+    const std::unique_ptr<char[]> out(new char[file.size]);
+    const iconv_t converter = ::iconv_open("CP932", "UTF-8");
+    for (auto _ : state) {
+        char* in = const_cast<char*>(file.data.get());
+        std::size_t inLeft = file.size;
+        char* to = out.get();
+        std::size_t outLeft = file.size;
+        ::iconv(converter, nullptr, nullptr, nullptr, nullptr);
+        benchmark::DoNotOptimize(::iconv(converter, &in, &inLeft, &to, &outLeft));
+    }
+    ::iconv_close(converter);
+}
+
 // The part of an import that checks every character (decodes, and has a Shift-JIS code), on
 // the file already read.
 void scanCharacters(benchmark::State& state, const std::filesystem::path& path) {
@@ -382,8 +416,12 @@ void printSummary(const bench::FastestRuns& figures) {
                 memory, memory <= 2.0 ? "holds" : "DOES NOT HOLD");
     printRatio(figures, "import of the TSV, read included / reading the TSV", "importTheTsv",
                "readTheTsv", 3.0);
-    printRatio(figures, "the same, mostly-Japanese UTF-8", "importTheJapaneseTsv",
+    printRatio(figures, "the same, mostly-Japanese UTF-8, to the preview", "previewTheJapaneseTsv",
                "readTheJapaneseTsv", 3.0);
+    printRatio(figures, "the same, on to the new Shift-JIS deck", "importTheJapaneseTsv",
+               "readTheJapaneseTsv", 3.0);
+    printRatio(figures, "its conversion to Shift-JIS / iconv, one call", "toShiftJisTheJapaneseTsv",
+               "iconvTheJapaneseTsv", 1.0);
     std::printf("  %-52s %6.1f ms, %.1f ms (Shift-JIS, mostly-Japanese UTF-8)\n",
                 "of which the check of every character",
                 figures.cpuMilliseconds("charactersOfTheTsv"),
@@ -448,7 +486,20 @@ int main(int argc, char** argv) {
     timed("readTheTsv", readTheTsv);
     timed("importTheTsv", importTheTsv);
     timed("readTheJapaneseTsv", readTheJapaneseTsv);
-    timed("importTheJapaneseTsv", importTheJapaneseTsv);
+    // The import asks whether Shift-JIS holds every character on a second thread: its processor
+    // time counts too.
+    bench::fastestOf(benchmark::RegisterBenchmark("previewTheJapaneseTsv", previewTheJapaneseTsv)
+                         ->Unit(benchmark::kMillisecond)
+                         ->UseRealTime()
+                         ->MeasureProcessCPUTime(),
+                     kRepetitions);
+    bench::fastestOf(benchmark::RegisterBenchmark("importTheJapaneseTsv", importTheJapaneseTsv)
+                         ->Unit(benchmark::kMillisecond)
+                         ->UseRealTime()
+                         ->MeasureProcessCPUTime(),
+                     kRepetitions);
+    timed("toShiftJisTheJapaneseTsv", toShiftJisTheJapaneseTsv);
+    timed("iconvTheJapaneseTsv", iconvTheJapaneseTsv);
     timed("charactersOfTheTsv", charactersOfTheTsv);
     timed("charactersOfTheJapaneseTsv", charactersOfTheJapaneseTsv);
     benchmark::RegisterBenchmark("importMemory", memoryOfAnImport)->Iterations(1);

@@ -1,6 +1,7 @@
 #include "TextCodec.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -220,7 +221,118 @@ Encoded encodeCp932(std::string_view utf8) {
     return {{}, firstUnencodable(utf8, encoder)};
 }
 
+// Every character code page 932 writes, with the code encodeCp932 gives it: what the encoder
+// writes for a character is one fixed code, so a table made once from the encoder itself gives
+// the same bytes without two iconv calls and a comparison a line (an import of three million
+// lines into a Shift-JIS deck: 4.0 s to N ms).
+class Cp932Table {
+public:
+    Cp932Table() {
+        std::string codes;
+        for (unsigned single = 0xA1; single <= 0xDF; ++single) {
+            codes += static_cast<char>(single);
+            codes += '\n';
+        }
+        for (unsigned lead = 0x81; lead <= 0xFC; ++lead) {
+            if (!isShiftJisLeadByte(static_cast<unsigned char>(lead)))
+                continue;
+            for (unsigned trail = 0x40; trail <= 0xFC; ++trail) {
+                if (trail == 0x7F)
+                    continue;
+                codes += static_cast<char>(lead);
+                codes += static_cast<char>(trail);
+                codes += '\n';
+            }
+        }
+        const std::string decoded = cp932Decoder().decode(codes);
+        Cp932Encoder encoder;
+        for (std::size_t start = 0; start < decoded.size();) {
+            const std::size_t end = decoded.find('\n', start);
+            take(std::string_view(decoded).substr(start, end - start), encoder);
+            start = end + 1;
+        }
+        for (const TwoMappings& mappings : kTwoMappings)
+            take(mappings.jis, encoder);
+    }
+
+    static constexpr std::uint16_t kNone = 0xFFFF;
+
+    // The code, or kNone where there is none; a single byte (ASCII as itself) stands below 0x100.
+    std::uint16_t code(char32_t character) const noexcept {
+        return character < codes_.size() ? codes_[character] : kNone;
+    }
+
+private:
+    void take(std::string_view character, Cp932Encoder& encoder) {
+        const std::size_t length = utf8SequenceLength(character);
+        if (length < 2 || length != character.size())
+            return;
+        const auto [bytes, taken] = encoder.encode(character);
+        if (taken != length || bytes.empty() || bytes.size() > 2 ||
+            cp932Decoder().decode(bytes) != codePageForms(character))
+            return;
+        const auto first = static_cast<unsigned char>(bytes[0]);
+        codes_[codePointOfUtf8(character)] = static_cast<std::uint16_t>(
+            bytes.size() == 1 ? first : first << 8 | static_cast<unsigned char>(bytes[1]));
+    }
+
+    std::array<std::uint16_t, 0x10000> codes_ = [] {
+        std::array<std::uint16_t, 0x10000> codes;
+        codes.fill(kNone);
+        for (std::uint16_t ascii = 0; ascii < 0x80; ++ascii)
+            codes[ascii] = ascii;
+        return codes;
+    }();
+};
+
 } // namespace
+
+char* writeShiftJis(std::string_view utf8, char* out) {
+    static const Cp932Table table;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(utf8.data());
+    const std::size_t size = utf8.size();
+    std::size_t i = 0;
+    // A character a step without a branch on its kind, which mixed English and Japanese would
+    // mispredict at every change: its length from its first byte, its code point worked out for
+    // every length and the one it has chosen, faults gathered in one flag. The last bytes, where
+    // three cannot be read, go the careful way.
+    bool fault = false;
+    while (i + 3 <= size) {
+        const std::uint32_t b0 = bytes[i];
+        const std::uint32_t b1 = bytes[i + 1];
+        const std::uint32_t b2 = bytes[i + 2];
+        const std::uint32_t length = b0 < 0x80 ? 1 : b0 < 0xE0 ? 2 : 3;
+        const std::uint32_t two = (b0 & 0x1F) << 6 | (b1 & 0x3F);
+        const std::uint32_t three = (b0 & 0x0F) << 12 | (b1 & 0x3F) << 6 | (b2 & 0x3F);
+        const std::uint32_t character = length == 1 ? b0 : length == 2 ? two : three;
+        const bool lengthFault = (b0 >= 0x80 && b0 < 0xC2) || b0 >= 0xF0;
+        const bool continuationFault = (length >= 2 && (b1 & 0xC0) != 0x80) ||
+                                       (length == 3 && ((b2 & 0xC0) != 0x80 || three < 0x800));
+        const std::uint16_t code = table.code(character);
+        fault |= lengthFault | continuationFault | (code == Cp932Table::kNone);
+        const bool pair = code > 0xFF;
+        const std::uint16_t written =
+            pair ? static_cast<std::uint16_t>(code >> 8 | code << 8) : code;
+        std::memcpy(out, &written, 2);
+        out += pair ? 2 : 1;
+        i += length;
+    }
+    if (fault)
+        return nullptr;
+    while (i < size) {
+        const std::size_t length = utf8SequenceLength(utf8.substr(i));
+        if (length == 0)
+            return nullptr;
+        const std::uint16_t code = table.code(codePointOfUtf8(utf8.substr(i, length)));
+        if (code == Cp932Table::kNone)
+            return nullptr;
+        if (code > 0xFF)
+            *out++ = static_cast<char>(code >> 8);
+        *out++ = static_cast<char>(code & 0xFF);
+        i += length;
+    }
+    return out;
+}
 
 TextEncoding detectEncoding(std::string_view bytes) noexcept {
     bool nonAscii = false;

@@ -32,6 +32,13 @@ struct Encoded {
 // U+FF5E FULLWIDTH TILDE), where either mapping is written as the code.
 Encoded encodeFromUtf8(std::string_view utf8, TextEncoding encoding);
 
+// The same Shift-JIS bytes encodeFromUtf8 gives, written from out on (which has room for
+// utf8.size() + 1 bytes: no character is longer in Shift-JIS, and a character is written two
+// bytes at a time), for text with many lines to convert:
+// one table look-up a character. The end of what was written, or nullptr where a byte is not
+// UTF-8 or a character has no code (encodeFromUtf8 then names it).
+char* writeShiftJis(std::string_view utf8, char* out);
+
 // The longest beginning of the bytes, at most maxBytes long, that ends between two characters of
 // the encoding, so that a text cut for the screen does not end in half a character.
 std::string_view prefixOfWholeCharacters(std::string_view bytes, TextEncoding encoding,

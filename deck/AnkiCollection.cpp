@@ -65,6 +65,24 @@ void readNotetypes(SqliteDatabase& database, NoteTable& table, TypeIndex& index)
     }
 }
 
+// The deck that holds most of the cards names the new deck, unless that is the catch-all deck
+// every collection has (id 1), whose name says nothing of the cards. The older layout keeps its
+// decks as one JSON object in col.decks, the newer one in a table.
+void readDeckName(SqliteDatabase& database, NoteTable& table) {
+    if (!database.hasTable("cards"))
+        return;
+    const char* sql =
+        database.hasTable("decks")
+            ? "SELECT name FROM decks WHERE id != 1 AND id = "
+              "(SELECT did FROM cards GROUP BY did ORDER BY count(*) DESC, did LIMIT 1)"
+            : "SELECT json_extract(d.value, '$.name') FROM col, json_each(col.decks) AS d "
+              "WHERE d.key != '1' AND CAST(d.key AS INTEGER) = "
+              "(SELECT did FROM cards GROUP BY did ORDER BY count(*) DESC, did LIMIT 1)";
+    SqliteDatabase::Query name(database, sql);
+    if (name.next())
+        table.setDeckName(name.text(0));
+}
+
 } // namespace
 
 bool isAnkiCollection(SqliteDatabase& database) {
@@ -78,6 +96,7 @@ NoteTable readAnkiCollection(SqliteDatabase& database, std::string sourceKind) {
         readNotetypes(database, table, index);
     else
         readModels(database, table, index);
+    readDeckName(database, table);
     table.reserve(database.size());
     SqliteDatabase::Query notes(database, "SELECT mid, flds FROM notes ORDER BY id");
     while (notes.next()) {

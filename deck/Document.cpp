@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <stdexcept>
 #include <system_error>
 
@@ -120,6 +121,32 @@ Document Document::fromLines(core::LineList lines, std::filesystem::path path,
 
 namespace {
 
+// The lines of a UTF-8 source as the Shift-JIS deck it becomes, in one buffer the deck keeps:
+// three million lines took 4.0 s through the encoder one by one, N ms so. False, with the lines
+// as they were, where a line does not go into Shift-JIS.
+bool convertToShiftJis(core::LineList& lines) {
+    std::size_t room = 0;
+    for (std::int32_t line = 0; line < lines.count(); ++line)
+        room += lines.peek(line).size() + 1;
+    // One byte more: the conversion writes two bytes at a step.
+    std::shared_ptr<char[]> buffer(new char[room + 1]);
+    char* end = buffer.get();
+    for (std::int32_t line = 0; line < lines.count(); ++line) {
+        end = core::writeShiftJis(lines.peek(line), end);
+        if (end == nullptr)
+            return false;
+        *end++ = '\n';
+    }
+    const auto size = static_cast<std::size_t>(end - buffer.get());
+    const std::int32_t count = lines.count();
+    core::LineList converted;
+    converted.assign(std::move(buffer), size);
+    if (converted.count() != count)
+        return false;
+    lines = std::move(converted);
+    return true;
+}
+
 core::LineList importedLines(ImportPreview preview, std::string_view titleUtf8) {
     const std::int32_t cards = preview.cardCount();
     const std::int32_t unlearned = std::min(preview.unlearnedCount().value_or(cards), cards);
@@ -129,7 +156,9 @@ core::LineList importedLines(ImportPreview preview, std::string_view titleUtf8) 
     const core::TextEncoding held = preview.encoding();
     const core::TextEncoding encoding = preview.deckEncoding();
     core::LineList lines = preview.takeLines();
-    if (encoding != held) {
+    const bool converted = held == core::TextEncoding::Utf8 &&
+                           encoding == core::TextEncoding::ShiftJis && convertToShiftJis(lines);
+    if (encoding != held && !converted) {
         // The deck is held as its file will hold it: each card line once through UTF-8.
         for (std::int32_t line = kHeaderLines; line < lines.count(); ++line)
             lines.put(line, storedLine(core::decodeToUtf8(lines.peek(line), held), encoding));

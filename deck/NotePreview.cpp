@@ -42,6 +42,7 @@ ImportPreview ImportPreview::fromNotes(std::shared_ptr<const NoteTable> notes, F
     // Another program's notes hold any character: the deck keeps them as they are.
     preview.encoding_ = core::TextEncoding::Utf8;
     preview.deckEncoding_ = core::TextEncoding::Utf8;
+    preview.deckName_ = notes->deckName();
     preview.noteTable_ = std::move(notes);
     preview.chooseFields(choice);
     if (preview.cardCount() == 0) {

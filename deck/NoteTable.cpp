@@ -1,6 +1,7 @@
 #include "NoteTable.h"
 
 #include "Html.h"
+#include "ImportEncoding.h"
 #include "core/HugePages.h"
 #include "core/TextCodec.h"
 
@@ -134,6 +135,20 @@ void NoteTable::addNote(std::int32_t type, std::string_view fields) {
     }
     note.length = static_cast<std::uint32_t>(text_.size() - note.offset);
     notes_.push_back(note);
+}
+
+void NoteTable::setDeckName(std::string_view name) {
+    deckName_.clear();
+    if (!decodesCleanly(name, core::TextEncoding::Utf8))
+        return;
+    name = core::prefixOfWholeCharacters(name, core::TextEncoding::Utf8, kLongestDeckName);
+    for (const char byte : name) {
+        // A nested deck's name parts are stored split by the unit separator; shown with "::".
+        if (byte == kFieldSeparator)
+            deckName_ += "::";
+        else
+            deckName_ += static_cast<unsigned char>(byte) < 0x20 ? ' ' : byte;
+    }
 }
 
 } // namespace deck

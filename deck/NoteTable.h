@@ -60,6 +60,12 @@ public:
     // ones when it is too large.
     void addNote(std::int32_t type, std::string_view fields);
 
+    // The name the source gives its cards' deck (empty where it names none), one line of UTF-8
+    // at most kLongestDeckName bytes: the new deck's title.
+    static constexpr std::size_t kLongestDeckName = 200;
+    void setDeckName(std::string_view name);
+    const std::string& deckName() const noexcept { return deckName_; }
+
     // What the notes came from, in Japanese, for the preview's summary ("Anki パッケージ").
     const std::string& sourceKind() const noexcept { return sourceKind_; }
     const std::vector<NoteType>& types() const noexcept { return types_; }
@@ -77,6 +83,7 @@ public:
 
 private:
     std::string sourceKind_;
+    std::string deckName_;
     std::vector<NoteType> types_;
     std::vector<Note> notes_;
     std::vector<Dropped> dropped_;

@@ -1,6 +1,8 @@
 #include "core/TextCodec.h"
 
+#include <cstdint>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -178,3 +180,41 @@ TEST(TextCodec, WritesBothUnicodeMappingsOfTheShiftJisCodesThatHaveTwo) {
 }
 
 } // namespace
+
+// The table a bulk conversion uses gives exactly the encoder's bytes: every code point below
+// U+10000 (surrogates as the invalid bytes they are), and text that mixes them.
+TEST(TextCodec, WritesShiftJisByTableAsTheEncoderDoes) {
+    const auto tableBytes = [](std::string_view utf8) -> std::optional<std::string> {
+        std::string out(utf8.size() + 1, '\0');
+        char* end = core::writeShiftJis(utf8, out.data());
+        if (end == nullptr)
+            return std::nullopt;
+        out.resize(static_cast<std::size_t>(end - out.data()));
+        return out;
+    };
+    const auto encoderBytes = [](std::string_view utf8) -> std::optional<std::string> {
+        core::Encoded encoded = core::encodeFromUtf8(utf8, core::TextEncoding::ShiftJis);
+        if (!encoded.unencodable.empty())
+            return std::nullopt;
+        return std::move(encoded.bytes);
+    };
+    for (char32_t code = 0; code < 0x10000; ++code) {
+        std::string character;
+        if (code < 0x80) {
+            character += static_cast<char>(code);
+        } else if (code < 0x800) {
+            character += static_cast<char>(0xC0 | code >> 6);
+            character += static_cast<char>(0x80 | (code & 0x3F));
+        } else {
+            character += static_cast<char>(0xE0 | code >> 12);
+            character += static_cast<char>(0x80 | (code >> 6 & 0x3F));
+            character += static_cast<char>(0x80 | (code & 0x3F));
+        }
+        ASSERT_EQ(tableBytes(character), encoderBytes(character))
+            << std::hex << static_cast<std::uint32_t>(code);
+    }
+    for (const std::string_view text :
+         {"He is too young to drive. 彼は若すぎて運転できない。ｶﾀｶﾅ ～〜−", "abc \xF0\x9F\x98\x80",
+          "truncated \xE3\x81", "\xC0\xAF overlong", "①②Ⅻ㈱ 髙﨑"})
+        EXPECT_EQ(tableBytes(text), encoderBytes(text)) << text;
+}

@@ -61,22 +61,25 @@ TEST(PackageImport, ReadsPeerDecks) {
         const char* file;
         std::string cards;
         std::string notes;
+        // Cards only in the catch-all deck give no name; the file's name stands in.
+        std::string deckName;
     } cases[] = {
-        {"update1.apkg", "hello|world|\n", ""},
-        {"update2.apkg", "goodbye|world|\n", ""},
-        {"diffmodels2-1.apkg", "front|back|\n", ""},
-        {"diffmodeltemplates-1.apkg", "question?|answer!|\n", ""},
+        {"update1.apkg", "hello|world|\n", "", ""},
+        {"update2.apkg", "goodbye|world|\n", "", ""},
+        {"diffmodels2-1.apkg", "front|back|\n", "", ""},
+        {"diffmodeltemplates-1.apkg", "question?|answer!|\n", "", "testdeck"},
         {"mnemo.db",
          "front|back|\nfront-double|back-double|\nback-double|front-double|\n"
          "expression|pronunciation meaning notes|\nmeaning|expression pronunciation notes|\n"
          "front-tag|back-tag|\nnew||\n",
-         "4 フィールドの中の改行を空白にしました\n5 フィールドの中の改行を空白にしました\n"},
+         "4 フィールドの中の改行を空白にしました\n5 フィールドの中の改行を空白にしました\n", ""},
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.file);
         const ImportPreview preview = deck::importSource(core::readWholeFile(folder / each.file));
         EXPECT_EQ(cards(preview), each.cards);
         EXPECT_EQ(notes(preview), each.notes);
+        EXPECT_EQ(preview.deckName(), each.deckName);
     }
 }
 
@@ -129,11 +132,31 @@ TEST_P(PackageLayouts, GiveTheSameCardsAndReports) {
     EXPECT_EQ(preview.noteSource(), "Anki パッケージ");
     EXPECT_EQ(preview.fieldNames(), (std::vector<std::string>{"Front", "Back"}));
     EXPECT_EQ(preview.encoding(), core::TextEncoding::Utf8);
+    EXPECT_EQ(preview.deckName(), pw::kDeckName);
 }
 
 INSTANTIATE_TEST_SUITE_P(Import, PackageLayouts,
                          testing::Values(pw::Layout::Anki2, pw::Layout::Anki21,
                                          pw::Layout::Anki21b));
+
+// A package's deck name becomes a title line: one line of UTF-8, never longer than a title.
+TEST(PackageImport, MakesTheDeckNameOneShortLine) {
+    const struct {
+        std::string stored;
+        std::string name;
+    } cases[] = {
+        {"Words\x1fVerbs", "Words::Verbs"},
+        {"two\nlines\tand\ra tab", "two lines and a tab"},
+        {"\xff\xfe not UTF-8", ""},
+        {std::string(300, 'a'), std::string(deck::NoteTable::kLongestDeckName, 'a')},
+        {std::string(199, 'a') + "猫", std::string(199, 'a')},
+    };
+    for (const auto& each : cases) {
+        deck::NoteTable table("Anki パッケージ");
+        table.setDeckName(each.stored);
+        EXPECT_EQ(table.deckName(), each.name) << each.stored.substr(0, 20);
+    }
+}
 
 TEST(PackageImport, TakesTheChosenFieldsAndChoosesAgain) {
     const std::vector<pw::NoteType> types{{7, "Vocab", {"English", "日本語", "例文", "品詞"}}};

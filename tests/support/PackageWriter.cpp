@@ -106,10 +106,14 @@ std::string collection(Schema schema, const std::vector<NoteType>& types,
     const bool tables = schema == Schema::Tables;
     sqlite3_stmt* col = nullptr;
     sqlite3_prepare_v2(db,
-                       "INSERT INTO col VALUES (1, 0, 0, 0, ?, 0, 0, 0, '{}', ?, '{}', '{}', '{}')",
+                       "INSERT INTO col VALUES (1, 0, 0, 0, ?, 0, 0, 0, '{}', ?, ?, '{}', '{}')",
                        -1, &col, nullptr);
     sqlite3_bind_int(col, 1, tables ? 18 : 11);
     bindText(col, 2, tables ? std::string() : modelsJson(types));
+    bindText(col, 3,
+             tables ? std::string("{}")
+                    : "{\"1\": {\"name\": \"Default\"}, \"" + std::to_string(kDeckId) +
+                          "\": {\"name\": \"" + std::string(kDeckName) + "\"}}");
     step(col);
     sqlite3_finalize(col);
     if (tables) {
@@ -140,19 +144,44 @@ std::string collection(Schema schema, const std::vector<NoteType>& types,
         }
         sqlite3_finalize(type);
         sqlite3_finalize(field);
+        // Nested deck names are stored with the unit separator between their parts.
+        std::string nested(kDeckName);
+        nested.replace(nested.find("::"), 2, "\x1f");
+        run(db, "CREATE TABLE decks (id integer primary key not null, name text not null, "
+                "mtime_secs integer not null, usn integer not null, common blob not null, kind "
+                "blob not null);"
+                "INSERT INTO decks VALUES (1, 'Default', 0, 0, x'', x'');");
+        sqlite3_stmt* deck = nullptr;
+        sqlite3_prepare_v2(db, "INSERT INTO decks VALUES (?, ?, 0, 0, x'', x'')", -1, &deck,
+                           nullptr);
+        sqlite3_bind_int64(deck, 1, kDeckId);
+        bindText(deck, 2, nested);
+        step(deck);
+        sqlite3_finalize(deck);
     }
     run(db, "BEGIN");
     sqlite3_stmt* note = nullptr;
     sqlite3_prepare_v2(db, "INSERT INTO notes VALUES (?, 'guid', ?, 0, 0, '', ?, '', 0, 0, '')", -1,
                        &note, nullptr);
     std::int64_t id = 1;
+    sqlite3_stmt* card = nullptr;
+    sqlite3_prepare_v2(db,
+                       "INSERT INTO cards VALUES (?, ?, ?, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, "
+                       "0, 0, 0, '')",
+                       -1, &card, nullptr);
     for (const Note& each : notes) {
-        sqlite3_bind_int64(note, 1, id++);
+        sqlite3_bind_int64(note, 1, id);
         sqlite3_bind_int64(note, 2, each.type);
         bindText(note, 3, each.fields);
         step(note);
+        sqlite3_bind_int64(card, 1, id);
+        sqlite3_bind_int64(card, 2, id);
+        sqlite3_bind_int64(card, 3, kDeckId);
+        step(card);
+        ++id;
     }
     sqlite3_finalize(note);
+    sqlite3_finalize(card);
     run(db, "COMMIT");
     return serialized(db);
 }

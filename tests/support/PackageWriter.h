@@ -22,6 +22,10 @@ struct Note {
     std::string fields;
 };
 
+// Every note's card is in this deck; the catch-all deck (id 1) is there too, empty.
+inline constexpr std::int64_t kDeckId = 1700000000000;
+inline constexpr const char* kDeckName = "英単語::基本";
+
 // The collection's schema: 11 keeps note types as JSON in col.models, 18 in tables of their own.
 enum class Schema { Json, Tables };
 std::string collection(Schema schema, const std::vector<NoteType>& types,
