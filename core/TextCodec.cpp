@@ -285,10 +285,19 @@ private:
     }();
 };
 
+const Cp932Table& cp932Table() {
+    static const Cp932Table table;
+    return table;
+}
+
 } // namespace
 
+bool hasShiftJisCode(char32_t character) {
+    return cp932Table().code(character) != Cp932Table::kNone;
+}
+
 char* writeShiftJis(std::string_view utf8, char* out) {
-    static const Cp932Table table;
+    const Cp932Table& table = cp932Table();
     const auto* bytes = reinterpret_cast<const unsigned char*>(utf8.data());
     const std::size_t size = utf8.size();
     std::size_t i = 0;

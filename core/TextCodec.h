@@ -32,6 +32,9 @@ struct Encoded {
 // U+FF5E FULLWIDTH TILDE), where either mapping is written as the code.
 Encoded encodeFromUtf8(std::string_view utf8, TextEncoding encoding);
 
+// Whether encodeFromUtf8 writes the character in Shift-JIS (ASCII included).
+bool hasShiftJisCode(char32_t character);
+
 // The same Shift-JIS bytes encodeFromUtf8 gives, written from out on (which has room for
 // utf8.size() + 1 bytes: no character is longer in Shift-JIS, and a character is written two
 // bytes at a time), for text with many lines to convert:

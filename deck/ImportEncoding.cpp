@@ -30,7 +30,7 @@ struct CodePage {
     // (lead << 8 | trail) for every two-byte code that decodes, and every single high byte that
     // does (the half-width katakana).
     Bits decodes{};
-    // Code points below U+10000 that Shift-JIS writes and reads back as themselves.
+    // Code points below U+10000 that the encoder writes in Shift-JIS.
     Bits hasCode{};
     // For the vector check: the leads whose every trail from 0x40 to 0xFC but 0x7F decodes (the
     // kanji rows), as bits over their low nibble for each high nibble 8, 9, E and F.
@@ -74,7 +74,6 @@ CodePage readCodePage() {
         }
     }
     const std::string decoded = core::decodeToUtf8(codes, core::TextEncoding::ShiftJis);
-    std::string characters;
     std::size_t start = 0;
     for (const std::uint32_t code : order) {
         const std::size_t end = decoded.find('\n', start);
@@ -84,10 +83,7 @@ CodePage readCodePage() {
             (static_cast<unsigned char>(character[0]) & 0xC0) == 0x80)
             continue;
         set(page.decodes, code);
-        characters += character;
     }
-    for (std::uint32_t ascii = 0; ascii < 0x80; ++ascii)
-        set(page.hasCode, ascii);
     const std::array<unsigned, 4> highs = {0x8, 0x9, 0xE, 0xF};
     for (std::size_t group = 0; group < highs.size(); ++group) {
         for (unsigned low = 0; low < 16; ++low) {
@@ -117,25 +113,10 @@ CodePage readCodePage() {
             row.last[row.rangeCount++] = static_cast<unsigned char>(trail - 1);
         }
     }
-    // The whole set at once; a character the encoder refuses is left out and the rest tried
-    // again.
-    std::string_view rest = characters;
-    while (!rest.empty()) {
-        const std::string_view refused =
-            core::encodeFromUtf8(rest, core::TextEncoding::ShiftJis).unencodable;
-        const std::size_t good =
-            refused.empty() ? rest.size() : static_cast<std::size_t>(refused.data() - rest.data());
-        for (std::size_t at = 0; at < good;) {
-            std::size_t length = 1;
-            const auto lead = static_cast<unsigned char>(rest[at]);
-            if (lead >= 0xE0)
-                length = 3;
-            else if (lead >= 0xC0)
-                length = 2;
-            set(page.hasCode, core::codePointOfUtf8(rest.substr(at, length)));
-            at += length;
-        }
-        rest.remove_prefix(good + refused.size());
+    // As the encoder writes them, the second forms of the codes with two included.
+    for (char32_t character = 0; character < 0x10000; ++character) {
+        if (core::hasShiftJisCode(character))
+            set(page.hasCode, static_cast<std::uint32_t>(character));
     }
     return page;
 }

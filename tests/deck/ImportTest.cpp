@@ -8,6 +8,7 @@
 
 namespace {
 
+using deck::Document;
 using deck::ImportError;
 using deck::ImportNote;
 using deck::ImportPreview;
@@ -138,6 +139,25 @@ TEST(Import, KeepsTheSourcesEncodingAndItsDeckName) {
               "a|b\tc|\n");
 }
 
+std::string repeated(std::string_view text, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i)
+        out += text;
+    return out;
+}
+
+// The new deck holds the Shift-JIS bytes of a UTF-8 table, each line as the encoder writes it.
+TEST(Import, ConvertsAUtf8TableToTheShiftJisDeckItBecomes) {
+    const Document document =
+        Document::fromImport(ImportPreview::parse("猫\tcat\tｶﾀｶﾅ\n波\u301C\t\tx\n"), "動物");
+    EXPECT_EQ(document.encoding(), core::TextEncoding::ShiftJis);
+    const std::vector<std::string> expected{"\x94\x4C",         "cat", "\xB6\xC0\xB6\xC5",
+                                            "\x94\x67\x81\x60", "",    "x"};
+    for (std::size_t cell = 0; cell < expected.size(); ++cell)
+        EXPECT_EQ(document.lines().peek(static_cast<std::int32_t>(3 + cell)), expected[cell]);
+    EXPECT_EQ(document.lines().peek(0), "\x93\xAE\x95\xA8");
+}
+
 // The deck an import makes is Shift-JIS when that holds every character, as a new deck is,
 // unless this program's export names the deck's own encoding.
 TEST(Import, ChoosesTheEncodingOfTheNewDeck) {
@@ -158,9 +178,17 @@ TEST(Import, ChoosesTheEncodingOfTheNewDeck) {
          "書き出したときと同じ UTF-8 のデッキにします"},
         {"#deck encoding:Shift-JIS\n😀\tx\n", core::TextEncoding::Utf8,
          "「😀」が Shift-JIS で書けないので、UTF-8 のデッキにします"},
+        // The wave dash as input methods type it: written as the same code as the tilde form.
+        {"波\u301C線\twave dash\n", core::TextEncoding::ShiftJis,
+         "どの文字も Shift-JIS で書けるので、Shift-JIS のデッキにします"},
+        // Large sources are looked through on a second thread; the answer is the same.
+        {repeated("猫\tcat\n", 100000) + "😀\tsmile\n", core::TextEncoding::Utf8,
+         "「😀」が Shift-JIS で書けないので、UTF-8 のデッキにします"},
+        {repeated("猫\tcat\n", 100000), core::TextEncoding::ShiftJis,
+         "どの文字も Shift-JIS で書けるので、Shift-JIS のデッキにします"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.bytes);
+        SCOPED_TRACE(c.bytes.substr(0, 40));
         const ImportPreview preview = ImportPreview::parse(c.bytes);
         EXPECT_EQ(preview.deckEncoding(), c.deckEncoding);
         EXPECT_EQ(preview.deckEncodingSummary(), c.summary);
