@@ -40,11 +40,12 @@ void applyReview(const Fsrs& fsrs, CardMemory& memory, Seconds time, std::int32_
 class Schedule {
 public:
     Schedule(const core::LineList& lines, const MergedHistory& history, const Fsrs& fsrs);
-    // The same from a history replayed identity by identity, which is quick to keep. Where a card
-    // takes the reviews of more than one identity (a card edited), they would have to be
-    // replayed together: needsFullReplay() says so, and the schedule is to be built from the
-    // merged history instead.
-    Schedule(const core::LineList& lines, const ReplayedHistory& replayed, const Fsrs& fsrs);
+    // The same from a history replayed identity by identity, which is quick to keep, with the
+    // deck card of every identity already found (matchCards). Where a card takes the reviews of
+    // more than one identity (a card edited), they would have to be replayed together:
+    // needsFullReplay() says so, and the schedule is to be built from the merged history instead.
+    Schedule(const core::LineList& lines, const ReplayedHistory& replayed,
+             const LargeVector<std::int32_t>& cardOfIdentity, const Fsrs& fsrs);
     bool needsFullReplay() const noexcept { return needsFullReplay_; }
 
     std::int32_t cardCount() const noexcept { return static_cast<std::int32_t>(cards_.size()); }
