@@ -1,5 +1,6 @@
 #include "CardMatchCache.h"
 
+#include "CacheFile.h"
 #include "CardMatching.h"
 #include "IdentityTable.h"
 #include "Schedule.h"
@@ -94,26 +95,32 @@ bool matchLater(int file, std::size_t cardsAt, std::int32_t cardCount,
     return true;
 }
 
+// The file opened and its header read, where it is whole and kept for lines of this fingerprint.
+std::optional<Header> openMatch(const std::filesystem::path& path, std::uint64_t fingerprint,
+                                std::int32_t cardCount, core::FileDescriptor& file) {
+    std::uint64_t size = 0;
+    file = openCacheFile(path, size);
+    char magic[kMagic.size()];
+    Header header;
+    if (file.get() < 0 || !readAt(file.get(), 0, magic, sizeof magic) ||
+        std::string_view(magic, sizeof magic) != kMagic ||
+        !readAt(file.get(), kMagic.size(), &header, sizeof header) ||
+        header.deckFingerprint != fingerprint ||
+        header.cardCount != static_cast<std::uint64_t>(cardCount) || fileSizeFor(header) != size)
+        return std::nullopt;
+    return header;
+}
+
 std::optional<LargeVector<std::int32_t>> loadMatch(const std::filesystem::path& path,
                                                    std::uint64_t fingerprint,
                                                    std::int32_t cardCount,
                                                    const ReplayedHistory& replayed) {
-    const core::FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    struct stat status {};
-    if (file.get() < 0 || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode))
+    core::FileDescriptor file;
+    const std::optional<Header> opened = openMatch(path, fingerprint, cardCount, file);
+    if (!opened || opened->identityCount > replayed.identities.size() ||
+        opened->historyKey != historyKey(replayed, opened->identityCount))
         return std::nullopt;
-    char magic[kMagic.size()];
-    Header header;
-    if (!readAt(file.get(), 0, magic, sizeof magic) ||
-        std::string_view(magic, sizeof magic) != kMagic ||
-        !readAt(file.get(), kMagic.size(), &header, sizeof header))
-        return std::nullopt;
-    if (header.deckFingerprint != fingerprint ||
-        header.cardCount != static_cast<std::uint64_t>(cardCount) ||
-        header.identityCount > replayed.identities.size() ||
-        fileSizeFor(header) != static_cast<std::size_t>(status.st_size) ||
-        header.historyKey != historyKey(replayed, header.identityCount))
-        return std::nullopt;
+    const Header& header = *opened;
     LargeVector<std::int32_t> cardOf(header.identityCount);
     const std::size_t cardOfAt = kMagic.size() + sizeof header;
     if (!readAt(file.get(), cardOfAt, cardOf.data(), cardOf.size() * sizeof(std::int32_t)))
@@ -160,6 +167,18 @@ void saveMatch(const std::filesystem::path& path, const Header& header,
 
 } // namespace
 
+std::optional<LargeVector<CardIdentity>> keptCardIdentities(const std::filesystem::path& path,
+                                                            std::uint64_t fingerprint,
+                                                            std::int32_t cardCount) {
+    core::FileDescriptor file;
+    const std::optional<Header> header = openMatch(path, fingerprint, cardCount, file);
+    LargeVector<CardIdentity> cards(static_cast<std::size_t>(cardCount));
+    if (!header || !readAt(file.get(), fileSizeFor(*header) - cards.size() * sizeof(CardIdentity),
+                           cards.data(), cards.size() * sizeof(CardIdentity)))
+        return std::nullopt;
+    return cards;
+}
+
 // Two bulk hashes instead of two million short ones: on the million-card deck (104 MB, three
 // million lines) the fingerprint takes FIXME ms where hashing every card's sides took FIXME ms.
 std::uint64_t linesFingerprint(const core::LineList& lines) {
@@ -175,11 +194,10 @@ std::uint64_t linesFingerprint(const core::LineList& lines) {
     return xxh64(bytesOf(parts));
 }
 
-LargeVector<std::int32_t> cardsOfReplayed(const core::LineList& lines,
+LargeVector<std::int32_t> cardsOfReplayed(const core::LineList& lines, std::uint64_t fingerprint,
                                           const ReplayedHistory& replayed,
                                           const std::filesystem::path& path) {
     const std::int32_t cardCount = cardCountOf(lines);
-    const std::uint64_t fingerprint = linesFingerprint(lines);
     if (auto kept = loadMatch(path, fingerprint, cardCount, replayed))
         return std::move(*kept);
     const LargeVector<CardIdentity> cards = cardIdentitiesOf(lines, cardCount);

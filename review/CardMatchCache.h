@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 
 namespace review {
 
@@ -17,9 +18,15 @@ namespace review {
 // kept identities of the deck's cards. Anything else (another deck, a line changed, moved, added
 // or removed, other carries, other identities, a file cut or foreign) matches the whole deck again
 // and keeps the result. Derived only: deleting the file loses nothing.
-LargeVector<std::int32_t> cardsOfReplayed(const core::LineList& lines,
+// fingerprint is linesFingerprint(lines).
+LargeVector<std::int32_t> cardsOfReplayed(const core::LineList& lines, std::uint64_t fingerprint,
                                           const ReplayedHistory& replayed,
                                           const std::filesystem::path& path);
+
+// The identities of the deck's cards as kept in path, if kept for lines of this fingerprint.
+std::optional<LargeVector<CardIdentity>> keptCardIdentities(const std::filesystem::path& path,
+                                                            std::uint64_t fingerprint,
+                                                            std::int32_t cardCount);
 
 // One hash of every line's bytes in their order: equal for lines read from the same bytes and not
 // changed since, different (but for a 64-bit hash's chance) after any change of a line, of the

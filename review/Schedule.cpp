@@ -57,6 +57,14 @@ Schedule::Schedule(const core::LineList& lines, const ReplayedHistory& replayed,
     setDueDays();
 }
 
+Schedule::Schedule(const core::LineList& lines, Kept kept, const Fsrs& fsrs)
+    : fsrs_(fsrs)
+    , cards_(std::move(kept.cards))
+    , unlearned_(unlearnedCountOf(lines))
+    , firstCountedDay_(kept.firstDay)
+    , reviewsPerDay_(std::move(kept.reviewsPerDay))
+    , problems_(std::move(kept.problems)) {}
+
 void Schedule::replay(const MergedHistory& history,
                       const LargeVector<std::int32_t>& cardOfIdentity) {
     std::int64_t unmatchedReviews = 0;

@@ -48,6 +48,19 @@ public:
              const LargeVector<std::int32_t>& cardOfIdentity, const Fsrs& fsrs);
     bool needsFullReplay() const noexcept { return needsFullReplay_; }
 
+    // What the schedule holds, to keep between opens (ScheduleSnapshot.h), and a schedule made
+    // of it again for the deck's lines.
+    struct Kept {
+        LargeVector<CardMemory> cards;
+        std::int32_t firstDay = 0;
+        std::vector<std::int32_t> reviewsPerDay; // from firstDay on
+        std::vector<std::string> problems;
+    };
+    Schedule(const core::LineList& lines, Kept kept, const Fsrs& fsrs);
+    const LargeVector<CardMemory>& cards() const noexcept { return cards_; }
+    std::int32_t firstCountedDay() const noexcept { return firstCountedDay_; }
+    const std::vector<std::int32_t>& reviewsPerDay() const noexcept { return reviewsPerDay_; }
+
     std::int32_t cardCount() const noexcept { return static_cast<std::int32_t>(cards_.size()); }
     std::int32_t unlearnedCount() const noexcept { return unlearned_; }
     const CardMemory& memory(std::int32_t card) const { return cards_.at(card); }
