@@ -2,7 +2,6 @@
 
 #include "CacheFile.h"
 #include "CardMatching.h"
-#include "IdentityTable.h"
 #include "Schedule.h"
 #include "Xxh64.h"
 #include "core/Errors.h"
@@ -10,6 +9,7 @@
 #include "core/PackedEntry.h"
 #include "core/SafeFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <optional>
@@ -32,6 +32,13 @@ struct Header {
     std::uint64_t cardCount = 0;
 };
 
+// The deck's cards in the order of their identities, the first of identical cards first.
+struct IndexedCard {
+    CardIdentity identity;
+    std::int32_t card = 0;
+    std::int32_t unused = 0;
+};
+
 template <typename Values> std::string_view bytesOf(const Values& values) {
     return {reinterpret_cast<const char*>(std::data(values)),
             std::size(values) * sizeof(*std::data(values))};
@@ -47,7 +54,7 @@ std::uint64_t historyKey(const ReplayedHistory& replayed, std::size_t identityCo
 
 std::size_t fileSizeFor(const Header& header) {
     return kMagic.size() + sizeof header + header.identityCount * sizeof(std::int32_t) +
-           header.cardCount * sizeof(CardIdentity);
+           header.cardCount * sizeof(IndexedCard);
 }
 
 bool readAt(int file, std::size_t offset, void* into, std::size_t size) {
@@ -65,32 +72,15 @@ bool readAt(int file, std::size_t offset, void* into, std::size_t size) {
     return true;
 }
 
-// Finds the identities from the first one not kept on to the cards with them, in one pass over
-// the kept identities of the deck's cards: the new ones are few, a day's reviews at most. Only
-// exact matches are taken (the first of identical cards); for any other the deck is matched
-// whole again.
-bool matchLater(int file, std::size_t cardsAt, std::int32_t cardCount,
-                const ReplayedHistory& replayed, LargeVector<std::int32_t>& cardOf) {
-    const std::size_t kept = cardOf.size();
-    const std::size_t later = replayed.identities.size() - kept;
-    IdentityTable laterNumbers(later);
-    for (std::size_t i = kept; i < replayed.identities.size(); ++i)
-        laterNumbers.valueFor(replayed.identities[i], static_cast<std::int32_t>(i - kept));
-    LargeVector<CardIdentity> cards(static_cast<std::size_t>(cardCount));
-    if (!readAt(file, cardsAt, cards.data(), cards.size() * sizeof(CardIdentity)))
-        return false;
-    constexpr std::int32_t kNotFound = -1;
-    std::vector<std::int32_t> cardOfLater(later, kNotFound);
-    for (std::int32_t card = 0; card < cardCount; ++card) {
-        const std::int32_t number = laterNumbers.lookUp(cards[card]);
-        if (number != IdentityTable::kAbsent && cardOfLater[number] == kNotFound)
-            cardOfLater[number] = card;
-    }
-    for (std::size_t i = kept; i < replayed.identities.size(); ++i) {
-        const std::int32_t number = laterNumbers.lookUp(replayed.identities[i]);
-        if (cardOfLater[number] == kNotFound)
+// Finds the identities from the first one not kept on to the cards with them. Only exact
+// matches are taken; for any other the deck is matched whole again.
+bool matchLater(const KeptCards& cards, const ReplayedHistory& replayed,
+                LargeVector<std::int32_t>& cardOf) {
+    for (std::size_t i = cardOf.size(); i < replayed.identities.size(); ++i) {
+        const std::int32_t card = cards.firstWith(replayed.identities[i]);
+        if (card < 0)
             return false;
-        cardOf.push_back(cardOfLater[number]);
+        cardOf.push_back(card);
     }
     return true;
 }
@@ -129,15 +119,22 @@ std::optional<LargeVector<std::int32_t>> loadMatch(const std::filesystem::path& 
         if (card < -1 || card >= cardCount)
             return std::nullopt;
     }
-    if (cardOf.size() < replayed.identities.size() &&
-        !matchLater(file.get(), cardOfAt + cardOf.size() * sizeof(std::int32_t), cardCount,
-                    replayed, cardOf))
-        return std::nullopt;
+    if (cardOf.size() < replayed.identities.size()) {
+        const std::optional<KeptCards> cards = KeptCards::open(path, fingerprint, cardCount);
+        if (!cards || !matchLater(*cards, replayed, cardOf))
+            return std::nullopt;
+    }
     return cardOf;
 }
 
 void saveMatch(const std::filesystem::path& path, const Header& header,
-               std::span<const std::int32_t> cardOf, std::span<const CardIdentity> cards) {
+               std::span<const std::int32_t> cardOf, std::span<const CardIdentity> identities) {
+    LargeVector<IndexedCard> cards(identities.size());
+    for (std::size_t card = 0; card < identities.size(); ++card)
+        cards[card] = {identities[card], static_cast<std::int32_t>(card)};
+    std::sort(cards.begin(), cards.end(), [](const IndexedCard& a, const IndexedCard& b) {
+        return a.identity != b.identity ? a.identity < b.identity : a.card < b.card;
+    });
     const auto writeAll = [](int file, std::string_view bytes) {
         while (!bytes.empty()) {
             const ssize_t written = ::write(file, bytes.data(), bytes.size());
@@ -167,20 +164,43 @@ void saveMatch(const std::filesystem::path& path, const Header& header,
 
 } // namespace
 
-std::optional<LargeVector<CardIdentity>> keptCardIdentities(const std::filesystem::path& path,
-                                                            std::uint64_t fingerprint,
-                                                            std::int32_t cardCount) {
-    core::FileDescriptor file;
-    const std::optional<Header> header = openMatch(path, fingerprint, cardCount, file);
-    LargeVector<CardIdentity> cards(static_cast<std::size_t>(cardCount));
-    if (!header || !readAt(file.get(), fileSizeFor(*header) - cards.size() * sizeof(CardIdentity),
-                           cards.data(), cards.size() * sizeof(CardIdentity)))
+std::optional<KeptCards> KeptCards::open(const std::filesystem::path& path,
+                                         std::uint64_t fingerprint, std::int32_t cardCount) {
+    KeptCards cards;
+    const std::optional<Header> header = openMatch(path, fingerprint, cardCount, cards.file_);
+    if (!header)
         return std::nullopt;
+    cards.count_ = header->cardCount;
+    cards.tableAt_ = fileSizeFor(*header) - cards.count_ * sizeof(IndexedCard);
     return cards;
 }
 
+std::int32_t KeptCards::firstWith(const CardIdentity& identity) const {
+    const auto entry = [this](std::size_t index) {
+        IndexedCard card;
+        if (!readAt(file_.get(), tableAt_ + index * sizeof(IndexedCard), &card, sizeof card))
+            card.card = -1;
+        return card;
+    };
+    std::size_t low = 0;
+    std::size_t high = count_;
+    while (low < high) {
+        const std::size_t middle = low + (high - low) / 2;
+        if (entry(middle).identity < identity)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    if (low == count_)
+        return -1;
+    const IndexedCard found = entry(low);
+    return found.identity == identity && found.card < static_cast<std::int32_t>(count_) ? found.card
+                                                                                        : -1;
+}
+
 // Two bulk hashes instead of two million short ones: on the million-card deck (104 MB, three
-// million lines) the fingerprint takes FIXME ms where hashing every card's sides took FIXME ms.
+// million lines) the fingerprint took 7.6 ms of processor time where the identities of its cards
+// took 45 ms.
 std::uint64_t linesFingerprint(const core::LineList& lines) {
     const std::span<const std::uint64_t> entries = lines.packedEntries();
     std::vector<std::uint64_t> parts = {xxh64(lines.readText()), xxh64(bytesOf(entries)),

@@ -2,6 +2,7 @@
 
 #include "IdentityReplay.h"
 #include "LargeAllocator.h"
+#include "core/FileDescriptor.h"
 #include "core/LineList.h"
 
 #include <cstdint>
@@ -15,7 +16,7 @@ namespace review {
 // matching a million identities to them is most of a cached open; a deck unchanged since the
 // last open is known instead by one hash over the bytes it was read from and its line table.
 // Identities the history gained since (new lines of a file that grew) are looked for among the
-// kept identities of the deck's cards. Anything else (another deck, a line changed, moved, added
+// kept cards. Anything else (another deck, a line changed, moved, added
 // or removed, other carries, other identities, a file cut or foreign) matches the whole deck again
 // and keeps the result. Derived only: deleting the file loses nothing.
 // fingerprint is linesFingerprint(lines).
@@ -23,10 +24,24 @@ LargeVector<std::int32_t> cardsOfReplayed(const core::LineList& lines, std::uint
                                           const ReplayedHistory& replayed,
                                           const std::filesystem::path& path);
 
-// The identities of the deck's cards as kept in path, if kept for lines of this fingerprint.
-std::optional<LargeVector<CardIdentity>> keptCardIdentities(const std::filesystem::path& path,
-                                                            std::uint64_t fingerprint,
-                                                            std::int32_t cardCount);
+// The deck's cards by identity, as kept with the match in path for lines of a fingerprint: a
+// table sorted by identity and searched in the file, so that looking up a day's new identities
+// reads a few dozen entries of it instead of 16 bytes a card.
+class KeptCards {
+public:
+    static std::optional<KeptCards> open(const std::filesystem::path& path,
+                                         std::uint64_t fingerprint, std::int32_t cardCount);
+
+    // The first card with the identity, -1 for none.
+    std::int32_t firstWith(const CardIdentity& identity) const;
+
+private:
+    KeptCards() = default;
+
+    core::FileDescriptor file_;
+    std::size_t tableAt_ = 0;
+    std::size_t count_ = 0;
+};
 
 // One hash of every line's bytes in their order: equal for lines read from the same bytes and not
 // changed since, different (but for a 64-bit hash's chance) after any change of a line, of the

@@ -2,7 +2,6 @@
 
 #include "CacheFile.h"
 #include "CardMatchCache.h"
-#include "IdentityTable.h"
 
 namespace review {
 
@@ -48,7 +47,7 @@ std::optional<Snapshot> loadSnapshot(const std::filesystem::path& path, Wanted w
 // be added card by card.
 bool addLaterReviews(Schedule& schedule, std::vector<FileState>& files,
                      const std::vector<FileState>& kept, const std::filesystem::path& folder,
-                     std::span<const CardIdentity> cards, std::size_t& added) {
+                     const KeptCards& cards, std::size_t& added) {
     for (std::size_t i = 0; i < files.size(); ++i) {
         files[i].extent = kept[i].extent;
         if (files[i].unchanged(kept[i]))
@@ -56,18 +55,8 @@ bool addLaterReviews(Schedule& schedule, std::vector<FileState>& files,
         const MergedHistory later = readHistoryTail(folder / files[i].name, files[i].extent);
         if (!later.carries.empty() || !later.problems.empty())
             return false;
-        // The first card with each identity, found in one pass over the deck's.
-        IdentityTable laterNumbers(later.identities.size());
-        for (const CardIdentity& identity : later.identities)
-            laterNumbers.number(identity);
-        std::vector<std::int32_t> cardOf(later.identities.size(), -1);
-        for (std::size_t card = 0; card < cards.size(); ++card) {
-            const std::int32_t number = laterNumbers.lookUp(cards[card]);
-            if (number != IdentityTable::kAbsent && cardOf[number] < 0)
-                cardOf[number] = static_cast<std::int32_t>(card);
-        }
         for (const MergedHistory::Entry& entry : later.reviews) {
-            const std::int32_t card = cardOf[entry.identity()];
+            const std::int32_t card = cards.firstWith(later.identities[entry.identity()]);
             if (card < 0)
                 return false;
             const CardMemory& memory = schedule.memory(card);
@@ -99,8 +88,8 @@ std::optional<Schedule> keptSchedule(const std::filesystem::path& path, const co
     Schedule schedule(lines, std::move(snapshot->kept), fsrs);
     if (unchanged)
         return schedule;
-    const std::optional<LargeVector<CardIdentity>> cards =
-        keptCardIdentities(matchPath, now.deckFingerprint, schedule.cardCount());
+    const std::optional<KeptCards> cards =
+        KeptCards::open(matchPath, now.deckFingerprint, schedule.cardCount());
     ScheduleSource grown = now;
     std::size_t added = 0;
     if (!cards || !addLaterReviews(schedule, grown.files, keptFiles, folder, *cards, added))
