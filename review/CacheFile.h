@@ -44,9 +44,10 @@ private:
 };
 
 // Reads what CacheWriter wrote, straight from the file into the tables, so that the tens of
-// megabytes of a large history are copied once and not through a buffer of their own as well: on
-// the million-card history that saved a fifth of a cached open. Any read past the end leaves it
-// failed, so a cut or foreign file is simply not taken.
+// megabytes of a large history are copied once and not through a buffer of their own as well: in
+// a profile of repeated opens of the million-card deck from its replayed history, reading that
+// fell from a quarter of the processor time to a tenth. Any read past the end leaves it failed,
+// so a cut or foreign file is simply not taken.
 class CacheReader {
 public:
     CacheReader(int file, std::uint64_t offset, std::uint64_t size)

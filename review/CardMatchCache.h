@@ -13,20 +13,22 @@ namespace review {
 
 // The deck card of every replayed identity, as matchCards finds it, kept in path for the next
 // open of a deck whose lines have not changed since. Hashing both sides of a million cards and
-// matching a million identities to them is most of a cached open; a deck unchanged since the
-// last open is known instead by one hash over the bytes it was read from and its line table.
-// Identities the history gained since (new lines of a file that grew) are looked for among the
-// kept cards. Anything else (another deck, a line changed, moved, added
-// or removed, other carries, other identities, a file cut or foreign) matches the whole deck again
-// and keeps the result. Derived only: deleting the file loses nothing.
-// fingerprint is linesFingerprint(lines).
+// matching a million identities to them was most of a cached open; a deck unchanged since the
+// last open is known instead by one hash over the bytes it was read from and its line table (on
+// the million-card deck a cached open from the replayed history took 79 ms of processor time
+// with it, 126 ms without). Identities the history gained since (new lines of a file that grew)
+// are looked for among the kept cards. Anything else (another deck, a line changed, moved, added
+// or removed, other carries, other identities, a file cut or foreign) matches the whole deck
+// again and keeps the result. Derived only: deleting the file loses nothing. fingerprint is
+// linesFingerprint(lines).
 LargeVector<std::int32_t> cardsOfReplayed(const core::LineList& lines, std::uint64_t fingerprint,
                                           const ReplayedHistory& replayed,
                                           const std::filesystem::path& path);
 
 // The deck's cards by identity, as kept with the match in path for lines of a fingerprint: a
 // table sorted by identity and searched in the file, so that looking up a day's new identities
-// reads a few dozen entries of it instead of 16 bytes a card.
+// reads a few dozen entries of it instead of 16 bytes a card: after a grade, a cached open of the
+// million-card deck took 49 ms of processor time with it and 89 ms reading them all.
 class KeptCards {
 public:
     static std::optional<KeptCards> open(const std::filesystem::path& path,
