@@ -15,8 +15,8 @@ namespace review {
 // open of a deck whose lines have not changed since. Hashing both sides of a million cards and
 // matching a million identities to them was most of a cached open; a deck unchanged since the
 // last open is known instead by one hash over the bytes it was read from and its line table (on
-// the million-card deck a cached open from the replayed history took 79 ms of processor time
-// with it, 126 ms without). Identities the history gained since (new lines of a file that grew)
+// the million-card deck a cached open from the replayed history came to 2.2 times the drill's
+// load with it, 3.8 without). Identities the history gained since (new lines of a file that grew)
 // are looked for among the kept cards. Anything else (another deck, a line changed, moved, added
 // or removed, other carries, other identities, a file cut or foreign) matches the whole deck
 // again and keeps the result. Derived only: deleting the file loses nothing. fingerprint is
@@ -28,7 +28,7 @@ LargeVector<std::int32_t> cardsOfReplayed(const core::LineList& lines, std::uint
 // The deck's cards by identity, as kept with the match in path for lines of a fingerprint: a
 // table sorted by identity and searched in the file, so that looking up a day's new identities
 // reads a few dozen entries of it instead of 16 bytes a card: after a grade, a cached open of the
-// million-card deck took 49 ms of processor time with it and 89 ms reading them all.
+// million-card deck came to 1.3 times the drill's load with it and 2.0 reading them all.
 class KeptCards {
 public:
     static std::optional<KeptCards> open(const std::filesystem::path& path,

@@ -24,10 +24,9 @@ struct ScheduleSource {
 
 // A deck's schedule kept card by card in path for the next open. Made for the same lines and the
 // same history files, the kept schedule is the schedule: a cached open then reads 20 bytes a card
-// instead of the replayed history's 40, and matches nothing (on the million-card deck, 58 ms of
-// processor time, the drill's load included, instead of 79 ms; 49 ms instead of 131 ms after a
-// grade). Where the history files only grew
-// at their end, their new reviews are added card by card, each where it belongs exactly to a
+// instead of the replayed history's 40, and matches nothing (on the million-card deck, 1.3 to 1.6
+// times the drill's load instead of 2.2, and as little after a grade). Where the history files only
+// grew at their end, their new reviews are added card by card, each where it belongs exactly to a
 // card (the identities of the deck's cards come from the kept match, matchPath) and is later than
 // that card's last review: the full replay would put it last among the card's reviews too,
 // whichever identities those were of. Anything else in the new lines (a carry, a problem, a
