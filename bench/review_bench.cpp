@@ -116,8 +116,8 @@ void drillLoad(benchmark::State& state) {
         bench::loadAsTheDrillDoes(scratch().deck());
 }
 
-// What the review window does to open a deck: the drill's load, then the schedule from the
-// cache of the replayed history, kept from an earlier open (the usual case).
+// What the review window does to open a deck: the drill's load, then the schedule from what an
+// earlier open of the same deck and history kept (the usual case).
 void openReview(benchmark::State& state) {
     core::LineList warm;
     warm.load(scratch().deck());
@@ -132,7 +132,7 @@ void openReview(benchmark::State& state) {
     }
 }
 
-// The same after one more review was appended: the cache takes the file's new line.
+// The same after one more review was appended: the kept schedule takes the file's new line.
 void openAfterAGrade(benchmark::State& state) {
     static review::Seconds lastGrade = kFirstRound + kRounds * kRoundSpacing;
     for (auto _ : state) {

@@ -167,6 +167,11 @@ public:
     std::string redoText() const;
     void undo();
     void redo();
+    // The edit an undo would take back, and the one a redo would do again; nullptr for none.
+    const Edit* lastDone() const noexcept { return done_ > 0 ? edits_[done_ - 1].get() : nullptr; }
+    const Edit* nextToRedo() const noexcept {
+        return done_ < edits_.size() ? edits_[done_].get() : nullptr;
+    }
 
     // Every character of the deck that target cannot hold, in deck order, found before a save
     // writes anything.

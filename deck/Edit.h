@@ -54,6 +54,8 @@ public:
         : description_(std::move(description)) {}
 
     const std::string& description() const noexcept { return description_; }
+    // The steps in the order they ran.
+    const std::vector<Step>& steps() const noexcept { return steps_; }
     // Runs the step at once on the document and keeps it for undo and redo.
     void run(Document& document, Step step);
 

@@ -1,5 +1,6 @@
 #include "EditorSession.h"
 
+#include "Edit.h"
 #include "Export.h"
 #include "Import.h"
 #include "ImportSource.h"
@@ -9,6 +10,7 @@
 #include "core/SafeFile.h"
 
 #include <algorithm>
+#include <map>
 #include <utility>
 
 namespace deck {
@@ -115,6 +117,60 @@ void EditorSession::takeChangeElsewhere(core::SharedDeck::Change change) {
     }
 }
 
+std::string EditorSession::tellCardTexts(const Edit* edit, bool undone) {
+    using core::deck_layout::cardOfLine;
+    using core::deck_layout::columnOfLine;
+    using core::deck_layout::lineOfCell;
+    if (cardTextObserver_ == nullptr || edit == nullptr)
+        return {};
+    // What each card side held before the command: the first text put over it when the edit
+    // ran forwards, the last one when it was taken back.
+    std::map<std::int32_t, core::Text> before;
+    const std::vector<Edit::Step>& steps = edit->steps();
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        const auto* put = std::get_if<Edit::Put>(&steps[undone ? steps.size() - 1 - i : i]);
+        // Lines inserted, removed or moved make the lines named no longer the rows; no edit that
+        // changes a card's text does that.
+        if (put == nullptr)
+            return {};
+        if (cardOfLine(put->line) >= 0 &&
+            columnOfLine(put->line) != static_cast<std::int32_t>(Column::Explanation))
+            before.try_emplace(put->line, undone ? put->after : put->before);
+    }
+    const core::LineList& lines = document_.lines();
+    const auto sideBefore = [&](std::int32_t line) {
+        const auto kept = before.find(line);
+        return kept != before.end() ? kept->second : lines.get(line);
+    };
+    std::vector<CardTextChange> changes;
+    std::int32_t lastRow = -1;
+    for (const auto& [line, text] : before) {
+        const std::int32_t row = cardOfLine(line);
+        if (row == lastRow)
+            continue;
+        lastRow = row;
+        const std::int32_t question = lineOfCell(row, static_cast<std::int32_t>(Column::Question));
+        const std::int32_t answer = lineOfCell(row, static_cast<std::int32_t>(Column::Answer));
+        CardTextChange change{sideBefore(question), sideBefore(answer), lines.get(question),
+                              lines.get(answer)};
+        if (change.questionBefore != change.questionAfter ||
+            change.answerBefore != change.answerAfter)
+            changes.push_back(std::move(change));
+    }
+    if (changes.empty())
+        return {};
+    try {
+        cardTextObserver_->cardTextsChanged(changes);
+    } catch (const core::Exception& error) {
+        std::string problem =
+            std::string("編集は済みましたが、復習の履歴にカードの書き換えを書けませんでした: ") +
+            error.what();
+        say(problem);
+        return problem;
+    }
+    return {};
+}
+
 bool EditorSession::maySetDeckAside() {
     if (!document_.isModified())
         return true;
@@ -189,6 +245,7 @@ bool EditorSession::saveTo(const std::filesystem::path& path) {
     if (overOwnFile && document_.nulIgnored() && !dialogs_.mayOverwriteDroppingNul())
         return false;
     core::TextEncoding target = document_.encoding();
+    std::string historyProblem;
     for (auto unencodable = document_.unencodable(target); !unencodable.empty();
          unencodable = document_.unencodable(target)) {
         using Kind = EditorDialogs::UnencodableAnswer::Kind;
@@ -198,7 +255,8 @@ bool EditorSession::saveTo(const std::filesystem::path& path) {
             break;
         }
         if (answer.kind == Kind::Substitute) {
-            document_.substituteUnencodable(target);
+            if (document_.substituteUnencodable(target) > 0)
+                historyProblem = tellCardTexts(document_.lastDone(), false);
             showEdit(0);
             continue;
         }
@@ -225,7 +283,8 @@ bool EditorSession::saveTo(const std::filesystem::path& path) {
     else if (view_.problemsShown)
         check();
     refreshHeader();
-    say(withText("%1 に保存しました。", core::displayPath(path.filename())));
+    say(withText("%1 に保存しました。", core::displayPath(path.filename())) +
+        (historyProblem.empty() ? "" : "（" + historyProblem + "）"));
     return true;
 }
 
@@ -285,15 +344,19 @@ void EditorSession::exportCards() {
 void EditorSession::undo() {
     if (!document_.canUndo())
         return;
+    const Edit* undone = document_.lastDone();
     document_.undo();
     showEdit(0);
+    tellCardTexts(undone, true);
 }
 
 void EditorSession::redo() {
     if (!document_.canRedo())
         return;
+    const Edit* redone = document_.nextToRedo();
     document_.redo();
     showEdit(0);
+    tellCardTexts(redone, false);
 }
 
 void EditorSession::setCell(Cell cell, std::string_view textUtf8) {
@@ -301,6 +364,7 @@ void EditorSession::setCell(Cell cell, std::string_view textUtf8) {
     showEdit(cell.row);
     if (change.lineBreaksReplaced)
         say("改行は空白に置き換えました（カードの 1 行に改行は入れられません）。");
+    tellCardTexts(document_.lastDone(), false);
 }
 
 void EditorSession::setTitle(std::string_view textUtf8) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CardTextObserver.h"
 #include "Document.h"
 #include "EditorDialogs.h"
 #include "EditorView.h"
@@ -29,6 +30,8 @@ public:
     EditorSession& operator=(const EditorSession&) = delete;
 
     const Document& document() const noexcept { return document_; }
+    // Told of every card whose question or answer a command changes; none by default.
+    void setCardTextObserver(CardTextObserver* observer) noexcept { cardTextObserver_ = observer; }
     const EditorView& view() const noexcept { return view_; }
 
     void newDeck();
@@ -71,6 +74,9 @@ private:
     void focusOn(std::vector<std::int32_t> rows, Cell current, bool edit = false);
     void say(std::string status);
     void takeChangeElsewhere(core::SharedDeck::Change change);
+    // Tells the observer which cards' sides the edit just done (or undone) changed. Returns what
+    // went wrong there, already said in the status ("" when nothing did).
+    std::string tellCardTexts(const Edit* edit, bool undone);
 
     EditorDialogs& dialogs_;
     Document document_;
@@ -78,6 +84,7 @@ private:
     std::filesystem::path lastFolder_;
     EditorView view_;
     core::SharedDeck::Subscription subscription_;
+    CardTextObserver* cardTextObserver_ = nullptr;
 };
 
 } // namespace deck

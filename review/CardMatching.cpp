@@ -27,15 +27,12 @@ std::string_view answerOf(const core::LineList& lines, std::int32_t card) {
 
 class DeckCards {
 public:
-    DeckCards(const core::LineList& lines, std::int32_t cardCount)
+    DeckCards(const core::LineList& lines, std::span<const CardIdentity> identities)
         : lines_(lines)
-        , cardCount_(cardCount)
-        , exact_(static_cast<std::size_t>(cardCount)) {
-        LargeVector<CardIdentity> identities(static_cast<std::size_t>(cardCount));
-        for (std::int32_t card = 0; card < cardCount; ++card)
-            identities[card] = identityOf(questionOf(lines, card), answerOf(lines, card));
-        for (std::int32_t card = 0; card < cardCount; ++card) {
-            if (card + kLookAhead < cardCount)
+        , cardCount_(static_cast<std::int32_t>(identities.size()))
+        , exact_(identities.size()) {
+        for (std::int32_t card = 0; card < cardCount_; ++card) {
+            if (card + kLookAhead < cardCount_)
                 exact_.prefetch(identities[card + kLookAhead]);
             exact_.valueFor(identities[card], card);
         }
@@ -94,10 +91,24 @@ std::int32_t byUnchangedSide(DeckCards& deck, const CardIdentity& identity) {
 
 } // namespace
 
+LargeVector<CardIdentity> cardIdentitiesOf(const core::LineList& lines, std::int32_t cardCount) {
+    LargeVector<CardIdentity> identities(static_cast<std::size_t>(cardCount));
+    for (std::int32_t card = 0; card < cardCount; ++card)
+        identities[card] = identityOf(questionOf(lines, card), answerOf(lines, card));
+    return identities;
+}
+
 LargeVector<std::int32_t> matchCards(const core::LineList& lines, std::int32_t cardCount,
                                      std::span<const CardIdentity> identities,
                                      const std::vector<IdentityCarry>& carries) {
-    DeckCards deck(lines, cardCount);
+    return matchCards(lines, cardIdentitiesOf(lines, cardCount), identities, carries);
+}
+
+LargeVector<std::int32_t> matchCards(const core::LineList& lines,
+                                     std::span<const CardIdentity> cardIdentities,
+                                     std::span<const CardIdentity> identities,
+                                     const std::vector<IdentityCarry>& carries) {
+    DeckCards deck(lines, cardIdentities);
     // The later carry of the same identity wins: the carries come in the order of time.
     std::map<CardIdentity, CardIdentity> carried;
     for (const IdentityCarry& carry : carries)

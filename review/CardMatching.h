@@ -17,5 +17,13 @@ namespace review {
 LargeVector<std::int32_t> matchCards(const core::LineList& lines, std::int32_t cardCount,
                                      std::span<const CardIdentity> identities,
                                      const std::vector<IdentityCarry>& carries);
+// The same with the identities of the deck's cards already worked out (cardIdentities).
+LargeVector<std::int32_t> matchCards(const core::LineList& lines,
+                                     std::span<const CardIdentity> cardIdentities,
+                                     std::span<const CardIdentity> identities,
+                                     const std::vector<IdentityCarry>& carries);
+
+// The identity of every card of the deck, in the deck's order.
+LargeVector<CardIdentity> cardIdentitiesOf(const core::LineList& lines, std::int32_t cardCount);
 
 } // namespace review

@@ -33,15 +33,14 @@ Schedule::Schedule(const core::LineList& lines, const MergedHistory& history, co
     replay(history, matchCards(lines, cardCount(), history.identities, history.carries));
 }
 
-Schedule::Schedule(const core::LineList& lines, const ReplayedHistory& replayed, const Fsrs& fsrs)
+Schedule::Schedule(const core::LineList& lines, const ReplayedHistory& replayed,
+                   const LargeVector<std::int32_t>& cardOf, const Fsrs& fsrs)
     : fsrs_(fsrs)
     , cards_(static_cast<std::size_t>(cardCountOf(lines)))
     , unlearned_(unlearnedCountOf(lines))
     , firstCountedDay_(replayed.firstDay)
     , reviewsPerDay_(replayed.reviewsPerDay)
     , problems_(replayed.problems) {
-    const LargeVector<std::int32_t> cardOf =
-        matchCards(lines, cardCount(), replayed.identities, replayed.carries);
     std::int64_t unmatchedReviews = 0;
     std::int64_t unmatchedCards = 0;
     for (std::size_t i = 0; i < cardOf.size(); ++i) {
@@ -57,6 +56,14 @@ Schedule::Schedule(const core::LineList& lines, const ReplayedHistory& replayed,
     reportUnmatched(unmatchedReviews, unmatchedCards);
     setDueDays();
 }
+
+Schedule::Schedule(const core::LineList& lines, Kept kept, const Fsrs& fsrs)
+    : fsrs_(fsrs)
+    , cards_(std::move(kept.cards))
+    , unlearned_(unlearnedCountOf(lines))
+    , firstCountedDay_(kept.firstDay)
+    , reviewsPerDay_(std::move(kept.reviewsPerDay))
+    , problems_(std::move(kept.problems)) {}
 
 void Schedule::replay(const MergedHistory& history,
                       const LargeVector<std::int32_t>& cardOfIdentity) {

@@ -40,12 +40,26 @@ void applyReview(const Fsrs& fsrs, CardMemory& memory, Seconds time, std::int32_
 class Schedule {
 public:
     Schedule(const core::LineList& lines, const MergedHistory& history, const Fsrs& fsrs);
-    // The same from a history replayed identity by identity, which is quick to keep. Where a card
-    // takes the reviews of more than one identity (a card edited), they would have to be
-    // replayed together: needsFullReplay() says so, and the schedule is to be built from the
-    // merged history instead.
-    Schedule(const core::LineList& lines, const ReplayedHistory& replayed, const Fsrs& fsrs);
+    // The same from a history replayed identity by identity, which is quick to keep, with the
+    // deck card of every identity already found (matchCards). Where a card takes the reviews of
+    // more than one identity (a card edited), they would have to be replayed together:
+    // needsFullReplay() says so, and the schedule is to be built from the merged history instead.
+    Schedule(const core::LineList& lines, const ReplayedHistory& replayed,
+             const LargeVector<std::int32_t>& cardOfIdentity, const Fsrs& fsrs);
     bool needsFullReplay() const noexcept { return needsFullReplay_; }
+
+    // What the schedule holds, to keep between opens (ScheduleSnapshot.h), and a schedule made
+    // of it again for the deck's lines.
+    struct Kept {
+        LargeVector<CardMemory> cards;
+        std::int32_t firstDay = 0;
+        std::vector<std::int32_t> reviewsPerDay; // from firstDay on
+        std::vector<std::string> problems;
+    };
+    Schedule(const core::LineList& lines, Kept kept, const Fsrs& fsrs);
+    const LargeVector<CardMemory>& cards() const noexcept { return cards_; }
+    std::int32_t firstCountedDay() const noexcept { return firstCountedDay_; }
+    const std::vector<std::int32_t>& reviewsPerDay() const noexcept { return reviewsPerDay_; }
 
     std::int32_t cardCount() const noexcept { return static_cast<std::int32_t>(cards_.size()); }
     std::int32_t unlearnedCount() const noexcept { return unlearned_; }

@@ -1,13 +1,19 @@
 #include "ScheduleCache.h"
 
+#include "CacheFile.h"
+#include "CardMatchCache.h"
+#include "HistoryFileState.h"
 #include "IdentityReplay.h"
 #include "IsoTime.h"
+#include "ScheduleSnapshot.h"
 #include "Xxh64.h"
 #include "core/Errors.h"
+#include "core/FileDescriptor.h"
 #include "core/SafeFile.h"
 
+#include <cerrno>
 #include <cstdlib>
-#include <cstring>
+#include <fcntl.h>
 #include <optional>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -21,204 +27,48 @@ namespace {
 constexpr std::string_view kCacheMagic = "pelnaro-review-cache 1\n";
 constexpr std::size_t kReviewsWorthSaving = 10'000;
 
-struct FileState {
-    std::string name;
-    std::uint64_t size = 0;
-    std::int64_t modifiedSeconds = 0;
-    std::int64_t modifiedNanoseconds = 0;
-    std::uint64_t inode = 0;
-    std::uint64_t device = 0;
-    FileExtent extent;
-
-    bool sameFile(const FileState& other) const {
-        return name == other.name && inode == other.inode && device == other.device;
-    }
-    bool unchanged(const FileState& other) const {
-        return sameFile(other) && size == other.size && modifiedSeconds == other.modifiedSeconds &&
-               modifiedNanoseconds == other.modifiedNanoseconds;
-    }
-};
-
 struct Cache {
     std::string timeZone;
     std::vector<FileState> files;
     ReplayedHistory replayed;
 };
 
-// The days a history is counted in depend on the time zone: the cache holds only for the same.
-std::string timeZoneSignature() {
-    std::string signature;
-    if (const char* zone = std::getenv("TZ"))
-        signature = zone;
-    // Offsets in winter and summer of several years tell one zone's rules from another's.
-    for (const Seconds probe : {946684800LL, 962409600LL, 1767225600LL, 1782864000LL})
-        signature += ' ' + formatIsoTime(probe);
-    return signature;
-}
-
-std::vector<FileState> currentFiles(const std::filesystem::path& folder) {
-    std::vector<FileState> files;
-    for (const auto& path : historyFiles(folder)) {
-        struct stat status {};
-        FileState file;
-        file.name = path.filename().string();
-        if (::stat(path.c_str(), &status) == 0) {
-            file.size = static_cast<std::uint64_t>(status.st_size);
-            file.modifiedSeconds = status.st_mtim.tv_sec;
-            file.modifiedNanoseconds = status.st_mtim.tv_nsec;
-            file.inode = status.st_ino;
-            file.device = status.st_dev;
-        }
-        files.push_back(std::move(file));
-    }
-    return files;
-}
-
-class Writer {
-public:
-    template <typename T> void put(const T& value) {
-        static_assert(std::is_trivially_copyable_v<T>);
-        bytes_.append(reinterpret_cast<const char*>(&value), sizeof value);
-    }
-    void put(std::string_view text) {
-        put(static_cast<std::uint64_t>(text.size()));
-        bytes_ += text;
-    }
-    template <typename Table> void putAll(const Table& values) {
-        using T = typename Table::value_type;
-        static_assert(std::is_trivially_copyable_v<T>);
-        put(static_cast<std::uint64_t>(values.size()));
-        if (!values.empty())
-            bytes_.append(reinterpret_cast<const char*>(values.data()), values.size() * sizeof(T));
-    }
-    std::string& bytes() { return bytes_; }
-
-private:
-    std::string bytes_;
-};
-
-// Reads what Writer wrote; any read past the end leaves it failed, so a cut or foreign file
-// is simply not taken.
-class Reader {
-public:
-    explicit Reader(std::string_view bytes)
-        : rest_(bytes) {}
-
-    template <typename T> T get() {
-        T value{};
-        if (rest_.size() < sizeof value) {
-            failed_ = true;
-            return value;
-        }
-        std::memcpy(&value, rest_.data(), sizeof value);
-        rest_.remove_prefix(sizeof value);
-        return value;
-    }
-    std::string getText() {
-        const auto size = get<std::uint64_t>();
-        if (size > rest_.size()) {
-            failed_ = true;
-            return {};
-        }
-        std::string text(rest_.substr(0, size));
-        rest_.remove_prefix(size);
-        return text;
-    }
-    template <typename Table> Table getAll() {
-        using T = typename Table::value_type;
-        static_assert(std::is_trivially_copyable_v<T>);
-        const auto count = get<std::uint64_t>();
-        if (count > rest_.size() / sizeof(T)) {
-            failed_ = true;
-            return {};
-        }
-        Table values(count);
-        if (count > 0)
-            std::memcpy(values.data(), rest_.data(), count * sizeof(T));
-        rest_.remove_prefix(count * sizeof(T));
-        return values;
-    }
-    bool good() const { return !failed_ && rest_.empty(); }
-
-private:
-    std::string_view rest_;
-    bool failed_ = false;
-};
-
 std::optional<Cache> loadCache(const std::filesystem::path& path) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error))
+    std::uint64_t size = 0;
+    const core::FileDescriptor file = openCacheFile(path, size);
+    if (file.get() < 0)
         return std::nullopt;
-    core::FileBytes bytes;
-    try {
-        bytes = core::readWholeFile(path);
-    } catch (const core::Exception&) {
+    CacheReader reader(file.get(), 0, size);
+    if (reader.getBytes(kCacheMagic.size()) != kCacheMagic)
         return std::nullopt;
-    }
-    std::string_view text(bytes.data.get(), bytes.size);
-    if (!text.starts_with(kCacheMagic))
-        return std::nullopt;
-    Reader reader(text.substr(kCacheMagic.size()));
     Cache cache;
     cache.timeZone = reader.getText();
-    const auto fileCount = reader.get<std::uint32_t>();
-    for (std::uint32_t i = 0; i < fileCount && i < 100000; ++i) {
-        FileState file;
-        file.name = reader.getText();
-        file.size = reader.get<std::uint64_t>();
-        file.modifiedSeconds = reader.get<std::int64_t>();
-        file.modifiedNanoseconds = reader.get<std::int64_t>();
-        file.inode = reader.get<std::uint64_t>();
-        file.device = reader.get<std::uint64_t>();
-        file.extent = reader.get<FileExtent>();
-        cache.files.push_back(std::move(file));
-    }
+    cache.files = getFiles(reader);
     ReplayedHistory& replayed = cache.replayed;
     replayed.identities = reader.getAll<LargeVector<CardIdentity>>();
     replayed.memories = reader.getAll<LargeVector<IdentityMemory>>();
     replayed.carries = reader.getAll<std::vector<IdentityCarry>>();
     replayed.firstDay = reader.get<std::int32_t>();
     replayed.reviewsPerDay = reader.getAll<std::vector<std::int32_t>>();
-    const auto problemCount = reader.get<std::uint32_t>();
-    for (std::uint32_t i = 0; i < problemCount && i < 100000; ++i)
-        replayed.problems.push_back(reader.getText());
-    if (!reader.good() || replayed.memories.size() != replayed.identities.size() ||
-        cache.files.size() != fileCount || replayed.problems.size() != problemCount)
+    replayed.problems = reader.getTexts();
+    if (!reader.good() || replayed.memories.size() != replayed.identities.size())
         return std::nullopt;
     return cache;
 }
 
 void saveCache(const std::filesystem::path& path, const Cache& cache) {
-    Writer writer;
+    CacheWriter writer;
     writer.bytes() = kCacheMagic;
     writer.put(std::string_view(cache.timeZone));
-    writer.put(static_cast<std::uint32_t>(cache.files.size()));
-    for (const FileState& file : cache.files) {
-        writer.put(std::string_view(file.name));
-        writer.put(file.size);
-        writer.put(file.modifiedSeconds);
-        writer.put(file.modifiedNanoseconds);
-        writer.put(file.inode);
-        writer.put(file.device);
-        writer.put(file.extent);
-    }
+    putFiles(writer, cache.files);
     const ReplayedHistory& replayed = cache.replayed;
     writer.putAll(replayed.identities);
     writer.putAll(replayed.memories);
     writer.putAll(replayed.carries);
     writer.put(replayed.firstDay);
     writer.putAll(replayed.reviewsPerDay);
-    writer.put(static_cast<std::uint32_t>(replayed.problems.size()));
-    for (const std::string& problem : replayed.problems)
-        writer.put(std::string_view(problem));
-    std::error_code error;
-    std::filesystem::create_directories(path.parent_path(), error);
-    try {
-        core::replaceFileContents(path, writer.bytes().data(), writer.bytes().size(),
-                                  core::FlushToDisk::No);
-    } catch (const core::Exception&) {
-        // Only derived: the next open reads the history again.
-    }
+    writer.putTexts(replayed.problems);
+    writeCacheFile(path, writer.bytes());
 }
 
 // The kept history brought up to date with files that only grew at their end, every one read
@@ -226,15 +76,8 @@ void saveCache(const std::filesystem::path& path, const Cache& cache) {
 std::optional<ReplayedHistory> updated(Cache& cache, std::vector<FileState>& files,
                                        const std::filesystem::path& folder, const Fsrs& fsrs,
                                        std::size_t& newReviews) {
-    if (cache.files.size() != files.size())
+    if (!onlyGrewAtTheirEnd(cache.files, files))
         return std::nullopt;
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        const FileState& kept = cache.files[i];
-        if (!files[i].sameFile(kept) || files[i].size < kept.size ||
-            (files[i].size == kept.size && !files[i].unchanged(kept)) ||
-            (files[i].size > kept.size && kept.extent.bytes != kept.size))
-            return std::nullopt;
-    }
     for (std::size_t i = 0; i < files.size(); ++i) {
         files[i].extent = cache.files[i].extent;
         if (files[i].unchanged(cache.files[i]))
@@ -266,15 +109,24 @@ Schedule openSchedule(const core::LineList& lines, const std::filesystem::path& 
     const std::filesystem::path absolute = std::filesystem::absolute(folder, error);
     const std::filesystem::path cachePath =
         cacheFolder / ("review-" + toHex({xxh64(absolute.string()), 0}).substr(0, 16) + ".cache");
+    const std::filesystem::path matchPath =
+        std::filesystem::path(cachePath).replace_extension(".match");
+    const std::filesystem::path snapshotPath =
+        std::filesystem::path(cachePath).replace_extension(".schedule");
     Cache current{timeZoneSignature(), currentFiles(folder), {}};
+    ScheduleSource source{linesFingerprint(lines), current.timeZone, current.files,
+                          fsrs.desiredRetention()};
+    if (std::optional<Schedule> kept =
+            keptSchedule(snapshotPath, lines, source, folder, matchPath, fsrs))
+        return std::move(*kept);
 
     std::optional<ReplayedHistory> replayed;
+    // The files as far as they were replayed, where that is known.
+    std::optional<std::vector<FileState>> replayedFiles;
     if (auto kept = loadCache(cachePath); kept && kept->timeZone == current.timeZone) {
-        bool unchanged = kept->files.size() == current.files.size();
-        for (std::size_t i = 0; unchanged && i < current.files.size(); ++i)
-            unchanged = current.files[i].unchanged(kept->files[i]);
-        if (unchanged) {
+        if (allUnchanged(kept->files, current.files)) {
             replayed = std::move(kept->replayed);
+            replayedFiles = std::move(kept->files);
         } else {
             std::size_t newReviews = 0;
             replayed = updated(*kept, current.files, folder, fsrs, newReviews);
@@ -285,6 +137,8 @@ Schedule openSchedule(const core::LineList& lines, const std::filesystem::path& 
                 saveCache(cachePath, current);
                 replayed = std::move(current.replayed);
             }
+            if (replayed)
+                replayedFiles = current.files;
         }
     }
     std::optional<MergedHistory> merged;
@@ -298,13 +152,20 @@ Schedule openSchedule(const core::LineList& lines, const std::filesystem::path& 
             current.replayed = replayByIdentity(*merged, fsrs);
             saveCache(cachePath, current);
             replayed = std::move(current.replayed);
+            replayedFiles = current.files;
         } else {
             replayed = replayByIdentity(*merged, fsrs);
         }
     }
-    Schedule schedule(lines, *replayed, fsrs);
-    if (!schedule.needsFullReplay())
+    Schedule schedule(lines, *replayed,
+                      cardsOfReplayed(lines, source.deckFingerprint, *replayed, matchPath), fsrs);
+    if (!schedule.needsFullReplay()) {
+        if (replayedFiles) {
+            source.files = std::move(*replayedFiles);
+            keepSchedule(snapshotPath, schedule, source);
+        }
         return schedule;
+    }
     if (!merged)
         merged = readHistory(folder);
     return Schedule(lines, *merged, fsrs);

@@ -73,6 +73,9 @@ void Program::openDeckEditor() {
         // Made on first use, so the start-up pays nothing for it.
         deckEditor_ = std::make_unique<DeckEditor>(errorBox_, deckEditorDialogs_,
                                                    form1_->drill().sharedDeck());
+        editedCardsHistory_ = std::make_unique<EditedCardsHistory>(
+            form1_->drill().sharedDeck(), [this] { return now(); }, computer());
+        deckEditor_->setCardTextObserver(editedCardsHistory_.get());
         // While the main window is open the deck stays there, unsaved changes and all, so
         // closing the editor loses nothing and asks nothing.
         deckEditor_->setDeckLivesOn([this] { return form1_->isVisible(); });
@@ -96,18 +99,19 @@ void Program::openReview() {
     reviewWindow_->activateWindow();
 }
 
+review::Seconds Program::now() const {
+    return reviewSeams_.clock ? reviewSeams_.clock()
+                              : static_cast<review::Seconds>(std::time(nullptr));
+}
+
+std::string Program::computer() const {
+    return reviewSeams_.computer.empty() ? review::computerName() : reviewSeams_.computer;
+}
+
 void Program::recordFirstRecall() {
     runCommandThenShow(
         errorBox_,
-        [this] {
-            const review::Seconds now = reviewSeams_.clock
-                                            ? reviewSeams_.clock()
-                                            : static_cast<review::Seconds>(std::time(nullptr));
-            const std::string computer =
-                reviewSeams_.computer.empty() ? review::computerName() : reviewSeams_.computer;
-            ui::recordFirstRecall(*form1_->drill().sharedDeck(), now, computer);
-        },
-        [] {});
+        [this] { ui::recordFirstRecall(*form1_->drill().sharedDeck(), now(), computer()); }, [] {});
 }
 
 void Program::whenFinished(std::function<void()> finished) {

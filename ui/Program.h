@@ -4,6 +4,7 @@
 #include "ui/drill/TForm1.h"
 #include "ui/drill/WinApi.h"
 #include "ui/editor/DeckEditor.h"
+#include "ui/editor/EditedCardsHistory.h"
 #include "ui/review/ReviewWindow.h"
 
 #include <functional>
@@ -58,6 +59,8 @@ private:
     void finishIfDone();
     bool mayCloseMainWindow();
     void recordFirstRecall();
+    review::Seconds now() const;
+    std::string computer() const;
 
     ErrorBox& errorBox_;
     deck::EditorDialogs* deckEditorDialogs_;
@@ -68,6 +71,8 @@ private:
     bool finishedAlready_ = false;
     std::unique_ptr<TForm1> form1_;
     std::unique_ptr<TAboutBox> aboutBox_;
+    // Before the editor, which refers to it.
+    std::unique_ptr<EditedCardsHistory> editedCardsHistory_;
     std::unique_ptr<DeckEditor> deckEditor_;
     std::unique_ptr<ReviewWindow> reviewWindow_;
 };

@@ -91,9 +91,26 @@ TEST_F(ScheduleCacheTest, GivesWhatTheWholeHistoryGivesAsFilesChange) {
         expectAsFromScratch("in another time zone");
     }
     expectAsFromScratch("back home");
+    deck.move(3, 3, 9); // the cat card behind the others, as the review's もう一度 moves it
+    expectAsFromScratch("a card moved");
+    review("own", 3, "2026-01-11T20:00:00+09:00", Grade::Good);
+    expectAsFromScratch("a grade after the move");
+    for (const auto& entry : std::filesystem::directory_iterator(folder / "cache")) {
+        const std::string bytes = testing_support::readFile(entry.path());
+        testing_support::writeFile(entry.path(), bytes.substr(0, bytes.size() / 2));
+    }
+    expectAsFromScratch("kept files cut short");
     for (const auto& entry : std::filesystem::directory_iterator(folder / "cache"))
         testing_support::writeFile(entry.path(), "pelnaro-review-cache 1\ncut");
     expectAsFromScratch("a broken cache");
+}
+
+TEST_F(ScheduleCacheTest, ANewReviewOfACardFoundByOneSideIsReplayedWithItsOldOnes) {
+    deck.put(4, "a cat"); // edited outside the program: found by its unchanged question
+    expectAsFromScratch("first");
+    review("own", 0, "2026-01-06T20:00:00+09:00", Grade::Again);
+    expectAsFromScratch("after a review of the new text");
+    EXPECT_GT(opened().memory(0).stability, 1.0F);
 }
 
 TEST_F(ScheduleCacheTest, AnEditedCardIsReplayedWhole) {

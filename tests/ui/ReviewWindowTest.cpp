@@ -12,7 +12,9 @@
 #include "review/History.h"
 #include "review/HistoryAppend.h"
 #include "review/HistoryLine.h"
+#include "review/ScheduleCache.h"
 #include "ui/Program.h"
+#include "ui/editor/DeckEditor.h"
 
 #include <QAction>
 #include <QLabel>
@@ -20,6 +22,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTableView>
 #include <QtTest>
 #include <fstream>
 #include <string>
@@ -133,6 +136,7 @@ private slots:
     void closingTheDrillAsksAboutAForgottenCard();
     void menuItemComesAfterTheDesignedOnes();
     void memorisingRecordsAFirstRecall();
+    void anEditInTheDeckEditorKeepsTheCardsHistory();
 };
 
 void ReviewWindowTest::showsTheMostOverdueCardThenItsAnswer() {
@@ -335,6 +339,35 @@ void ReviewWindowTest::memorisingRecordsAFirstRecall() {
     QCOMPARE(reviews.back().card, identityOf("犬", "dog"));
     QCOMPARE(reviews.back().grade, review::Grade::Good);
     QCOMPARE(reviews.back().time, kNow);
+}
+
+void ReviewWindowTest::anEditInTheDeckEditorKeepsTheCardsHistory() {
+    ProgramWithHistory started;
+    started.program->openDeckEditor();
+    auto* editor = topLevelWindow<ui::DeckEditor>();
+    QVERIFY(editor != nullptr);
+    QAbstractItemModel& cards = *editor->findChild<QTableView*>("cardTable")->model();
+    const auto catMemory = [&] {
+        const core::SharedDeck& deck = *started.program->form1().drill().sharedDeck();
+        return review::openSchedule(deck.lines(), started.deckPath, review::Fsrs(),
+                                    started.folder / "cache")
+            .memory(1);
+    };
+    const review::CardMemory reviewed = catMemory();
+    QVERIFY(reviewed.known());
+
+    // Both sides rewritten, so no side left unchanged could find the card: only the carries.
+    cards.setData(cards.index(1, 0), QString::fromUtf8("子猫"), Qt::EditRole);
+    cards.setData(cards.index(1, 1), QStringLiteral("kitten"), Qt::EditRole);
+    QCOMPARE(catMemory().lastReview, reviewed.lastReview);
+    editor->undo();
+    editor->undo();
+    QCOMPARE(catMemory().lastReview, reviewed.lastReview);
+    editor->redo();
+    editor->redo();
+    QCOMPARE(catMemory().lastReview, reviewed.lastReview);
+    QCOMPARE(review::readHistory(review::historyFolderOf(started.deckPath)).carries.size(),
+             std::size_t(6));
 }
 
 REGISTER_UI_TEST(ReviewWindowTest);

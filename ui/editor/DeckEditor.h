@@ -69,6 +69,10 @@ public:
     // Told whether the deck lives on in another window when this one closes: closing then asks
     // nothing, since nothing is lost (the window that stays asks before the deck goes).
     void setDeckLivesOn(std::function<bool()> deckLivesOn);
+    // Told of every card whose question or answer an edit here changes.
+    void setCardTextObserver(deck::CardTextObserver* observer) {
+        session_->setCardTextObserver(observer);
+    }
     // Closes once the question about unsaved changes has been answered elsewhere.
     void closeWithoutQuestion();
 

@@ -1,0 +1,117 @@
+#include "ScheduleSnapshot.h"
+
+#include "CacheFile.h"
+#include "CardMatchCache.h"
+
+namespace review {
+
+namespace {
+
+constexpr std::string_view kMagic = "pelnaro-schedule 1\n";
+// A snapshot that lags the history files by more than this many reviews is kept again, so the
+// lines read at each open stay few.
+constexpr std::size_t kReviewsWorthKeeping = 10'000;
+
+struct Snapshot {
+    ScheduleSource source;
+    Schedule::Kept kept;
+};
+
+// The snapshot's source, and the rest only where wanted says the source will do.
+template <typename Wanted>
+std::optional<Snapshot> loadSnapshot(const std::filesystem::path& path, Wanted wanted) {
+    std::uint64_t size = 0;
+    const core::FileDescriptor file = openCacheFile(path, size);
+    if (file.get() < 0)
+        return std::nullopt;
+    CacheReader reader(file.get(), 0, size);
+    if (reader.getBytes(kMagic.size()) != kMagic)
+        return std::nullopt;
+    Snapshot snapshot;
+    snapshot.source.deckFingerprint = reader.get<std::uint64_t>();
+    snapshot.source.desiredRetention = reader.get<double>();
+    snapshot.source.timeZone = reader.getText();
+    snapshot.source.files = getFiles(reader);
+    if (reader.failed() || !wanted(snapshot.source))
+        return std::nullopt;
+    snapshot.kept.firstDay = reader.get<std::int32_t>();
+    snapshot.kept.reviewsPerDay = reader.getAll<std::vector<std::int32_t>>();
+    snapshot.kept.problems = reader.getTexts();
+    snapshot.kept.cards = reader.getAll<LargeVector<CardMemory>>();
+    if (!reader.good())
+        return std::nullopt;
+    return snapshot;
+}
+
+// The reviews the files gained since the snapshot, added to the schedule; false where one cannot
+// be added card by card.
+bool addLaterReviews(Schedule& schedule, std::vector<FileState>& files,
+                     const std::vector<FileState>& kept, const std::filesystem::path& folder,
+                     const KeptCards& cards, std::size_t& added) {
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        files[i].extent = kept[i].extent;
+        if (files[i].unchanged(kept[i]))
+            continue;
+        const MergedHistory later = readHistoryTail(folder / files[i].name, files[i].extent);
+        if (!later.carries.empty() || !later.problems.empty())
+            return false;
+        for (const MergedHistory::Entry& entry : later.reviews) {
+            const std::int32_t card = cards.firstWith(later.identities[entry.identity()]);
+            if (card < 0)
+                return false;
+            const CardMemory& memory = schedule.memory(card);
+            if (memory.known() && entry.time <= memory.lastReview)
+                return false;
+            schedule.record(card, entry.time, entry.grade());
+            ++added;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+std::optional<Schedule> keptSchedule(const std::filesystem::path& path, const core::LineList& lines,
+                                     const ScheduleSource& now, const std::filesystem::path& folder,
+                                     const std::filesystem::path& matchPath, const Fsrs& fsrs) {
+    bool unchanged = false;
+    std::optional<Snapshot> snapshot = loadSnapshot(path, [&](const ScheduleSource& kept) {
+        if (kept.deckFingerprint != now.deckFingerprint || kept.timeZone != now.timeZone ||
+            kept.desiredRetention != now.desiredRetention)
+            return false;
+        unchanged = allUnchanged(kept.files, now.files);
+        return unchanged || onlyGrewAtTheirEnd(kept.files, now.files);
+    });
+    if (!snapshot || snapshot->kept.cards.size() != static_cast<std::size_t>(cardCountOf(lines)))
+        return std::nullopt;
+    const std::vector<FileState> keptFiles = std::move(snapshot->source.files);
+    Schedule schedule(lines, std::move(snapshot->kept), fsrs);
+    if (unchanged)
+        return schedule;
+    const std::optional<KeptCards> cards =
+        KeptCards::open(matchPath, now.deckFingerprint, schedule.cardCount());
+    ScheduleSource grown = now;
+    std::size_t added = 0;
+    if (!cards || !addLaterReviews(schedule, grown.files, keptFiles, folder, *cards, added))
+        return std::nullopt;
+    if (added >= kReviewsWorthKeeping)
+        keepSchedule(path, schedule, grown);
+    return schedule;
+}
+
+void keepSchedule(const std::filesystem::path& path, const Schedule& schedule,
+                  const ScheduleSource& source) {
+    CacheWriter writer;
+    writer.bytes() = kMagic;
+    writer.put(source.deckFingerprint);
+    writer.put(source.desiredRetention);
+    writer.put(std::string_view(source.timeZone));
+    putFiles(writer, source.files);
+    writer.put(schedule.firstCountedDay());
+    writer.putAll(schedule.reviewsPerDay());
+    writer.putTexts(schedule.problems());
+    writer.putAll(schedule.cards());
+    writeCacheFile(path, writer.bytes());
+}
+
+} // namespace review
