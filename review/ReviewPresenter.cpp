@@ -125,6 +125,7 @@ void ReviewPresenter::submitTyped(std::string_view typed) {
     const std::string expected = core::decodeToUtf8(
         core::prefixOfWholeCharacters(answer.view(), encoding_, kComparedAnswerBytes), encoding_);
     comparison_ = compareAnswer(typed, expected, rules);
+    view_.comparedByCharacter = rules.byCharacter;
     view_.comparisonSummary = summaryOf(*comparison_, rules.byCharacter);
     session_->showAnswer();
     render();

@@ -37,6 +37,8 @@ struct ReviewView {
 
     // The typed answer against the card's, and a line that counts what went wrong.
     std::vector<ComparedWord> comparison;
+    // Character by character (a Japanese answer), else word by word.
+    bool comparedByCharacter = false;
     std::string comparisonSummary;
     // The grade Enter takes once the typed answer is compared.
     std::optional<Grade> suggestedGrade;
