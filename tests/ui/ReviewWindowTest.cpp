@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QDoubleSpinBox>
 #include <QInputDialog>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -141,6 +142,7 @@ private slots:
     void aChangedRetentionTakesTheDueCardsAfresh();
     void readAloudItemsAsTheDrillHasThem();
     void aTypedAnswerIsComparedThenGraded();
+    void aJapaneseAnswerIsTypedWithTheEnglishReadAloud();
 };
 
 void ReviewWindowTest::showsTheMostOverdueCardThenItsAnswer() {
@@ -459,6 +461,32 @@ void ReviewWindowTest::aTypedAnswerIsComparedThenGraded() {
     // A pasted megabyte is cut to what a sentence could be.
     line->setText(QString(1 << 20, u'x'));
     QVERIFY(line->text().size() <= 2000);
+}
+
+void ReviewWindowTest::aJapaneseAnswerIsTypedWithTheEnglishReadAloud() {
+    ProgramWithHistory started;
+    ui::ReviewWindow& window = started.openReview();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    window.findChild<QAction*>("TypedAnswersItem")->trigger();
+    // 英和／和英 in the drill: the English is the question now, the answer Japanese.
+    started.program->form1().findChild<QAction*>("K4")->trigger();
+    QCOMPARE(label(window, "questionLabel").text(), QStringLiteral("cat"));
+
+    auto* line = window.findChild<QLineEdit*>("answerLine");
+    QVERIFY(line->hasFocus());
+    QTest::keyClick(line, Qt::Key_K, Qt::ControlModifier);
+    QVERIFY(started.speaker != nullptr);
+    QCOMPARE(started.speaker->readings.size(), std::size_t(1));
+    QCOMPARE(started.speaker->readings[0].text, QStringLiteral("cat"));
+
+    // Typed as an input method would commit it; compared by character.
+    QInputMethodEvent commit;
+    commit.setCommitString(QString::fromUtf8("狗"));
+    QApplication::sendEvent(line, &commit);
+    QTest::keyClick(line, Qt::Key_Return);
+    const QString summary = label(window, "comparisonSummaryLabel").text();
+    QVERIFY2(summary.contains(QString::fromUtf8("違う字 1")), qPrintable(summary));
+    QVERIFY(window.findChild<QPushButton*>("hardButton")->font().bold());
 }
 
 REGISTER_UI_TEST(ReviewWindowTest);
