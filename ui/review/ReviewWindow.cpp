@@ -188,6 +188,7 @@ void ReviewWindow::createActions() {
         const review::Grade grade = choice.grade;
         connect(action, &QAction::triggered, this, [this, grade] { this->grade(grade); });
         addAction(action);
+        gradeActions_ << action;
     }
     // Enabled only once a typed answer is compared, so that until then Enter reaches the line.
     takeSuggestedAction_ = new QAction(this);
@@ -338,6 +339,8 @@ void ReviewWindow::showParts(const review::ReviewView& view) {
     gradeButtons_->setVisible(view.gradesShown);
     messageLabel_->setVisible(view.messageShown);
     showAnswerAction_->setEnabled(view.canShowAnswer);
+    for (QAction* action : gradeActions_)
+        action->setEnabled(view.canGrade);
     takeSuggestedAction_->setEnabled(view.suggestedGrade.has_value());
     const bool lineWasShown = !firstShow_ && onScreen_.answerLineShown;
     answerLine_->setVisible(view.answerLineShown);

@@ -5,6 +5,7 @@
 #include "ui/common/Speaker.h"
 
 #include <QElapsedTimer>
+#include <QList>
 #include <QMainWindow>
 #include <filesystem>
 #include <memory>
@@ -102,6 +103,7 @@ private:
     QWidget* gradeButtons_ = nullptr;
     QAction* showAnswerAction_ = nullptr;
     QAction* takeSuggestedAction_ = nullptr;
+    QList<QAction*> gradeActions_;
     QAction* typedAnswersItem_ = nullptr;
     QAction* strictComparisonItem_ = nullptr;
 };
