@@ -7,6 +7,7 @@
 #include "review/HistoryAppend.h"
 #include "review/HistoryLine.h"
 #include "review/IsoTime.h"
+#include "review/ReviewSettings.h"
 #include "review/Schedule.h"
 #include "review/ScheduleCache.h"
 
@@ -39,7 +40,8 @@ review::Seconds timeOf(const ReviewOptions& review) {
     return *time;
 }
 
-// The deck, its history and the schedule they give, with the history's problems reported.
+// The deck, its history and the schedule they give, with the history's problems reported. Due
+// times follow the desired retention the learner set in the review window.
 struct OpenedDeck {
     core::LineList lines;
     std::optional<review::Schedule> schedule;
@@ -47,8 +49,9 @@ struct OpenedDeck {
 
 void openDeck(const std::filesystem::path& path, OpenedDeck& deck, std::ostream& report) {
     deck.lines.load(path);
+    const review::Fsrs fsrs(review::loadReviewSettings().desiredRetention);
     deck.schedule.emplace(
-        review::openSchedule(deck.lines, path, review::Fsrs(), review::defaultCacheFolder()));
+        review::openSchedule(deck.lines, path, fsrs, review::defaultCacheFolder()));
     for (const std::string& problem : deck.schedule->problems())
         report << "pelnaro-deck: " << problem << '\n';
 }

@@ -41,32 +41,40 @@ void ReviewSession::reload() {
     answerShown_ = false;
 }
 
-std::string_view ReviewSession::question() const {
-    return deck_.peek(firstLineOf(card()));
+void ReviewSession::setDesiredRetention(double desiredRetention) {
+    fsrs_ = Fsrs(desiredRetention);
+    reload();
 }
 
-std::string_view ReviewSession::answer() const {
-    return deck_.peek(firstLineOf(card()) + 1);
+core::Text ReviewSession::question() const {
+    return deck_.get(firstLineOf(card()));
 }
 
-std::string_view ReviewSession::explanation() const {
-    return deck_.peek(firstLineOf(card()) + 2);
+core::Text ReviewSession::answer() const {
+    return deck_.get(firstLineOf(card()) + 1);
+}
+
+core::Text ReviewSession::explanation() const {
+    return deck_.get(firstLineOf(card()) + 2);
 }
 
 void ReviewSession::showAnswer() noexcept {
     answerShown_ = hasCard();
 }
 
-void ReviewSession::grade(Grade grade, std::uint32_t answerMilliseconds) {
+void ReviewSession::grade(Grade grade, std::uint32_t answerMilliseconds,
+                          std::optional<int> wrongWords) {
     if (!hasCard() || !answerShown_)
         return;
     const std::int32_t card = queue_.front();
     Review review;
     review.time = std::max<Seconds>(clock_(), schedule_->memory(card).lastReview);
-    review.card = identityOf(question(), answer());
+    review.card = identityOf(question().view(), answer().view());
     review.grade = grade;
     review.answerMilliseconds = answerMilliseconds;
     review.id = randomReviewId();
+    if (wrongWords)
+        review.extra = "wrong=" + std::to_string(*wrongWords);
     appendHistoryLine(historyFileOf(deckPath_, computer_), formatLine(review));
 
     schedule_->record(card, review.time, grade);

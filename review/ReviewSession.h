@@ -50,17 +50,24 @@ public:
     bool hasCard() const noexcept { return !queue_.empty(); }
     // The card on show, by its place in the deck; only while hasCard().
     std::int32_t card() const { return queue_.front(); }
-    std::string_view question() const;
-    std::string_view answer() const;
-    std::string_view explanation() const;
+    // Shares of the deck's lines, which stay whole whatever the deck does next.
+    core::Text question() const;
+    core::Text answer() const;
+    core::Text explanation() const;
     bool answerShown() const noexcept { return answerShown_; }
     void showAnswer() noexcept;
 
     // Grades the card on show once its answer is shown (otherwise nothing happens): the review
     // goes to this computer's history file first, flushed, and only then does anything change.
     // A file that cannot be written raises its error with the card still on show. "Again" moves
-    // the card back among the unlearned ones and tells the owner.
-    void grade(Grade grade, std::uint32_t answerMilliseconds);
+    // the card back among the unlearned ones and tells the owner. A typed answer's count of
+    // wrong words goes into the review's line as wrong=N.
+    void grade(Grade grade, std::uint32_t answerMilliseconds,
+               std::optional<int> wrongWords = std::nullopt);
+
+    // Schedules with another desired retention from now on: the due cards are taken afresh.
+    // Raises RetentionError for one outside 0.70 to 0.97, the session unchanged.
+    void setDesiredRetention(double desiredRetention);
 
     // Cards left to review now, the one on show included.
     std::int32_t dueCount() const noexcept { return static_cast<std::int32_t>(queue_.size()); }

@@ -99,6 +99,11 @@ contains reviews/pelnaro-history/*.tsv "pelnaro-review-history	1" "the history n
 expect 0 "due" "$tool" due --at 2026-01-07T05:00:00+09:00 reviews/deck.dat
 printf '2\t2026-01-07T04:00:00+09:00\t2.31\t2.12\t0.909\t猫\n3\t2026-01-13T04:00:00+09:00\t8.30\t1.00\t0.968\t犬\n' >wanted.txt
 cmp -s out.txt wanted.txt || { echo "FAIL: due lists" >&2; cat out.txt >&2; failures=$((failures + 1)); }
+# A lower desired retention, set in the review window, puts the cards further off.
+mkdir -p "$scratch/config/pelnaro" && printf 'desired-retention=0.80\n' >"$scratch/config/pelnaro/review.conf"
+expect 0 "due with the desired retention set" "$tool" due --at 2026-01-07T05:00:00+09:00 reviews/deck.dat
+! grep -q "2026-01-07T04:00:00+09:00" out.txt || { echo "FAIL: due ignores the desired retention" >&2; cat out.txt >&2; failures=$((failures + 1)); }
+rm "$scratch/config/pelnaro/review.conf"
 expect 0 "due before the first is due" "$tool" due reviews/deck.dat --at 2026-01-06T12:00:00+09:00
 contains out.txt "2026-01-07T04:00:00+09:00	2.31" "due lists cards not yet due too"
 expect 3 "a review before the card's last" "$tool" review --card 2 --grade hard --at 2026-01-04T12:00:00+09:00 reviews/deck.dat

@@ -5,6 +5,7 @@
 #include "review/HistoryAppend.h"
 #include "review/HistoryLine.h"
 #include "review/IsoTime.h"
+#include "review/ReviewPresenter.h"
 
 #include <gtest/gtest.h>
 
@@ -119,7 +120,7 @@ TEST_F(ReviewSessionTest, AForgottenCardGoesBackBehindTheLastUnlearnedCard) {
     review.reload(); // Cat is unlearned now: it never falls due, whatever its history says
     std::vector<std::string> due;
     for (; review.hasCard(); review.showAnswer(), review.grade(Grade::Again, 0))
-        due.emplace_back(review.question());
+        due.push_back(review.question().str());
     EXPECT_EQ(due, (std::vector<std::string>{"狐", "犬"}));
     EXPECT_EQ(linesOf(deck)[1], "4");
     EXPECT_EQ(linesOf(deck)[3], "未習");
@@ -156,6 +157,126 @@ TEST_F(ReviewSessionTest, NothingDueSaysWhenTheNextCardIs) {
         ReviewSession(
             deck, deckPath(), owner, [this] { return now; }, "here", folder / "cache", 0.5),
         RetentionError);
+}
+
+// The window's decisions over the same deck: the English is the answer, as in the fixture's
+// cards, unless a test says otherwise.
+class ReviewPresenterTest : public ReviewSessionTest {
+protected:
+    ReviewPresenter& opened(ReviewSettings settings = {}) {
+        ReviewPresenterParts parts{
+            [this] { return now; }, "here", folder / "cache",
+            [this](std::string_view, std::string_view, core::TextEncoding) { return englishSide; }};
+        presenter = std::make_unique<ReviewPresenter>(owner, std::move(parts), settings);
+        presenter->open(deck, deckPath(), core::TextEncoding::Utf8);
+        return *presenter;
+    }
+    std::vector<std::string> dueQuestions() {
+        std::vector<std::string> questions;
+        for (; presenter->view().questionShown;
+             presenter->showAnswer(), presenter->grade(Grade::Good, 0))
+            questions.push_back(presenter->view().question.str());
+        return questions;
+    }
+
+    EnglishSide englishSide = EnglishSide::Answer;
+    std::unique_ptr<ReviewPresenter> presenter;
+};
+
+TEST_F(ReviewPresenterTest, ShowsTheQuestionThenTheAnswerAndWhatToReadAloud) {
+    const ReviewView& view = opened().view();
+    EXPECT_EQ(view.counts, "今 復習するカード: 2 枚　　今日済ませた復習: 0 回");
+    EXPECT_TRUE(view.questionShown);
+    EXPECT_EQ(view.question, "猫");
+    EXPECT_FALSE(view.answerShown);
+    EXPECT_TRUE(view.canShowAnswer);
+    EXPECT_FALSE(view.canGrade);
+    EXPECT_FALSE(view.answerLineShown);
+    EXPECT_EQ(view.showAnswerCaption, "答えを見る (Space)");
+    EXPECT_TRUE(view.englishInView.empty()); // the English answer is not given away
+
+    const std::uint64_t card = view.cardSerial;
+    presenter->showAnswer();
+    EXPECT_EQ(view.answer, "cat");
+    EXPECT_EQ(view.explanation, "ねこ");
+    EXPECT_TRUE(view.gradesShown);
+    EXPECT_EQ(view.englishInView, "cat");
+    EXPECT_EQ(view.cardSerial, card);
+
+    presenter->grade(Grade::Good, 100);
+    EXPECT_EQ(view.question, "狐");
+    EXPECT_GT(view.cardSerial, card);
+    EXPECT_EQ(view.counts, "今 復習するカード: 1 枚　　今日済ませた復習: 1 回");
+}
+
+TEST_F(ReviewPresenterTest, SaysWhyNoCardShows) {
+    now = at("2026-01-02T21:00:00+09:00");
+    const ReviewView& view = opened().view();
+    EXPECT_FALSE(view.questionShown);
+    EXPECT_TRUE(view.messageShown);
+    EXPECT_EQ(
+        view.message,
+        "今 復習するカードはありません。次のカードは 2026年1月3日 4:00 に復習の時期になります。");
+
+    presenter->open(deck, {}, core::TextEncoding::Utf8);
+    EXPECT_NE(view.message.find("まだファイルに保存されていない"), std::string::npos);
+    EXPECT_TRUE(view.counts.empty());
+}
+
+TEST_F(ReviewPresenterTest, AChangedRetentionTakesTheDueCardsAfresh) {
+    opened();
+    presenter->setDesiredRetention(0.97);
+    EXPECT_EQ(presenter->settings().desiredRetention, 0.97);
+    EXPECT_EQ(dueQuestions(), (std::vector<std::string>{"猫", "狐", "犬"}));
+
+    opened();
+    presenter->setDesiredRetention(0.70);
+    EXPECT_EQ(dueQuestions(), (std::vector<std::string>{}));
+    EXPECT_THROW(presenter->setDesiredRetention(0.98), RetentionError);
+    EXPECT_EQ(presenter->view().desiredRetention, 0.70);
+}
+
+TEST_F(ReviewPresenterTest, ATypedAnswerIsComparedAndTheSuggestedGradeTaken) {
+    ReviewSettings settings;
+    settings.typedAnswers = true;
+    const ReviewView& view = opened(settings).view();
+    EXPECT_TRUE(view.answerLineShown);
+    EXPECT_TRUE(view.canSubmitTyped);
+    EXPECT_EQ(view.showAnswerCaption, "答え合わせ (Enter)");
+    presenter->takeSuggestedGrade(0); // nothing compared yet: no grade
+    EXPECT_EQ(ownHistory(), "<missing>");
+
+    presenter->submitTyped("Cats");
+    EXPECT_FALSE(view.answerLineShown);
+    EXPECT_TRUE(view.comparisonShown);
+    EXPECT_TRUE(view.answerShown);
+    ASSERT_EQ(view.comparison.size(), std::size_t(1));
+    EXPECT_EQ(view.comparison[0].mark, WordMark::Wrong);
+    EXPECT_EQ(view.suggestedGrade, Grade::Hard);
+    EXPECT_EQ(view.comparisonSummary,
+              "違う語 1　抜けた語 0　余分な語 0　おすすめの評価: 難しい (Enter)");
+    presenter->takeSuggestedGrade(1500);
+    EXPECT_NE(ownHistory().find("\thard\t1500\t"), std::string::npos);
+    EXPECT_NE(ownHistory().find("\twrong=1\n"), std::string::npos);
+
+    // The learner's own grade overrides the suggestion; the count of wrong words stays.
+    presenter->submitTyped("fox");
+    EXPECT_EQ(view.suggestedGrade, Grade::Good);
+    presenter->grade(Grade::Easy, 900);
+    EXPECT_NE(ownHistory().find("\teasy\t900\t"), std::string::npos);
+    EXPECT_NE(ownHistory().find("\twrong=0\n"), std::string::npos);
+}
+
+TEST_F(ReviewPresenterTest, AJapaneseAnswerIsComparedByCharacter) {
+    englishSide = EnglishSide::Question;
+    ReviewSettings settings;
+    settings.typedAnswers = true;
+    const ReviewView& view = opened(settings).view();
+    EXPECT_EQ(view.englishInView, "猫"); // as the test of Englishness says
+    presenter->submitTyped("ca t");
+    EXPECT_EQ(view.comparison.size(), std::size_t(3));
+    EXPECT_EQ(view.suggestedGrade, Grade::Good);
+    EXPECT_EQ(view.comparisonSummary.rfind("すべて正しく書けました。", 0), 0u);
 }
 
 } // namespace

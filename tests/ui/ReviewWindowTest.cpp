@@ -13,11 +13,16 @@
 #include "review/HistoryAppend.h"
 #include "review/HistoryLine.h"
 #include "review/ScheduleCache.h"
+#include "review/ReviewSettings.h"
 #include "ui/Program.h"
 #include "ui/editor/DeckEditor.h"
 
 #include <QAction>
+#include <QDoubleSpinBox>
+#include <QInputDialog>
+#include <QInputMethodEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -87,6 +92,7 @@ struct ProgramWithHistory {
         seams.review.clock = [] { return kNow; };
         seams.review.computer = kComputer;
         seams.review.cacheFolder = folder / "cache";
+        seams.review.settingsFolder = folder / "config";
         seams.deckEditorDialogs = &editorDialogs;
         seams.review.speaker = [this] {
             auto made = std::make_unique<FakeSpeaker>();
@@ -137,6 +143,10 @@ private slots:
     void menuItemComesAfterTheDesignedOnes();
     void memorisingRecordsAFirstRecall();
     void anEditInTheDeckEditorKeepsTheCardsHistory();
+    void aChangedRetentionTakesTheDueCardsAfresh();
+    void readAloudItemsAsTheDrillHasThem();
+    void aTypedAnswerIsComparedThenGraded();
+    void aJapaneseAnswerIsTypedWithTheEnglishReadAloud();
 };
 
 void ReviewWindowTest::showsTheMostOverdueCardThenItsAnswer() {
@@ -368,6 +378,148 @@ void ReviewWindowTest::anEditInTheDeckEditorKeepsTheCardsHistory() {
     QCOMPARE(catMemory().lastReview, reviewed.lastReview);
     QCOMPARE(review::readHistory(review::historyFolderOf(started.deckPath)).carries.size(),
              std::size_t(6));
+}
+
+void ReviewWindowTest::aChangedRetentionTakesTheDueCardsAfresh() {
+    // A day after its first recall the cat is not yet due at 0.90, but is at 0.97.
+    ProgramWithHistory started(kDay, 30 * kDay);
+    ui::ReviewWindow& window = started.openReview();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QVERIFY(label(window, "countsLabel").text().contains(QString::fromUtf8("1 枚")));
+
+    auto* item = window.findChild<QAction*>("RetentionItem");
+    QCOMPARE(item->text(), QString::fromUtf8("目標の記憶率(&R)..."));
+    ModalScript dialog;
+    dialog.then<QInputDialog>([](QInputDialog& box) {
+        auto* spin = box.findChild<QDoubleSpinBox*>();
+        QCOMPARE(spin->minimum(), 0.70);
+        QCOMPARE(spin->maximum(), 0.97);
+        QCOMPARE(spin->singleStep(), 0.01);
+        QCOMPARE(spin->value(), 0.90);
+        QVERIFY(box.labelText().contains(QString::fromUtf8("0.70〜0.97")));
+        box.setDoubleValue(0.97);
+        box.accept();
+    });
+    item->trigger();
+    QVERIFY(dialog.finished());
+
+    QVERIFY(label(window, "countsLabel").text().contains(QString::fromUtf8("2 枚")));
+    QCOMPARE(label(window, "questionLabel").text(), QString::fromUtf8("鳥"));
+    QCOMPARE(review::loadReviewSettings(started.folder / "config").desiredRetention, 0.97);
+}
+
+void ReviewWindowTest::readAloudItemsAsTheDrillHasThem() {
+    ProgramWithHistory started;
+    ui::ReviewWindow& window = started.openReview();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    const auto item = [&](const char* name) { return window.findChild<QAction*>(name); };
+    QCOMPARE(item("Yomiage")->text(), QString::fromUtf8("読み上げ"));
+    QCOMPARE(item("Yomiage")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_K));
+    QCOMPARE(item("YomiageTeishi")->text(), QString::fromUtf8("読み上げ停止"));
+    QCOMPARE(item("YomiageTeishi")->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_K));
+    QCOMPARE(item("HyoujiYomiage")->text(), QString::fromUtf8("表示のたびに読み上げ"));
+    QVERIFY(item("Yukkuri")->isChecked());
+    QCOMPARE(item("Futsuu")->text(), QString::fromUtf8("ふつう"));
+    QCOMPARE(item("Hayaku")->text(), QString::fromUtf8("速く"));
+
+    key(window, Qt::Key_Space);
+    item("Hayaku")->trigger();
+    QTest::keyClick(&window, Qt::Key_K, Qt::ControlModifier);
+    QVERIFY(started.speaker != nullptr);
+    QCOMPARE(started.speaker->readings.size(), std::size_t(1));
+    QCOMPARE(started.speaker->readings[0].text, QStringLiteral("cat"));
+    QCOMPARE(started.speaker->readings[0].rate, ui::SpeechRate::Faster);
+    QTest::keyClick(&window, Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier);
+    const int stops = started.speaker->stops;
+    QVERIFY(stops >= 1);
+
+    // Read on reveal: the next card's answer as it comes into view, once; the grade stopped the
+    // reading of the last.
+    item("HyoujiYomiage")->trigger();
+    key(window, Qt::Key_3);
+    QVERIFY(started.speaker->stops > stops);
+    QCOMPARE(started.speaker->readings.size(), std::size_t(1));
+    key(window, Qt::Key_Space);
+    QCOMPARE(started.speaker->readings.size(), std::size_t(2));
+    QCOMPARE(started.speaker->readings[1].text, QStringLiteral("bird"));
+    key(window, Qt::Key_Space);
+    QCOMPARE(started.speaker->readings.size(), std::size_t(2));
+}
+
+void ReviewWindowTest::aTypedAnswerIsComparedThenGraded() {
+    ProgramWithHistory started;
+    ui::ReviewWindow& window = started.openReview();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    auto* typed = window.findChild<QAction*>("TypedAnswersItem");
+    QCOMPARE(typed->text(), QString::fromUtf8("入力して答え合わせ"));
+    typed->trigger();
+    QVERIFY(review::loadReviewSettings(started.folder / "config").typedAnswers);
+
+    auto* line = window.findChild<QLineEdit*>("answerLine");
+    QVERIFY(line->isVisible());
+    QVERIFY(line->hasFocus());
+    // Blanks and digits are the line's while typing, not the answer's key or a grade.
+    QTest::keyClicks(line, QStringLiteral("a 1 cat"));
+    QCOMPARE(line->text(), QStringLiteral("a 1 cat"));
+    QVERIFY(!label(window, "answerLabel").isVisible());
+    QTest::keyClick(line, Qt::Key_Return);
+
+    QVERIFY(label(window, "comparisonLabel").isVisible());
+    QVERIFY(label(window, "comparisonLabel").text().contains(QStringLiteral("cat")));
+    QCOMPARE(label(window, "answerLabel").text(), QStringLiteral("cat"));
+    const QString summary = label(window, "comparisonSummaryLabel").text();
+    QVERIFY2(summary.contains(QString::fromUtf8("余分な語 2")), qPrintable(summary));
+    QVERIFY(summary.contains(QString::fromUtf8("もう一度")));
+    QVERIFY(window.findChild<QPushButton*>("againButton")->font().bold());
+    QCOMPARE(reviewsIn(started.deckPath).size(), std::size_t(2)); // it never grades alone
+    key(window, Qt::Key_Return);
+    std::vector<review::Review> reviews = reviewsIn(started.deckPath);
+    QCOMPARE(reviews.size(), std::size_t(3));
+    QCOMPARE(reviews.back().grade, review::Grade::Again);
+    QCOMPARE(reviews.back().extra, std::string("wrong=2"));
+
+    // The next card: a new empty line, and a digit overrides the suggestion.
+    QCOMPARE(label(window, "questionLabel").text(), QString::fromUtf8("鳥"));
+    QVERIFY(line->text().isEmpty());
+    QVERIFY(line->hasFocus());
+    QTest::keyClicks(line, QStringLiteral("Bird"));
+    QTest::keyClick(line, Qt::Key_Enter);
+    QVERIFY(window.findChild<QPushButton*>("goodButton")->font().bold());
+    key(window, Qt::Key_4);
+    reviews = reviewsIn(started.deckPath);
+    QCOMPARE(reviews.size(), std::size_t(4));
+    QCOMPARE(reviews.back().grade, review::Grade::Easy);
+    QCOMPARE(reviews.back().extra, std::string("wrong=0"));
+
+    // A pasted megabyte is cut to what a sentence could be.
+    line->setText(QString(1 << 20, u'x'));
+    QVERIFY(line->text().size() <= 2000);
+}
+
+void ReviewWindowTest::aJapaneseAnswerIsTypedWithTheEnglishReadAloud() {
+    ProgramWithHistory started;
+    ui::ReviewWindow& window = started.openReview();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    window.findChild<QAction*>("TypedAnswersItem")->trigger();
+    // 英和／和英 in the drill: the English is the question now, the answer Japanese.
+    started.program->form1().findChild<QAction*>("K4")->trigger();
+    QCOMPARE(label(window, "questionLabel").text(), QStringLiteral("cat"));
+
+    auto* line = window.findChild<QLineEdit*>("answerLine");
+    QVERIFY(line->hasFocus());
+    QTest::keyClick(line, Qt::Key_K, Qt::ControlModifier);
+    QVERIFY(started.speaker != nullptr);
+    QCOMPARE(started.speaker->readings.size(), std::size_t(1));
+    QCOMPARE(started.speaker->readings[0].text, QStringLiteral("cat"));
+
+    // Typed as an input method would commit it; compared by character.
+    QInputMethodEvent commit;
+    commit.setCommitString(QString::fromUtf8("狗"));
+    QApplication::sendEvent(line, &commit);
+    QTest::keyClick(line, Qt::Key_Return);
+    const QString summary = label(window, "comparisonSummaryLabel").text();
+    QVERIFY2(summary.contains(QString::fromUtf8("違う字 1")), qPrintable(summary));
+    QVERIFY(window.findChild<QPushButton*>("hardButton")->font().bold());
 }
 
 REGISTER_UI_TEST(ReviewWindowTest);

@@ -1,5 +1,7 @@
 #include "ReviewWindow.h"
 
+#include "ComparisonText.h"
+#include "ReviewSpeech.h"
 #include "core/TextCodec.h"
 #include "drill/EnglishText.h"
 #include "review/ComputerName.h"
@@ -9,9 +11,11 @@
 #include "ui/drill/ScreenTextDecoding.h"
 
 #include <QAction>
-#include <QDateTime>
 #include <QHBoxLayout>
+#include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QVBoxLayout>
@@ -25,6 +29,10 @@ namespace ui {
 
 namespace {
 
+// A typed sentence is a line or two; a pasted megabyte is cut here, and what is compared is cut
+// again at review::kMostComparedWords.
+constexpr int kLongestTypedAnswer = 2000;
+
 ReviewWindowSeams withDefaults(ReviewWindowSeams seams) {
     if (!seams.clock)
         seams.clock = [] { return static_cast<review::Seconds>(std::time(nullptr)); };
@@ -32,9 +40,23 @@ ReviewWindowSeams withDefaults(ReviewWindowSeams seams) {
         seams.computer = review::computerName();
     if (seams.cacheFolder.empty())
         seams.cacheFolder = review::defaultCacheFolder();
+    if (seams.settingsFolder.empty())
+        seams.settingsFolder = review::configFolder();
     if (!seams.speaker)
         seams.speaker = ProcessSpeaker::factory();
     return seams;
+}
+
+review::ReviewPresenterParts presenterParts(const ReviewWindowSeams& seams) {
+    return {seams.clock, seams.computer, seams.cacheFolder,
+            [](std::string_view question, std::string_view answer, core::TextEncoding encoding) {
+                const std::optional<drill::CardSide> side =
+                    drill::englishSide(question, answer, encoding);
+                if (!side)
+                    return review::EnglishSide::Neither;
+                return *side == drill::CardSide::Question ? review::EnglishSide::Question
+                                                          : review::EnglishSide::Answer;
+            }};
 }
 
 QLabel* wrappingLabel(const char* name, QWidget* parent) {
@@ -60,10 +82,6 @@ constexpr GradeButton kGradeButtons[] = {
     {"easyButton", "簡単 (4)", review::Grade::Easy, Qt::Key_4},
 };
 
-QString dateTimeText(review::Seconds time) {
-    return QDateTime::fromSecsSinceEpoch(time).toString(QStringLiteral("yyyy年M月d日 H:mm"));
-}
-
 } // namespace
 
 ReviewWindow::ReviewWindow(ErrorBox& errorBox, std::shared_ptr<core::SharedDeck> deck,
@@ -71,11 +89,14 @@ ReviewWindow::ReviewWindow(ErrorBox& errorBox, std::shared_ptr<core::SharedDeck>
     : errorBox_(errorBox)
     , deck_(std::move(deck))
     , seams_(withDefaults(std::move(seams)))
-    , owner_(*deck_, this) {
+    , owner_(*deck_, this)
+    , presenter_(owner_, presenterParts(seams_),
+                 review::loadReviewSettings(seams_.settingsFolder)) {
     setObjectName(QStringLiteral("ReviewWindow"));
     setWindowTitle(QString::fromUtf8("今日の復習"));
     createWidgets();
     createActions();
+    createMenus();
     deckSubscription_ =
         deck_->subscribe([this](core::SharedDeck::Change change, core::SharedDeck::Writer by) {
             deckChanged(change, by);
@@ -90,6 +111,9 @@ void ReviewWindow::createWidgets() {
     auto* layout = new QVBoxLayout(client);
     countsLabel_ = wrappingLabel("countsLabel", client);
     questionLabel_ = wrappingLabel("questionLabel", client);
+    comparisonLabel_ = wrappingLabel("comparisonLabel", client);
+    comparisonLabel_->setTextFormat(Qt::RichText);
+    comparisonSummaryLabel_ = wrappingLabel("comparisonSummaryLabel", client);
     answerLabel_ = wrappingLabel("answerLabel", client);
     explanationLabel_ = wrappingLabel("explanationLabel", client);
     messageLabel_ = wrappingLabel("messageLabel", client);
@@ -98,17 +122,31 @@ void ReviewWindow::createWidgets() {
         large.setPointSize(large.pointSize() * 3 / 2);
     else
         large.setPixelSize(large.pixelSize() * 3 / 2);
-    questionLabel_->setFont(large);
-    answerLabel_->setFont(large);
-    questionLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    answerLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    explanationLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    for (QLabel* label : {questionLabel_, answerLabel_, comparisonLabel_})
+        label->setFont(large);
+    for (QLabel* label : {questionLabel_, answerLabel_, explanationLabel_, comparisonLabel_})
+        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+    // Takes every key while typing, Space and the digits included; Enter hands the answer in.
+    // Input methods work in it as in any line of Qt.
+    answerLine_ = new QLineEdit(client);
+    answerLine_->setObjectName(QStringLiteral("answerLine"));
+    answerLine_->setFont(large);
+    answerLine_->setMaxLength(kLongestTypedAnswer);
+    answerLine_->setPlaceholderText(QString::fromUtf8("答えを入力して Enter"));
+    answerLine_->setAccessibleName(QString::fromUtf8("答えの入力"));
+    connect(answerLine_, &QLineEdit::returnPressed, this, &ReviewWindow::submitTyped);
 
     // The buttons take no focus, so Space and the digits always reach the window's keys.
-    showAnswerButton_ = new QPushButton(QString::fromUtf8("答えを見る (Space)"), client);
+    showAnswerButton_ = new QPushButton(client);
     showAnswerButton_->setObjectName(QStringLiteral("showAnswerButton"));
     showAnswerButton_->setFocusPolicy(Qt::NoFocus);
-    connect(showAnswerButton_, &QPushButton::clicked, this, &ReviewWindow::showAnswer);
+    connect(showAnswerButton_, &QPushButton::clicked, this, [this] {
+        if (presenter_.view().canSubmitTyped)
+            submitTyped();
+        else
+            showAnswer();
+    });
 
     gradeButtons_ = new QWidget(client);
     auto* gradeLayout = new QHBoxLayout(gradeButtons_);
@@ -125,7 +163,10 @@ void ReviewWindow::createWidgets() {
     layout->addWidget(countsLabel_);
     layout->addStretch(1);
     layout->addWidget(questionLabel_);
+    layout->addWidget(answerLine_);
+    layout->addWidget(comparisonLabel_);
     layout->addWidget(answerLabel_);
+    layout->addWidget(comparisonSummaryLabel_);
     layout->addWidget(explanationLabel_);
     layout->addWidget(messageLabel_);
     layout->addStretch(1);
@@ -133,7 +174,7 @@ void ReviewWindow::createWidgets() {
     layout->addWidget(gradeButtons_);
     setCentralWidget(client);
     statusBar()->setObjectName(QStringLiteral("statusBar"));
-    resize(560, 380);
+    resize(560, 400);
 }
 
 void ReviewWindow::createActions() {
@@ -141,41 +182,61 @@ void ReviewWindow::createActions() {
     showAnswerAction_->setShortcut(Qt::Key_Space);
     connect(showAnswerAction_, &QAction::triggered, this, &ReviewWindow::showAnswer);
     addAction(showAnswerAction_);
-    // The drill's read-aloud key.
-    auto* readAloudAction = new QAction(this);
-    readAloudAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
-    connect(readAloudAction, &QAction::triggered, this, &ReviewWindow::readAloud);
-    addAction(readAloudAction);
     for (const GradeButton& choice : kGradeButtons) {
         auto* action = new QAction(this);
         action->setShortcut(choice.key);
         const review::Grade grade = choice.grade;
         connect(action, &QAction::triggered, this, [this, grade] { this->grade(grade); });
         addAction(action);
+        gradeActions_ << action;
     }
+    // Enabled only once a typed answer is compared, so that until then Enter reaches the line.
+    takeSuggestedAction_ = new QAction(this);
+    takeSuggestedAction_->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+    takeSuggestedAction_->setEnabled(false);
+    connect(takeSuggestedAction_, &QAction::triggered, this, &ReviewWindow::takeSuggestedGrade);
+    addAction(takeSuggestedAction_);
+}
+
+void ReviewWindow::createMenus() {
+    QMenu* settings = menuBar()->addMenu(QString::fromUtf8("設定(&S)"));
+    settings->setObjectName(QStringLiteral("SettingsMenu"));
+    QAction* retention = settings->addAction(QString::fromUtf8("目標の記憶率(&R)..."));
+    retention->setObjectName(QStringLiteral("RetentionItem"));
+    connect(retention, &QAction::triggered, this, &ReviewWindow::chooseRetention);
+
+    typedAnswersItem_ = settings->addAction(QString::fromUtf8("入力して答え合わせ"));
+    typedAnswersItem_->setObjectName(QStringLiteral("TypedAnswersItem"));
+    typedAnswersItem_->setCheckable(true);
+    connect(typedAnswersItem_, &QAction::triggered, this,
+            [this](bool on) { changeSettings([this, on] { presenter_.setTypedAnswers(on); }); });
+
+    strictComparisonItem_ = settings->addAction(
+        QString::fromUtf8("大文字・小文字、句読点の前後の空白、全角・半角も区別する"));
+    strictComparisonItem_->setObjectName(QStringLiteral("StrictComparisonItem"));
+    strictComparisonItem_->setCheckable(true);
+    connect(strictComparisonItem_, &QAction::triggered, this, [this](bool on) {
+        changeSettings([this, on] { presenter_.setStrictComparison(on); });
+    });
+
+    QMenu* reading = menuBar()->addMenu(QString::fromUtf8("読み上げ(&Y)"));
+    reading->setObjectName(QStringLiteral("ReadingMenu"));
+    speech_ = std::make_unique<ReviewSpeech>(*this, *reading, *statusBar(), seams_.speaker);
+}
+
+template <typename Command> void ReviewWindow::run(Command command) {
+    runCommandThenShow(errorBox_, command, [this] { copyView(presenter_.view()); });
+}
+
+void ReviewWindow::changeSettings(const std::function<void()>& change) {
+    run([&] {
+        change();
+        review::saveReviewSettings(presenter_.settings(), seams_.settingsFolder);
+    });
 }
 
 void ReviewWindow::openSession() {
-    session_.reset();
-    questionTimed_ = false;
-    runCommandThenShow(
-        errorBox_,
-        [this] {
-            if (deck_->path().empty())
-                return;
-            session_ = std::make_unique<review::ReviewSession>(deck_->lines(), deck_->path(),
-                                                               owner_, seams_.clock,
-                                                               seams_.computer, seams_.cacheFolder);
-        },
-        [this] { render(); });
-    // The history's problems once for each history read, not again at every grade.
-    statusBar()->clearMessage();
-    if (session_ && !session_->problems().empty()) {
-        QStringList problems;
-        for (const std::string& problem : session_->problems())
-            problems << QString::fromStdString(problem);
-        statusBar()->showMessage(problems.join(QStringLiteral(" ")));
-    }
+    run([this] { presenter_.open(deck_->lines(), deck_->path(), deck_->encoding()); });
 }
 
 void ReviewWindow::deckChanged(core::SharedDeck::Change change, core::SharedDeck::Writer by) {
@@ -188,15 +249,7 @@ void ReviewWindow::deckChanged(core::SharedDeck::Change change, core::SharedDeck
         openSession();
         break;
     case core::SharedDeck::Change::Edited:
-        if (!session_)
-            return;
-        runCommandThenShow(
-            errorBox_,
-            [this] {
-                questionTimed_ = false;
-                session_->reload();
-            },
-            [this] { render(); });
+        run([this] { presenter_.reload(); });
         break;
     case core::SharedDeck::Change::ModifiedChanged:
         break;
@@ -204,118 +257,123 @@ void ReviewWindow::deckChanged(core::SharedDeck::Change change, core::SharedDeck
 }
 
 void ReviewWindow::showAnswer() {
-    if (!session_)
-        return;
-    session_->showAnswer();
-    render();
+    run([this] { presenter_.showAnswer(); });
+}
+
+void ReviewWindow::submitTyped() {
+    const QByteArray typed = answerLine_->text().toUtf8();
+    run([&] { presenter_.submitTyped(std::string_view(typed.constData(), typed.size())); });
 }
 
 void ReviewWindow::grade(review::Grade grade) {
-    if (!session_ || !session_->hasCard() || !session_->answerShown())
+    const std::uint32_t milliseconds = answerMilliseconds();
+    run([&] { presenter_.grade(grade, milliseconds); });
+}
+
+void ReviewWindow::takeSuggestedGrade() {
+    const std::uint32_t milliseconds = answerMilliseconds();
+    run([&] { presenter_.takeSuggestedGrade(milliseconds); });
+}
+
+void ReviewWindow::chooseRetention() {
+    QInputDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("RetentionDialog"));
+    dialog.setWindowTitle(QString::fromUtf8("目標の記憶率"));
+    dialog.setLabelText(
+        QString::fromUtf8("復習の時期は、思い出せる見込みがこの率まで下がる頃になります。\n"
+                          "高いほど復習が増えます（0.70〜0.97、初期値 0.90）:"));
+    dialog.setInputMode(QInputDialog::DoubleInput);
+    dialog.setDoubleDecimals(2);
+    dialog.setDoubleRange(review::Fsrs::kMinimumRetention, review::Fsrs::kMaximumRetention);
+    dialog.setDoubleStep(0.01);
+    dialog.setDoubleValue(presenter_.settings().desiredRetention);
+    if (dialog.exec() != QDialog::Accepted)
         return;
-    const auto milliseconds = static_cast<std::uint32_t>(
+    const double chosen = dialog.doubleValue();
+    changeSettings([this, chosen] { presenter_.setDesiredRetention(chosen); });
+}
+
+std::uint32_t ReviewWindow::answerMilliseconds() const {
+    return static_cast<std::uint32_t>(
         std::clamp<qint64>(answerTimer_.elapsed(), 0, std::numeric_limits<std::uint32_t>::max()));
-    runCommandThenShow(
-        errorBox_,
-        [&] {
-            session_->grade(grade, milliseconds);
-            questionTimed_ = false;
-        },
-        [this] { render(); });
 }
 
-void ReviewWindow::readAloud() {
-    if (!session_ || !session_->hasCard())
-        return;
-    const core::TextEncoding encoding = deck_->encoding();
-    const std::optional<drill::CardSide> side =
-        drill::englishSide(session_->question(), session_->answer(), encoding);
-    // An answer not yet shown is not given away.
-    if (!side || (*side == drill::CardSide::Answer && !session_->answerShown()))
-        return;
-    const std::string_view english =
-        *side == drill::CardSide::Question ? session_->question() : session_->answer();
-    const QString text =
-        QString::fromStdString(core::decodeToUtf8(drill::spokenPart(english, encoding), encoding));
-    if (Speaker* reader = speaker(); reader != nullptr && !text.isEmpty())
-        reader->say(text, SpeechRate::Normal);
-}
-
-Speaker* ReviewWindow::speaker() {
-    if (speakerMade_)
-        return speaker_.get();
-    speakerMade_ = true;
-    speaker_ = seams_.speaker();
-    if (!speaker_) {
-        statusBar()->showMessage(QString::fromUtf8("読み上げに使える音声エンジンがありません。"));
-        return nullptr;
-    }
-    connect(speaker_.get(), &Speaker::failed, this, [this] {
-        statusBar()->showMessage(QString::fromUtf8("音声を再生できませんでした。"));
-    });
-    connect(speaker_.get(), &Speaker::unavailable, this, [this] {
-        statusBar()->showMessage(QString::fromUtf8("読み上げに使える音声エンジンがありません。"));
-    });
-    return speaker_.get();
-}
-
-QString ReviewWindow::shown(std::string_view bytes) const {
-    const core::TextEncoding encoding = deck_->encoding();
-    const std::string_view prefix = core::prefixOfWholeCharacters(bytes, encoding, kShownBytes);
+QString ReviewWindow::shown(const core::Text& bytes, core::TextEncoding encoding) const {
+    const std::string_view prefix =
+        core::prefixOfWholeCharacters(bytes.view(), encoding, kShownBytes);
     QString text = QString::fromStdString(core::decodeToUtf8(prefix, encoding));
     if (prefix.size() < bytes.size())
         text += QString::fromUtf8("…（以下省略）");
     return text;
 }
 
-void ReviewWindow::render() {
-    const bool card = session_ && session_->hasCard();
-    const bool answer = card && session_->answerShown();
-    questionLabel_->setVisible(card);
-    answerLabel_->setVisible(answer);
-    explanationLabel_->setVisible(answer);
-    showAnswerButton_->setVisible(card && !answer);
-    gradeButtons_->setVisible(answer);
-    messageLabel_->setVisible(!card);
-    if (!session_) {
-        countsLabel_->clear();
-        messageLabel_->setText(QString::fromUtf8(
-            deck_->path().empty()
-                ? "このデッキはまだファイルに保存されていないので、復習の記録がありません。"
-                  "保存すると、記憶完了にしたカードをここで復習できます。"
-                : "復習の記録を読めませんでした。"));
-        return;
-    }
-    countsLabel_->setText(QString::fromUtf8("今 復習するカード: %1 枚　　今日済ませた復習: %2 回")
-                              .arg(session_->dueCount())
-                              .arg(session_->doneToday()));
-    if (!card) {
-        renderEmpty();
-        return;
-    }
-    questionLabel_->setText(shown(session_->question()));
-    if (answer) {
-        answerLabel_->setText(shown(session_->answer()));
-        explanationLabel_->setText(shown(session_->explanation()));
-    }
-    // A new question on show starts the clock; showing its answer does not.
-    if (!answer && !questionTimed_) {
-        questionTimed_ = true;
+void ReviewWindow::copyView(const review::ReviewView& view) {
+    const bool newCard = firstShow_ || view.cardSerial != onScreen_.cardSerial;
+    if (newCard) {
+        // A new question on show starts the clock; showing its answer does not.
         answerTimer_.start();
+        answerLine_->clear();
+    }
+    if (firstShow_ || view.problemsSerial != onScreen_.problemsSerial) {
+        // The history's problems once for each history read, not again at every grade.
+        statusBar()->clearMessage();
+        if (!view.problems.empty())
+            statusBar()->showMessage(QString::fromStdString(view.problems));
+    }
+    showParts(view);
+    showCard(view);
+    typedAnswersItem_->setChecked(view.typedAnswers);
+    strictComparisonItem_->setChecked(view.strictComparison);
+    speech_->shown(view);
+    onScreen_ = view;
+    firstShow_ = false;
+}
+
+void ReviewWindow::showParts(const review::ReviewView& view) {
+    questionLabel_->setVisible(view.questionShown);
+    answerLabel_->setVisible(view.answerShown);
+    explanationLabel_->setVisible(view.answerShown);
+    comparisonLabel_->setVisible(view.comparisonShown);
+    comparisonSummaryLabel_->setVisible(view.comparisonShown);
+    showAnswerButton_->setVisible(view.showAnswerButtonShown);
+    gradeButtons_->setVisible(view.gradesShown);
+    messageLabel_->setVisible(view.messageShown);
+    showAnswerAction_->setEnabled(view.canShowAnswer);
+    for (QAction* action : gradeActions_)
+        action->setEnabled(view.canGrade);
+    takeSuggestedAction_->setEnabled(view.suggestedGrade.has_value());
+    const bool lineWasShown = !firstShow_ && onScreen_.answerLineShown;
+    answerLine_->setVisible(view.answerLineShown);
+    if (view.answerLineShown && (!lineWasShown || view.cardSerial != onScreen_.cardSerial))
+        answerLine_->setFocus();
+    else if (!view.answerLineShown && lineWasShown)
+        setFocus(); // the keys of the grades go to the window again
+    if (firstShow_ || view.showAnswerCaption != onScreen_.showAnswerCaption)
+        showAnswerButton_->setText(QString::fromStdString(view.showAnswerCaption));
+    for (const GradeButton& choice : kGradeButtons) {
+        auto* button = gradeButtons_->findChild<QPushButton*>(QString::fromUtf8(choice.name));
+        QFont font = button->font();
+        font.setBold(view.suggestedGrade == choice.grade);
+        button->setFont(font);
     }
 }
 
-void ReviewWindow::renderEmpty() {
-    const std::optional<review::Seconds> next = session_->nextDue();
-    if (next) {
-        messageLabel_->setText(
-            QString::fromUtf8(
-                "今 復習するカードはありません。次のカードは %1 に復習の時期になります。")
-                .arg(dateTimeText(*next)));
-    } else {
-        messageLabel_->setText(QString::fromUtf8("復習するカードはまだありません。ドリルで記憶完了"
-                                                 "にしたカードが、忘れかける頃にここに出ます。"));
-    }
+void ReviewWindow::showCard(const review::ReviewView& view) {
+    if (firstShow_ || view.counts != onScreen_.counts)
+        countsLabel_->setText(QString::fromStdString(view.counts));
+    if (firstShow_ || view.message != onScreen_.message)
+        messageLabel_->setText(QString::fromStdString(view.message));
+    if (firstShow_ || !(view.question == onScreen_.question))
+        questionLabel_->setText(shown(view.question, view.encoding));
+    if (firstShow_ || !(view.answer == onScreen_.answer))
+        answerLabel_->setText(shown(view.answer, view.encoding));
+    if (firstShow_ || !(view.explanation == onScreen_.explanation))
+        explanationLabel_->setText(shown(view.explanation, view.encoding));
+    if (firstShow_ || view.comparisonSummary != onScreen_.comparisonSummary)
+        comparisonSummaryLabel_->setText(QString::fromStdString(view.comparisonSummary));
+    if (firstShow_ || view.cardSerial != onScreen_.cardSerial ||
+        view.comparisonShown != onScreen_.comparisonShown)
+        comparisonLabel_->setText(comparisonHtml(view.comparison, view.comparedByCharacter));
 }
 
 } // namespace ui

@@ -1,10 +1,11 @@
 #pragma once
 
 #include "core/SharedDeck.h"
-#include "review/ReviewSession.h"
+#include "review/ReviewPresenter.h"
 #include "ui/common/Speaker.h"
 
 #include <QElapsedTimer>
+#include <QList>
 #include <QMainWindow>
 #include <filesystem>
 #include <memory>
@@ -12,25 +13,29 @@
 
 class QAction;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QWidget;
 
 namespace ui {
 
 class ErrorBox;
+class ReviewSpeech;
 
-// What tests may put in place of the clock, this computer's name, the schedule's cache and the
-// speech engine.
+// What tests may put in place of the clock, this computer's name, the schedule's cache, the
+// folder of the settings and the speech engine.
 struct ReviewWindowSeams {
     review::ReviewSession::Clock clock;
     std::string computer;
     std::filesystem::path cacheFolder;
+    std::filesystem::path settingsFolder;
     SpeakerFactory speaker;
 };
 
-// The review of the learned cards due now, on the deck every window shares: the question, then
-// the answer and explanation, then the four grades. It holds widgets and no review state: each
-// command goes to the session (review::ReviewSession) and the window then shows the session.
+// The review of the learned cards due now, on the deck every window shares: the question (with a
+// line to type the answer in, when asked for), then the answer and explanation, then the four
+// grades. It holds widgets and no review state: each command goes to the presenter
+// (review::ReviewPresenter), and the window then copies what changed in its view.
 class ReviewWindow : public QMainWindow {
     Q_OBJECT
 public:
@@ -39,9 +44,12 @@ public:
     ~ReviewWindow() override;
 
     void showAnswer();
+    // Compares what is typed in the answer line with the card's answer.
+    void submitTyped();
     void grade(review::Grade grade);
-    // Reads aloud the English side of the card, once it is on screen.
-    void readAloud();
+    void takeSuggestedGrade();
+    // Asks for the desired retention and schedules with it at once.
+    void chooseRetention();
 
 private:
     // Tells the other windows that a forgotten card moved back among the unlearned ones.
@@ -59,33 +67,45 @@ private:
 
     void createWidgets();
     void createActions();
+    void createMenus();
     void openSession();
     void deckChanged(core::SharedDeck::Change change, core::SharedDeck::Writer by);
-    void render();
-    void renderEmpty();
-    QString shown(std::string_view bytes) const;
-    Speaker* speaker();
+    template <typename Command> void run(Command command);
+    void changeSettings(const std::function<void()>& change);
+    std::uint32_t answerMilliseconds() const;
+    void copyView(const review::ReviewView& view);
+    void showParts(const review::ReviewView& view);
+    void showCard(const review::ReviewView& view);
+    QString shown(const core::Text& bytes, core::TextEncoding encoding) const;
 
     ErrorBox& errorBox_;
     std::shared_ptr<core::SharedDeck> deck_;
     ReviewWindowSeams seams_;
     DeckOwner owner_;
-    std::unique_ptr<review::ReviewSession> session_;
+    review::ReviewPresenter presenter_;
+    // What the widgets show, so each change is copied once.
+    review::ReviewView onScreen_;
+    bool firstShow_ = true;
     core::SharedDeck::Subscription deckSubscription_;
     // From the question shown to the grade: the time taken to answer.
     QElapsedTimer answerTimer_;
-    bool questionTimed_ = false;
-    std::unique_ptr<Speaker> speaker_;
-    bool speakerMade_ = false;
+    std::unique_ptr<ReviewSpeech> speech_;
 
     QLabel* countsLabel_ = nullptr;
     QLabel* questionLabel_ = nullptr;
+    QLineEdit* answerLine_ = nullptr;
+    QLabel* comparisonLabel_ = nullptr;
+    QLabel* comparisonSummaryLabel_ = nullptr;
     QLabel* answerLabel_ = nullptr;
     QLabel* explanationLabel_ = nullptr;
     QLabel* messageLabel_ = nullptr;
     QPushButton* showAnswerButton_ = nullptr;
     QWidget* gradeButtons_ = nullptr;
     QAction* showAnswerAction_ = nullptr;
+    QAction* takeSuggestedAction_ = nullptr;
+    QList<QAction*> gradeActions_;
+    QAction* typedAnswersItem_ = nullptr;
+    QAction* strictComparisonItem_ = nullptr;
 };
 
 } // namespace ui
