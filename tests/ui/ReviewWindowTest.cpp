@@ -12,8 +12,8 @@
 #include "review/History.h"
 #include "review/HistoryAppend.h"
 #include "review/HistoryLine.h"
-#include "review/ScheduleCache.h"
 #include "review/ReviewSettings.h"
+#include "review/ScheduleCache.h"
 #include "ui/Program.h"
 #include "ui/editor/DeckEditor.h"
 
