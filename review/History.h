@@ -27,6 +27,7 @@ struct MergedHistory {
         std::uint32_t time; // seconds since 1970, UTC
         std::uint32_t identityAndGrade;
         std::uint64_t id;
+        std::uint32_t milliseconds = 0; // the time taken to answer
 
         std::int32_t identity() const { return static_cast<std::int32_t>(identityAndGrade >> 3); }
         Grade grade() const { return static_cast<Grade>(identityAndGrade & 7); }

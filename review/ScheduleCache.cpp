@@ -18,7 +18,7 @@ namespace review {
 
 namespace {
 
-constexpr std::string_view kCacheMagic = "pelnaro-review-cache 1\n";
+constexpr std::string_view kCacheMagic = "pelnaro-review-cache 2\n";
 constexpr std::size_t kReviewsWorthSaving = 10'000;
 
 struct FileState {
@@ -145,6 +145,19 @@ private:
     bool failed_ = false;
 };
 
+// The statistics' figures a day, after the rest of the replayed history.
+void putReviewDays(Writer& writer, const ReviewDays& days) {
+    writer.put(days.firstDay);
+    writer.putAll(days.days);
+}
+
+ReviewDays getReviewDays(Reader& reader) {
+    ReviewDays days;
+    days.firstDay = reader.get<std::int32_t>();
+    days.days = reader.getAll<std::vector<DayReviews>>();
+    return days;
+}
+
 std::optional<Cache> loadCache(const std::filesystem::path& path) {
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error))
@@ -182,6 +195,7 @@ std::optional<Cache> loadCache(const std::filesystem::path& path) {
     const auto problemCount = reader.get<std::uint32_t>();
     for (std::uint32_t i = 0; i < problemCount && i < 100000; ++i)
         replayed.problems.push_back(reader.getText());
+    replayed.days = getReviewDays(reader);
     if (!reader.good() || replayed.memories.size() != replayed.identities.size() ||
         cache.files.size() != fileCount || replayed.problems.size() != problemCount)
         return std::nullopt;
@@ -211,6 +225,7 @@ void saveCache(const std::filesystem::path& path, const Cache& cache) {
     writer.put(static_cast<std::uint32_t>(replayed.problems.size()));
     for (const std::string& problem : replayed.problems)
         writer.put(std::string_view(problem));
+    putReviewDays(writer, replayed.days);
     std::error_code error;
     std::filesystem::create_directories(path.parent_path(), error);
     try {
@@ -260,7 +275,8 @@ std::filesystem::path defaultCacheFolder() {
 }
 
 Schedule openSchedule(const core::LineList& lines, const std::filesystem::path& deck,
-                      const Fsrs& fsrs, const std::filesystem::path& cacheFolder) {
+                      const Fsrs& fsrs, const std::filesystem::path& cacheFolder,
+                      ReviewDays* days) {
     const std::filesystem::path folder = historyFolderOf(deck);
     std::error_code error;
     const std::filesystem::path absolute = std::filesystem::absolute(folder, error);
@@ -302,6 +318,8 @@ Schedule openSchedule(const core::LineList& lines, const std::filesystem::path& 
             replayed = replayByIdentity(*merged, fsrs);
         }
     }
+    if (days != nullptr)
+        *days = replayed->days;
     Schedule schedule(lines, *replayed, fsrs);
     if (!schedule.needsFullReplay())
         return schedule;
