@@ -38,6 +38,10 @@ void presentCalendar(StatisticsView& view, const Statistics& statistics) {
     for (std::size_t i = 0; i < statistics.yearReviews.size(); ++i) {
         const std::int32_t day = statistics.yearFirstDay() + static_cast<std::int32_t>(i);
         const std::uint32_t reviews = statistics.yearReviews[i];
+        int year = 0, month = 0, dayOfMonth = 0;
+        dateOfDayNumber(day, year, month, dayOfMonth);
+        if (dayOfMonth == 1)
+            view.months.push_back({i, std::to_string(month) + "月"});
         view.calendar.push_back(
             {reviews, shadeOf(reviews, busiest),
              japaneseDate(day) + ": " +

@@ -12,6 +12,8 @@ struct CalendarSquare {
     std::uint32_t reviews = 0;
     int shade = 0;
     std::string tip;
+
+    bool operator==(const CalendarSquare&) const = default;
 };
 
 // One bar of a chart of days: its parts stacked from the bottom, and what hovering it says.
@@ -19,6 +21,16 @@ struct DayBar {
     std::vector<std::uint32_t> parts;
     std::string label; // under the bar, e.g. "12/3"; empty where the axis stays quiet
     std::string tip;
+
+    bool operator==(const DayBar&) const = default;
+};
+
+// Where a month begins in the calendar: the square's place, and the month's name ("12月").
+struct MonthMark {
+    std::size_t square = 0;
+    std::string name;
+
+    bool operator==(const MonthMark&) const = default;
 };
 
 // What the statistics window shows, all decided: the window copies it onto its widgets. Texts are
@@ -31,6 +43,7 @@ struct StatisticsView {
     // The last year, oldest first; the first square's weekday (0 Sunday) sets its row.
     std::vector<CalendarSquare> calendar;
     int firstWeekday = 0;
+    std::vector<MonthMark> months;
     std::string runs;
     // The last 30 days, split by grade; the legend names the parts in order.
     std::vector<DayBar> gradeBars;
@@ -41,6 +54,8 @@ struct StatisticsView {
     std::string counts;
     // What the history could not give, one sentence each.
     std::string problems;
+
+    bool operator==(const StatisticsView&) const = default;
 };
 
 } // namespace review
