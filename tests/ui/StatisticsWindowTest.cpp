@@ -175,6 +175,17 @@ void StatisticsWindowTest::followsTheSharedDeck() {
     QVERIFY(!child<QLabel>(window, "emptyLabel").isVisibleTo(&window));
     QCOMPARE(window.view().calendar.back().reviews, 1u);
     QVERIFY(child<QLabel>(window, "countsLabel").text().contains(QString::fromUtf8("（1 回）")));
+
+    // A grade in the review window leaves the deck alone: coming back to the front shows it.
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    ui::TForm1& form = started.program->form1();
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    started.add({"猫", "cat", 5, review::Grade::Hard});
+    QCOMPARE(window.view().calendar.back().reviews, 1u);
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QCOMPARE(window.view().calendar.back().reviews, 2u);
 }
 
 REGISTER_UI_TEST(StatisticsWindowTest);

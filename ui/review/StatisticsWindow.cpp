@@ -16,6 +16,7 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 #include <ctime>
+#include <utility>
 
 namespace ui {
 
@@ -136,9 +137,13 @@ void StatisticsWindow::createWidgets() {
 
 void StatisticsWindow::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
-    // Reviews graded in the review window leave the deck as it was: coming to the front shows
-    // them.
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+    // Reviews graded in the review window leave the deck as it was: coming back to the front
+    // shows them. Not the first time, just after the window read the history to open.
+    if (event->type() != QEvent::ActivationChange)
+        return;
+    if (!isActiveWindow())
+        readWhenActive_ = true;
+    else if (std::exchange(readWhenActive_, false))
         refresh();
 }
 

@@ -53,6 +53,7 @@ private:
     core::SharedDeck::Subscription deckSubscription_;
     review::StatisticsView shown_;
     bool rendered_ = false;
+    bool readWhenActive_ = false;
 
     QLabel* emptyLabel_ = nullptr;
     QWidget* charts_ = nullptr;
