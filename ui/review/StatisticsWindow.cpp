@@ -91,6 +91,7 @@ void StatisticsWindow::createWidgets() {
     auto* layout = new QVBoxLayout(client);
     emptyLabel_ = textLabel("emptyLabel", client);
     emptyLabel_->setAlignment(Qt::AlignCenter);
+    emptyLabel_->setMargin(40);
 
     charts_ = new QWidget(client);
     charts_->setObjectName(QStringLiteral("charts"));
@@ -132,7 +133,7 @@ void StatisticsWindow::createWidgets() {
     scroll->setWidget(client);
     setCentralWidget(scroll);
     statusBar()->setObjectName(QStringLiteral("statusBar"));
-    resize(calendar_->sizeHint().width() + 60, 760);
+    resize(calendar_->sizeHint().width() + 80, 640);
 }
 
 void StatisticsWindow::changeEvent(QEvent* event) {

@@ -14,6 +14,8 @@ constexpr int kSquare = 11;
 constexpr int kGap = 2;
 constexpr int kStep = kSquare + kGap;
 constexpr int kWeekdays = 7;
+// 365 days starting on a Saturday reach into a 53rd week.
+constexpr int kWeeks = 53;
 
 } // namespace
 
@@ -55,10 +57,9 @@ QString YearCalendar::toolTipAt(QPoint point) const {
     return {};
 }
 
+// Room for a year whatever its first weekday, so the window keeps its width as the days move.
 QSize YearCalendar::sizeHint() const {
-    const int weeks =
-        (static_cast<int>(squares_.size()) + firstWeekday_ + kWeekdays - 1) / kWeekdays;
-    return {weekdayLabelWidth() + weeks * kStep, monthLabelHeight() + kWeekdays * kStep};
+    return {weekdayLabelWidth() + kWeeks * kStep, monthLabelHeight() + kWeekdays * kStep};
 }
 
 bool YearCalendar::event(QEvent* event) {
