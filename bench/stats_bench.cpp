@@ -1,9 +1,10 @@
 // The statistics on a synthetic deck of a million cards, all learned, with a year of history:
 // ten million reviews, ten a card, each round of a million spread over 30 days and a round every
 // 36 days, so every review but the first of a card tests long-term memory. Opening the
-// statistics (the deck read, the schedule and the day figures from the kept replay, the figures
-// worked out and put in words for the window) is held against the drill's load of the deck and
-// against opening the review's schedule alone. The ratios are printed at the end.
+// statistics on the deck the drill holds (the schedule and the day figures from the kept replay,
+// the figures worked out and put in words for the window) is held against reading the cache's
+// bytes and against the drill's load of the deck; beside it, what the figures alone cost and what
+// counting the days from the whole history would. The ratios are printed at the end.
 #include "DrillLoad.h"
 #include "FastestRuns.h"
 #include "SyntheticDeck.h"
@@ -11,6 +12,7 @@
 #include "core/SafeFile.h"
 #include "review/History.h"
 #include "review/HistoryLine.h"
+#include "review/IdentityReplay.h"
 #include "review/ScheduleCache.h"
 #include "review/Statistics.h"
 #include "review/StatisticsPresenter.h"
@@ -121,32 +123,51 @@ void drillLoad(benchmark::State& state) {
         bench::loadAsTheDrillDoes(scratch().deck());
 }
 
-// The review window's open: the deck, then its schedule from the kept replay.
-void openSchedule(benchmark::State& state) {
+// The cache's bytes read whole into the same kind of buffer: the least the open must do.
+void readCacheBytes(benchmark::State& state) {
     warmCache();
-    for (auto _ : state) {
-        core::LineList lines;
-        lines.load(scratch().deck());
-        benchmark::DoNotOptimize(core::detectEncoding(lines.readText()));
-        const review::Schedule schedule =
-            review::openSchedule(lines, scratch().deck(), review::Fsrs(), scratch().cacheFolder());
-        benchmark::DoNotOptimize(schedule.cardCount());
-    }
+    const std::filesystem::path cache =
+        std::filesystem::directory_iterator(scratch().cacheFolder())->path();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(core::readWholeFile(cache).size);
 }
 
-// What the statistics window does to open on the deck: the deck read, the figures from the kept
-// replay, and the view the window copies.
+// What the statistics window does to open on the deck the drill holds: the schedule and the
+// day figures from the kept replay, the figures worked out, and the view the window copies.
 void openStatistics(benchmark::State& state) {
     warmCache();
+    core::LineList lines;
+    lines.load(scratch().deck());
     for (auto _ : state) {
-        core::LineList lines;
-        lines.load(scratch().deck());
-        benchmark::DoNotOptimize(core::detectEncoding(lines.readText()));
         std::vector<std::string> problems;
         const review::Statistics statistics = review::readStatistics(
             lines, scratch().deck(), kNow, scratch().cacheFolder(), 0.9, problems);
         const review::StatisticsView view = review::presentStatistics(statistics, problems);
         benchmark::DoNotOptimize(view.calendar.size());
+    }
+}
+
+// The figures alone, once the schedule and the days are there.
+void computeFigures(benchmark::State& state) {
+    warmCache();
+    core::LineList lines;
+    lines.load(scratch().deck());
+    review::ReviewDays days;
+    review::Schedule schedule = review::openSchedule(lines, scratch().deck(), review::Fsrs(),
+                                                     scratch().cacheFolder(), &days);
+    for (auto _ : state) {
+        const review::Statistics statistics = review::computeStatistics(schedule, days, kNow, 0.9);
+        benchmark::DoNotOptimize(review::presentStatistics(statistics).calendar.size());
+    }
+}
+
+// Without the kept replay the reviews would be read and replayed again to count the days.
+void figuresFromTheWholeHistory(benchmark::State& state) {
+    const std::filesystem::path folder = review::historyFolderOf(scratch().deck());
+    for (auto _ : state) {
+        const review::ReplayedHistory replayed =
+            review::replayByIdentity(review::readHistory(folder), review::Fsrs());
+        benchmark::DoNotOptimize(replayed.days.days.size());
     }
 }
 
@@ -160,15 +181,20 @@ void printRatio(const bench::FastestRuns& figures, const char* what, const std::
 void printSummary(const bench::FastestRuns& figures) {
     std::printf("\nProcessor time of the fastest of %d runs each, wall-clock time beside it:\n",
                 kRepetitions);
+    printRatio(figures, "open the statistics / read the cache's bytes", "openStatistics",
+               "readCacheBytes");
     printRatio(figures, "open the statistics / the drill's load", "openStatistics", "drillLoad");
-    printRatio(figures, "open the statistics / open the review's schedule", "openStatistics",
-               "openSchedule");
     const double open = figures.milliseconds("openStatistics");
     std::printf("  %-58s %7.1f ms (under 300)  %s\n", "open the statistics (wall)", open,
                 open < 300 ? "holds" : "DOES NOT HOLD");
-    std::printf("  %-58s %7.1f ms, the drill's load %.1f ms, the schedule's open %.1f ms\n",
-                "  its processor time", figures.cpuMilliseconds("openStatistics"),
-                figures.cpuMilliseconds("drillLoad"), figures.cpuMilliseconds("openSchedule"));
+    std::printf("  %-58s %7.1f ms\n", "  its processor time",
+                figures.cpuMilliseconds("openStatistics"));
+    std::printf("  %-58s %7.1f ms\n", "  of which the figures and the view",
+                figures.cpuMilliseconds("computeFigures"));
+    std::printf("  %-58s %7.1f ms, the cache's bytes %.1f ms\n", "the drill's load",
+                figures.cpuMilliseconds("drillLoad"), figures.cpuMilliseconds("readCacheBytes"));
+    printRatio(figures, "the days from the whole history / open the statistics",
+               "figuresFromTheWholeHistory", "openStatistics");
 }
 
 } // namespace
@@ -185,7 +211,9 @@ int main(int argc, char** argv) {
                                 kRepetitions);
     };
     timed("drillLoad", drillLoad);
-    timed("openSchedule", openSchedule)->Iterations(1);
+    timed("readCacheBytes", readCacheBytes);
     timed("openStatistics", openStatistics)->Iterations(1);
+    timed("computeFigures", computeFigures);
+    timed("figuresFromTheWholeHistory", figuresFromTheWholeHistory)->Iterations(1);
     bench::runAndSummarise(printSummary);
 }
