@@ -24,22 +24,6 @@ public:
     using core::Exception::Exception;
 };
 
-void expectOneDeck(const Options& options) {
-    if (options.files.size() != 1)
-        throw UsageError(options.command + " には 1 つのデッキが要ります（--help で使い方）");
-}
-
-review::Seconds timeOf(const ReviewOptions& review) {
-    if (!review.at)
-        return static_cast<review::Seconds>(std::time(nullptr));
-    const auto time = review::parseIsoTime(*review.at);
-    if (!time)
-        throw UsageError(
-            "時刻「" + *review.at +
-            "」が読めません（例: 2026-01-05T10:00:00+09:00、オフセットなしは現地時刻）");
-    return *time;
-}
-
 // The deck, its history and the schedule they give, with the history's problems reported. Due
 // times follow the desired retention the learner set in the review window.
 struct OpenedDeck {
@@ -67,6 +51,22 @@ void appendFigure(std::string& text, double value, int decimals) {
 
 } // namespace
 
+void expectOneDeck(const Options& options) {
+    if (options.files.size() != 1)
+        throw UsageError(options.command + " には 1 つのデッキが要ります（--help で使い方）");
+}
+
+review::Seconds timeOf(const ReviewOptions& review) {
+    if (!review.at)
+        return static_cast<review::Seconds>(std::time(nullptr));
+    const auto time = review::parseIsoTime(*review.at);
+    if (!time)
+        throw UsageError(
+            "時刻「" + *review.at +
+            "」が読めません（例: 2026-01-05T10:00:00+09:00、オフセットなしは現地時刻）");
+    return *time;
+}
+
 ReviewOptions takeReviewOptions(std::vector<std::string>& arguments) {
     ReviewOptions review;
     std::vector<std::string> rest;
@@ -76,6 +76,10 @@ ReviewOptions takeReviewOptions(std::vector<std::string>& arguments) {
                                              : argument == "--card"  ? &review.card
                                              : argument == "--grade" ? &review.grade
                                                                      : nullptr;
+        if (argument == "--json") {
+            review.json = true;
+            continue;
+        }
         if (argument == "--") {
             rest.insert(rest.end(), arguments.begin() + static_cast<std::ptrdiff_t>(i),
                         arguments.end());
@@ -94,14 +98,14 @@ ReviewOptions takeReviewOptions(std::vector<std::string>& arguments) {
 }
 
 bool isReviewCommand(const std::string& command) {
-    return command == "due" || command == "review";
+    return command == "due" || command == "review" || command == "stats";
 }
 
 int due(const Options& options, const ReviewOptions& review, std::ostream& out,
         std::ostream& report) {
     expectOneDeck(options);
-    if (review.card || review.grade)
-        throw UsageError("due は --card と --grade を取りません");
+    if (review.card || review.grade || review.json)
+        throw UsageError("due は --card、--grade、--json を取りません");
     const review::Seconds now = timeOf(review);
     OpenedDeck deck;
     openDeck(options.files[0], deck, report);
@@ -154,6 +158,8 @@ int reviewCard(const Options& options, const ReviewOptions& review, std::ostream
     expectOneDeck(options);
     if (!review.card || !review.grade)
         throw UsageError("review には --card と --grade が要ります（--help で使い方）");
+    if (review.json)
+        throw UsageError("review は --json を取りません");
     const auto grade = review::gradeFromName(*review.grade);
     if (!grade)
         throw UsageError("成績「" + *review.grade + "」は使えません（again、hard、good、easy）");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Options.h"
+#include "review/Days.h"
 
 #include <optional>
 #include <ostream>
@@ -15,15 +16,21 @@ struct ReviewOptions {
     std::optional<std::string> at;
     std::optional<std::string> card;
     std::optional<std::string> grade;
+    bool json = false;
 
-    bool any() const { return at || card || grade; }
+    bool any() const { return at || card || grade || json; }
 };
 
-// Takes --at, --card and --grade with their values out of the arguments, wherever they stand
-// before a "--".
+// Takes --at, --card and --grade with their values, and --json, out of the arguments, wherever
+// they stand before a "--".
 ReviewOptions takeReviewOptions(std::vector<std::string>& arguments);
 
 bool isReviewCommand(const std::string& command);
+
+// Raises UsageError unless the command names one deck.
+void expectOneDeck(const Options& options);
+// The time of --at, else now; raises UsageError for a time that cannot be read.
+review::Seconds timeOf(const ReviewOptions& review);
 
 // due: the learned cards with a history, due ones first, one a line. review: records one review
 // in this computer's history file beside the deck. Both report the history's problems on report

@@ -4,6 +4,7 @@
 #include "Commands.h"
 #include "Options.h"
 #include "ReviewCommands.h"
+#include "StatsCommand.h"
 
 #include <iostream>
 #include <new>
@@ -25,6 +26,8 @@ constexpr const char* kHelp = R"(使い方: pelnaro-deck コマンド [オプシ
   due デッキ                 履歴のある覚えたカードを 1 行に 1 枚、復習の時期が来たものから出します:
                            番号、期日、安定度（日）、難しさ、想起率、問題（タブ区切り）
   review デッキ              カード 1 枚の復習を履歴に記録します（--card と --grade が要ります）
+  stats デッキ               学習の記録: 過去 1 年の復習と連続して学習した日、過去 30 日の成績、
+                           今後 30 日の期日、本当の定着率、覚えたカードと未習のカード、今日の復習
 
 オプション:
   --encoding utf8|sjis  書くデッキの文字コード（import の既定: export が書いた表ならその
@@ -39,8 +42,10 @@ constexpr const char* kHelp = R"(使い方: pelnaro-deck コマンド [オプシ
   -f, --force           書く先のファイルがあっても置き換えます
   --card 番号           review で記録するカード（デッキの 1 枚目が 1）
   --grade 成績          review の成績: again（もう一度）、hard（難しい）、good（正解）、easy（簡単）
-  --at 時刻             due と review の時刻（既定は今）。例: 2026-01-05T10:00:00+09:00、
+  --at 時刻             due、review、stats の時刻（既定は今）。例: 2026-01-05T10:00:00+09:00、
                         オフセットなしは現地時刻
+  --json                stats をスクリプト向けの JSON で出します（キー: reviews、due、learned、
+                        unlearned、retention）
   -h, --help            この説明を出します
 
 終了コード: 0 うまくいった（check ではまちがいなし）、1 check がまちがいを見つけた、
@@ -53,11 +58,14 @@ constexpr int kFailed = 3;
 
 int run(const deckcli::Options& options, const deckcli::ReviewOptions& review) {
     if (review.any() && !deckcli::isReviewCommand(options.command))
-        throw deckcli::UsageError("--at、--card、--grade は due と review だけのオプションです");
+        throw deckcli::UsageError(
+            "--at、--card、--grade、--json は due、review、stats だけのオプションです");
     if (options.command == "due")
         return deckcli::due(options, review, std::cout, std::cerr);
     if (options.command == "review")
         return deckcli::reviewCard(options, review, std::cout, std::cerr);
+    if (options.command == "stats")
+        return deckcli::stats(options, review, std::cout, std::cerr);
     if (options.command == "check")
         return deckcli::check(options, std::cout);
     if (options.command == "import")

@@ -164,7 +164,7 @@ private:
             return false;
         identities_.prefetch(review.card);
         pending_[pendingCount_++] = {static_cast<std::uint32_t>(review.time), review.card,
-                                     review.grade, review.id};
+                                     review.grade, review.id, review.answerMilliseconds};
         if (pendingCount_ == pending_.size())
             numberPending();
         return true;
@@ -182,7 +182,7 @@ private:
             merged_.reviews.push_back(
                 {review.time,
                  static_cast<std::uint32_t>(number) << 3 | static_cast<std::uint32_t>(review.grade),
-                 review.id});
+                 review.id, review.milliseconds});
         }
         pendingCount_ = 0;
     }
@@ -196,6 +196,7 @@ private:
         CardIdentity card;
         Grade grade;
         std::uint64_t id;
+        std::uint32_t milliseconds;
     };
 
     MergedHistory& merged_;

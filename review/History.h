@@ -22,11 +22,13 @@ std::filesystem::path historyFileOf(const std::filesystem::path& deck, const std
 // Every history file of a folder read and merged: each review once, however many copies of its
 // file were read, in the order of time.
 struct MergedHistory {
-    // Packed small: ten million reviews are read for a deck of a million cards.
+    // Packed small: ten million reviews are read for a deck of a million cards. The answer time,
+    // which only the statistics' days need, makes it 24 bytes an entry instead of 16.
     struct Entry {
         std::uint32_t time; // seconds since 1970, UTC
         std::uint32_t identityAndGrade;
         std::uint64_t id;
+        std::uint32_t milliseconds = 0; // the time taken to answer
 
         std::int32_t identity() const { return static_cast<std::int32_t>(identityAndGrade >> 3); }
         Grade grade() const { return static_cast<Grade>(identityAndGrade & 7); }

@@ -20,6 +20,12 @@ void countReview(ReplayedHistory& replayed, std::int32_t day) {
     ++perDay[index];
 }
 
+void countDay(ReplayedHistory& replayed, std::int32_t day, const MergedHistory::Entry& entry,
+              const CardMemory& before) {
+    replayed.days.add(day, entry.grade(), entry.milliseconds,
+                      before.known() ? std::optional(day - before.lastDay) : std::nullopt);
+}
+
 } // namespace
 
 ReplayedHistory replayByIdentity(const MergedHistory& history, const Fsrs& fsrs) {
@@ -33,6 +39,7 @@ ReplayedHistory replayByIdentity(const MergedHistory& history, const Fsrs& fsrs)
         const std::int32_t day = clock.dayOf(entry.time);
         countReview(replayed, day);
         IdentityMemory& identity = replayed.memories[entry.identity()];
+        countDay(replayed, day, entry, identity.memory);
         applyReview(fsrs, identity.memory, entry.time, day, entry.grade());
         ++identity.reviews;
     }
@@ -69,6 +76,7 @@ bool addLaterReviews(ReplayedHistory& replayed, const MergedHistory& later, cons
         const std::int32_t day = clock.dayOf(entry.time);
         countReview(replayed, day);
         IdentityMemory& identity = replayed.memories[numberOf[entry.identity()]];
+        countDay(replayed, day, entry, identity.memory);
         applyReview(fsrs, identity.memory, entry.time, day, entry.grade());
         ++identity.reviews;
     }

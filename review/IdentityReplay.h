@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DayReviews.h"
 #include "History.h"
 #include "Schedule.h"
 
@@ -24,6 +25,7 @@ struct ReplayedHistory {
     std::vector<IdentityCarry> carries;
     std::int32_t firstDay = 0;
     std::vector<std::int32_t> reviewsPerDay; // from firstDay on
+    ReviewDays days;                         // what the statistics count of each day
     std::vector<std::string> problems;
 };
 

@@ -24,7 +24,7 @@ namespace review {
 
 namespace {
 
-constexpr std::string_view kCacheMagic = "pelnaro-review-cache 1\n";
+constexpr std::string_view kCacheMagic = "pelnaro-review-cache 2\n";
 constexpr std::size_t kReviewsWorthSaving = 10'000;
 
 struct Cache {
@@ -32,6 +32,19 @@ struct Cache {
     std::vector<FileState> files;
     ReplayedHistory replayed;
 };
+
+// The statistics' figures a day, after the rest of the replayed history.
+void putReviewDays(CacheWriter& writer, const ReviewDays& days) {
+    writer.put(days.firstDay);
+    writer.putAll(days.days);
+}
+
+ReviewDays getReviewDays(CacheReader& reader) {
+    ReviewDays days;
+    days.firstDay = reader.get<std::int32_t>();
+    days.days = reader.getAll<std::vector<DayReviews>>();
+    return days;
+}
 
 std::optional<Cache> loadCache(const std::filesystem::path& path) {
     std::uint64_t size = 0;
@@ -51,6 +64,7 @@ std::optional<Cache> loadCache(const std::filesystem::path& path) {
     replayed.firstDay = reader.get<std::int32_t>();
     replayed.reviewsPerDay = reader.getAll<std::vector<std::int32_t>>();
     replayed.problems = reader.getTexts();
+    replayed.days = getReviewDays(reader);
     if (!reader.good() || replayed.memories.size() != replayed.identities.size())
         return std::nullopt;
     return cache;
@@ -68,6 +82,7 @@ void saveCache(const std::filesystem::path& path, const Cache& cache) {
     writer.put(replayed.firstDay);
     writer.putAll(replayed.reviewsPerDay);
     writer.putTexts(replayed.problems);
+    putReviewDays(writer, replayed.days);
     writeCacheFile(path, writer.bytes());
 }
 
@@ -103,7 +118,8 @@ std::filesystem::path defaultCacheFolder() {
 }
 
 Schedule openSchedule(const core::LineList& lines, const std::filesystem::path& deck,
-                      const Fsrs& fsrs, const std::filesystem::path& cacheFolder) {
+                      const Fsrs& fsrs, const std::filesystem::path& cacheFolder,
+                      ReviewDays* days) {
     const std::filesystem::path folder = historyFolderOf(deck);
     std::error_code error;
     const std::filesystem::path absolute = std::filesystem::absolute(folder, error);
@@ -116,9 +132,11 @@ Schedule openSchedule(const core::LineList& lines, const std::filesystem::path& 
     Cache current{timeZoneSignature(), currentFiles(folder), {}};
     ScheduleSource source{linesFingerprint(lines), current.timeZone, current.files,
                           fsrs.desiredRetention()};
-    if (std::optional<Schedule> kept =
-            keptSchedule(snapshotPath, lines, source, folder, matchPath, fsrs))
-        return std::move(*kept);
+    // The schedule kept card by card holds no figures a day: the statistics take the replay.
+    if (days == nullptr)
+        if (std::optional<Schedule> kept =
+                keptSchedule(snapshotPath, lines, source, folder, matchPath, fsrs))
+            return std::move(*kept);
 
     std::optional<ReplayedHistory> replayed;
     // The files as far as they were replayed, where that is known.
@@ -157,6 +175,8 @@ Schedule openSchedule(const core::LineList& lines, const std::filesystem::path& 
             replayed = replayByIdentity(*merged, fsrs);
         }
     }
+    if (days != nullptr)
+        *days = replayed->days;
     Schedule schedule(lines, *replayed,
                       cardsOfReplayed(lines, source.deckFingerprint, *replayed, matchPath), fsrs);
     if (!schedule.needsFullReplay()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DayReviews.h"
 #include "Fsrs.h"
 #include "Schedule.h"
 #include "core/LineList.h"
@@ -15,8 +16,10 @@ namespace review {
 // later than the ones kept) add their new lines to it; anything else, or a cache that cannot be
 // read, reads and replays the whole history again and keeps the result. The cache is derived
 // only: deleting it loses nothing.
+// Where days is given, it gets what the statistics count of each day of the whole history.
 Schedule openSchedule(const core::LineList& lines, const std::filesystem::path& deck,
-                      const Fsrs& fsrs, const std::filesystem::path& cacheFolder);
+                      const Fsrs& fsrs, const std::filesystem::path& cacheFolder,
+                      ReviewDays* days = nullptr);
 
 // $XDG_CACHE_HOME/pelnaro, or ~/.cache/pelnaro.
 std::filesystem::path defaultCacheFolder();

@@ -31,6 +31,8 @@ Program::Program(ErrorBox& errorBox, ProgramSeams seams)
                      [this] { openDeckEditor(); });
     QObject::connect(form1_.get(), &TForm1::reviewRequested, form1_.get(),
                      [this] { openReview(); });
+    QObject::connect(form1_.get(), &TForm1::statisticsRequested, form1_.get(),
+                     [this] { openStatistics(); });
     QObject::connect(form1_.get(), &TForm1::cardMemorised, form1_.get(),
                      [this] { recordFirstRecall(); });
     // Queued: a window that reports its closing is still shown until its close event ends.
@@ -43,6 +45,8 @@ Program::Program(ErrorBox& errorBox, ProgramSeams seams)
             // The review never asks: its changes are the deck's, asked about above.
             if (reviewWindow_)
                 reviewWindow_->close();
+            if (statisticsWindow_)
+                statisticsWindow_->close();
             finishIfDone();
         },
         Qt::QueuedConnection);
@@ -50,6 +54,7 @@ Program::Program(ErrorBox& errorBox, ProgramSeams seams)
 
 // Each window goes before the windows it refers to.
 Program::~Program() {
+    statisticsWindow_.reset();
     reviewWindow_.reset();
     deckEditor_.reset();
     aboutBox_.reset();
@@ -106,6 +111,18 @@ review::Seconds Program::now() const {
 
 std::string Program::computer() const {
     return reviewSeams_.computer.empty() ? review::computerName() : reviewSeams_.computer;
+}
+
+void Program::openStatistics() {
+    if (!statisticsWindow_) {
+        // Made on first use, so the start-up pays nothing for it.
+        statisticsWindow_ = std::make_unique<StatisticsWindow>(
+            errorBox_, form1_->drill().sharedDeck(),
+            StatisticsWindowSeams{reviewSeams_.clock, reviewSeams_.cacheFolder});
+    }
+    statisticsWindow_->show();
+    statisticsWindow_->raise();
+    statisticsWindow_->activateWindow();
 }
 
 void Program::recordFirstRecall() {

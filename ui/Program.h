@@ -6,6 +6,7 @@
 #include "ui/editor/DeckEditor.h"
 #include "ui/editor/EditedCardsHistory.h"
 #include "ui/review/ReviewWindow.h"
+#include "ui/review/StatisticsWindow.h"
 
 #include <functional>
 #include <memory>
@@ -20,7 +21,8 @@ struct ProgramSeams {
     ShellExecuteFunction shell = ShellExecuteA;
     // The deck editor's questions; Qt's dialogs when none are given.
     deck::EditorDialogs* deckEditorDialogs = nullptr;
-    // The review window's clock, computer name and cache; also the first recall's.
+    // The review window's clock, computer name and cache; also the first recall's and the
+    // statistics window's.
     ReviewWindowSeams review;
 };
 
@@ -44,6 +46,10 @@ public:
     // Shows the review of the learned cards due now, on the deck the windows share.
     void openReview();
     ReviewWindow* reviewWindow() noexcept { return reviewWindow_.get(); }
+
+    // Shows how study goes on the deck the windows share.
+    void openStatistics();
+    StatisticsWindow* statisticsWindow() noexcept { return statisticsWindow_.get(); }
 
     // Called once the main window has closed. Closing it still ends the program without asking
     // about what the drill changed, but changes made in the other windows and not saved are
@@ -75,6 +81,7 @@ private:
     std::unique_ptr<EditedCardsHistory> editedCardsHistory_;
     std::unique_ptr<DeckEditor> deckEditor_;
     std::unique_ptr<ReviewWindow> reviewWindow_;
+    std::unique_ptr<StatisticsWindow> statisticsWindow_;
 };
 
 } // namespace ui

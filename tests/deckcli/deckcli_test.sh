@@ -108,6 +108,25 @@ expect 0 "due before the first is due" "$tool" due reviews/deck.dat --at 2026-01
 contains out.txt "2026-01-07T04:00:00+09:00	2.31" "due lists cards not yet due too"
 expect 3 "a review before the card's last" "$tool" review --card 2 --grade hard --at 2026-01-04T12:00:00+09:00 reviews/deck.dat
 contains err.txt "最後の復習 (2026-01-05T20:00:00+09:00) より前" "the refusal names the last review"
+# Statistics: the same figures as the window's, in text and for scripts.
+expect 0 "stats" "$tool" stats --at 2026-01-07T05:00:00+09:00 reviews/deck.dat
+contains out.txt "復習（過去 1 年）: 2 回、学習した日 1 日" "stats counts the year's reviews"
+contains out.txt "連続して学習した日: 最長 1 日、現在 0 日" "stats names the runs"
+contains out.txt "今日の期日: 1 枚、今後 30 日: 2 枚" "stats counts the due cards"
+contains out.txt "覚えたカード: 2 枚" "stats counts the learned cards"
+contains out.txt "2026-01-05	0	0	1	1" "stats splits a day by grade"
+expect 0 "stats as JSON, options after the deck" "$tool" stats reviews/deck.dat --json --at 2026-01-07T05:00:00+09:00
+contains out.txt '"per_day":[{"date":"2026-01-05","reviews":2}]' "JSON lists the days studied"
+contains out.txt '"due":{"today":1,' "JSON names the due cards"
+contains out.txt '"learned":2,' "JSON names the learned cards"
+contains out.txt '"unlearned":1,' "JSON names the unlearned cards"
+contains out.txt '"last_month":{"reviews":0,"remembered":0,"share":null}' "JSON retention without reviews to count"
+printf '動物\r\n0\r\n12\r\n' >empty.dat
+expect 0 "stats of a deck without history" "$tool" stats empty.dat
+contains out.txt "復習（過去 1 年）: 0 回" "stats without history"
+expect 2 "--json on another command" "$tool" due --json reviews/deck.dat
+expect 2 "stats with a grade" "$tool" stats --grade good reviews/deck.dat
+expect 3 "stats of a missing deck" "$tool" stats reviews/missing.dat
 printf 'pelnaro-review-history\t9\n' >reviews/pelnaro-history/newer.tsv
 expect 0 "due with a history file of a newer version" "$tool" due reviews/deck.dat
 contains err.txt "新しい版 (9)" "the newer file is reported"

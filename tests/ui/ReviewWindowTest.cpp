@@ -317,12 +317,13 @@ void ReviewWindowTest::menuItemComesAfterTheDesignedOnes() {
     ProgramWithHistory started;
     auto* fileMenu = started.program->form1().findChild<QMenu*>("File1");
     const QList<QAction*> items = fileMenu->actions();
-    QCOMPARE(items.back()->objectName(), QStringLiteral("ReviewItem"));
-    QCOMPARE(items.back()->text(), QString::fromUtf8("今日の復習(&R)..."));
-    QCOMPARE(items.back()->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R));
-    QCOMPARE(items[items.size() - 2]->objectName(), QStringLiteral("DeckEditorItem"));
+    QAction* reviewItem = items[items.size() - 2];
+    QCOMPARE(reviewItem->objectName(), QStringLiteral("ReviewItem"));
+    QCOMPARE(reviewItem->text(), QString::fromUtf8("今日の復習(&R)..."));
+    QCOMPARE(reviewItem->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R));
+    QCOMPARE(items[items.size() - 3]->objectName(), QStringLiteral("DeckEditorItem"));
 
-    items.back()->trigger();
+    reviewItem->trigger();
     QVERIFY(started.program->reviewWindow() != nullptr);
     QVERIFY(started.program->reviewWindow()->isVisible());
 }

@@ -84,6 +84,7 @@ signals:
     void aboutBoxRequested();
     void deckEditorRequested();
     void reviewRequested();
+    void statisticsRequested();
     // 記憶完了 moved the card on show to the end of the deck.
     void cardMemorised();
     void closed();
@@ -173,6 +174,8 @@ private:
     QAction* DeckEditorItem = nullptr;
     // And the review of the learned cards.
     QAction* ReviewItem = nullptr;
+    // And how study goes.
+    QAction* StatisticsItem = nullptr;
 
     QTimer* Timer1 = nullptr;
 };

@@ -114,6 +114,9 @@ void TForm1::createActions() {
     // Nor Ctrl+Shift+R.
     ReviewItem =
         action("ReviewItem", "今日の復習(&R)...", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R));
+    // Nor Ctrl+Shift+T.
+    StatisticsItem = action("StatisticsItem", "学習の記録(&T)...",
+                            QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T));
 }
 
 void TForm1::createMenus() {
@@ -125,7 +128,8 @@ void TForm1::createMenus() {
         title->addActions(items);
         return title;
     };
-    File1 = menu("File1", "ファイル (&F)", {Open1, K2, K3, N1, Exit1, DeckEditorItem, ReviewItem});
+    File1 = menu("File1", "ファイル (&F)",
+                 {Open1, K2, K3, N1, Exit1, DeckEditorItem, ReviewItem, StatisticsItem});
     K13 = menu("K13", "操 作 (&Q) ", {Modoru, K12, K8, K4, K5, N2, N3, N4});
     K9 = menu("K9", "フォント", {K10, K11, K1});
     K6 = menu("K6", "お知らせ", {K7});
@@ -302,6 +306,7 @@ void TForm1::connectHandlers() {
     connect(K7, &QAction::triggered, this, &TForm1::K7Click);
     connect(DeckEditorItem, &QAction::triggered, this, &TForm1::deckEditorRequested);
     connect(ReviewItem, &QAction::triggered, this, &TForm1::reviewRequested);
+    connect(StatisticsItem, &QAction::triggered, this, &TForm1::statisticsRequested);
     // The close kind of button closes the window it stands in, with no handler of its own.
     connect(BitBtn1, &QPushButton::clicked, this, &QWidget::close);
 

@@ -1,0 +1,192 @@
+// The statistics window over the shared deck, and how the drill's window leads to it.
+#include "ui/review/StatisticsWindow.h"
+
+#include "CurrentFolder.h"
+#include "FakeEditorDialogs.h"
+#include "ShiftJisText.h"
+#include "StartedProgram.h"
+#include "TemporaryFolder.h"
+#include "TestRegistry.h"
+#include "review/HistoryAppend.h"
+#include "review/HistoryLine.h"
+#include "ui/Program.h"
+#include "ui/review/DayBars.h"
+#include "ui/review/YearCalendar.h"
+
+#include <QLabel>
+#include <QMenu>
+#include <QToolTip>
+#include <QtTest>
+
+namespace {
+
+constexpr review::Seconds kNow = 1'780'000'000;
+constexpr review::Seconds kDay = 86'400;
+const std::string kComputer = "0123456789abcdef";
+
+struct Reviewed {
+    const char* question;
+    const char* answer;
+    review::Seconds ago;
+    review::Grade grade;
+};
+
+// The program with a deck of one unlearned and two learned cards loaded in its drill, the
+// reviews given in its history, its clock at kNow.
+struct ProgramWithReviews {
+    testing_support::TemporaryFolder folder;
+    testing_support::CurrentFolder current{folder.path()};
+    std::filesystem::path deckPath;
+    testing_support::FakeEditorDialogs editorDialogs;
+    std::unique_ptr<ui::Program> program;
+
+    explicit ProgramWithReviews(const std::vector<Reviewed>& reviews) {
+        testing_support::writeFile(folder / "user103.txt", "Title\r\n5103\r\nPrompt\r\n");
+        deckPath = testing_support::writeFile(folder / "cards.dat",
+                                              shiftJisLines({"三枚", "1", "12", "犬", "dog", "e1",
+                                                             "猫", "cat", "e2", "鳥", "bird", "e3"})
+                                                  .toStdString());
+        for (const Reviewed& reviewed : reviews)
+            add(reviewed);
+        ui::ProgramSeams seams;
+        seams.review.clock = [] { return kNow; };
+        seams.review.computer = kComputer;
+        seams.review.cacheFolder = folder / "cache";
+        seams.deckEditorDialogs = &editorDialogs;
+        program = std::make_unique<ui::Program>(applicationErrorBox(), std::move(seams));
+        program->showMainWindow();
+        program->form1().loadDeckFile(deckPath);
+    }
+
+    void add(const Reviewed& reviewed) {
+        review::Review line;
+        line.time = kNow - reviewed.ago;
+        line.card = review::identityOf(shiftJis(reviewed.question).toStdString(), reviewed.answer);
+        line.grade = reviewed.grade;
+        line.answerMilliseconds = 90'000;
+        line.id = review::randomReviewId();
+        review::appendHistoryLine(review::historyFileOf(deckPath, kComputer),
+                                  review::formatLine(line));
+    }
+
+    ui::StatisticsWindow& open() {
+        program->openStatistics();
+        return *program->statisticsWindow();
+    }
+};
+
+const std::vector<Reviewed> kTwoDays = {
+    {"猫", "cat", 3 * kDay, review::Grade::Good},
+    {"猫", "cat", 60, review::Grade::Again},
+    {"鳥", "bird", 30, review::Grade::Good},
+};
+
+template <typename Widget> Widget& child(QWidget& window, const char* name) {
+    return *window.findChild<Widget*>(QString::fromLatin1(name));
+}
+
+// What hovering the point says, as the tooltip shows it.
+QString hovered(QWidget& widget, QPoint point) {
+    QHelpEvent help(QEvent::ToolTip, point, widget.mapToGlobal(point));
+    QApplication::sendEvent(&widget, &help);
+    const QString tip = QToolTip::text();
+    QToolTip::hideText();
+    return tip;
+}
+
+} // namespace
+
+class StatisticsWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void menuItemComesAfterTheReview();
+    void hoveringNamesTheDayAndItsFigures();
+    void anEmptyHistoryIsASentence();
+    void followsTheSharedDeck();
+};
+
+void StatisticsWindowTest::menuItemComesAfterTheReview() {
+    ProgramWithReviews started({});
+    auto* fileMenu = started.program->form1().findChild<QMenu*>("File1");
+    const QList<QAction*> items = fileMenu->actions();
+    QCOMPARE(items.back()->objectName(), QStringLiteral("StatisticsItem"));
+    QCOMPARE(items.back()->text(), QString::fromUtf8("学習の記録(&T)..."));
+    QCOMPARE(items.back()->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T));
+    QCOMPARE(items[items.size() - 2]->objectName(), QStringLiteral("ReviewItem"));
+
+    items.back()->trigger();
+    QVERIFY(started.program->statisticsWindow() != nullptr);
+    QVERIFY(started.program->statisticsWindow()->isVisible());
+    QCOMPARE(started.program->statisticsWindow()->windowTitle(), QString::fromUtf8("学習の記録"));
+}
+
+void StatisticsWindowTest::hoveringNamesTheDayAndItsFigures() {
+    ProgramWithReviews started(kTwoDays);
+    ui::StatisticsWindow& window = started.open();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(!child<QLabel>(window, "emptyLabel").isVisible());
+
+    auto& calendar = child<ui::YearCalendar>(window, "yearCalendar");
+    QVERIFY(calendar.isVisible());
+    const QString today = hovered(calendar, calendar.squareRect(364).center());
+    QVERIFY2(today.endsWith(QString::fromUtf8("）: 復習 2 回")), qPrintable(today));
+    QCOMPARE(hovered(calendar, calendar.squareRect(361).center()),
+             QString::fromStdString(window.view().calendar[361].tip));
+    QVERIFY(window.view().calendar[361].tip.ends_with("復習 1 回"));
+
+    auto& grades = child<ui::DayBars>(window, "gradeBars");
+    const QString bar = hovered(grades, grades.barColumn(29).center());
+    QVERIFY2(bar.contains(QString::fromUtf8("復習 2 回（もう一度 1、難しい 0、正解 1、簡単 0）")),
+             qPrintable(bar));
+    auto& due = child<ui::DayBars>(window, "dueBars");
+    QVERIFY(hovered(due, due.barColumn(0).center()).contains(QString::fromUtf8("枚")));
+
+    const QString counts = child<QLabel>(window, "countsLabel").text();
+    QVERIFY2(counts.contains(QString::fromUtf8("今日の学習時間: 3 分 0 秒")), qPrintable(counts));
+    QVERIFY(
+        child<QLabel>(window, "runsLabel").text().contains(QString::fromUtf8("現在の連続: 1 日")));
+    for (QWidget* widget : {static_cast<QWidget*>(&calendar), static_cast<QWidget*>(&grades),
+                            static_cast<QWidget*>(&due)})
+        QVERIFY(widget->accessibleName().contains(QString::fromUtf8("過去")) ||
+                widget->accessibleName().contains(QString::fromUtf8("今後")));
+}
+
+void StatisticsWindowTest::anEmptyHistoryIsASentence() {
+    ProgramWithReviews started({});
+    ui::StatisticsWindow& window = started.open();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(child<QLabel>(window, "emptyLabel").isVisible());
+    QVERIFY(child<QLabel>(window, "emptyLabel")
+                .text()
+                .contains(QString::fromUtf8("まだ復習の記録がありません")));
+    QVERIFY(!child<ui::YearCalendar>(window, "yearCalendar").isVisible());
+    QVERIFY(!child<ui::DayBars>(window, "gradeBars").isVisible());
+    QVERIFY(
+        child<QLabel>(window, "countsLabel").text().contains(QString::fromUtf8("覚えた: 2 枚")));
+}
+
+void StatisticsWindowTest::followsTheSharedDeck() {
+    ProgramWithReviews started({});
+    ui::StatisticsWindow& window = started.open();
+    QVERIFY(child<QLabel>(window, "emptyLabel").isVisibleTo(&window));
+    started.add({"鳥", "bird", 10, review::Grade::Easy});
+    // The drill memorised a card, say: the deck changed under the window.
+    started.program->form1().drill().sharedDeck()->edited(&started);
+    QVERIFY(!child<QLabel>(window, "emptyLabel").isVisibleTo(&window));
+    QCOMPARE(window.view().calendar.back().reviews, 1u);
+    QVERIFY(child<QLabel>(window, "countsLabel").text().contains(QString::fromUtf8("（1 回）")));
+
+    // A grade in the review window leaves the deck alone: coming back to the front shows it.
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    ui::TForm1& form = started.program->form1();
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    started.add({"猫", "cat", 5, review::Grade::Hard});
+    QCOMPARE(window.view().calendar.back().reviews, 1u);
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QCOMPARE(window.view().calendar.back().reviews, 2u);
+}
+
+REGISTER_UI_TEST(StatisticsWindowTest);
+#include "StatisticsWindowTest.moc"

@@ -1,0 +1,196 @@
+#include "StatisticsWindow.h"
+
+#include "ChartColours.h"
+#include "DayBars.h"
+#include "YearCalendar.h"
+#include "review/ReviewSettings.h"
+#include "review/ScheduleCache.h"
+#include "review/Statistics.h"
+#include "review/StatisticsPresenter.h"
+#include "ui/common/CommandBoundary.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QStatusBar>
+#include <QVBoxLayout>
+#include <ctime>
+#include <utility>
+
+namespace ui {
+
+namespace {
+
+StatisticsWindowSeams withDefaults(StatisticsWindowSeams seams) {
+    if (!seams.clock)
+        seams.clock = [] { return static_cast<review::Seconds>(std::time(nullptr)); };
+    if (seams.cacheFolder.empty())
+        seams.cacheFolder = review::defaultCacheFolder();
+    return seams;
+}
+
+QLabel* textLabel(const char* name, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(QString::fromUtf8(name));
+    label->setWordWrap(true);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+QLabel* heading(const char* text, QWidget* parent) {
+    auto* label = new QLabel(QString::fromUtf8(text), parent);
+    QFont bold = label->font();
+    bold.setBold(true);
+    label->setFont(bold);
+    return label;
+}
+
+// A swatch of the grade's colour before its name.
+QWidget* legendOf(QWidget* parent) {
+    auto* legend = new QWidget(parent);
+    legend->setObjectName(QStringLiteral("gradeLegend"));
+    legend->setAccessibleName(QString::fromUtf8("成績の色"));
+    auto* layout = new QHBoxLayout(legend);
+    layout->setContentsMargins(0, 0, 0, 0);
+    for (std::size_t grade = 0; grade < review::kGradeNames.size(); ++grade) {
+        auto* label = new QLabel(legend);
+        label->setTextFormat(Qt::RichText);
+        label->setText(
+            QStringLiteral("<span style=\"color:%1\">■</span> %2")
+                .arg(gradeColour(grade).name(), QString::fromUtf8(review::kGradeNames[grade])));
+        label->setAccessibleName(QString::fromUtf8(review::kGradeNames[grade]));
+        layout->addWidget(label);
+    }
+    layout->addStretch(1);
+    return legend;
+}
+
+} // namespace
+
+StatisticsWindow::StatisticsWindow(ErrorBox& errorBox, std::shared_ptr<core::SharedDeck> deck,
+                                   StatisticsWindowSeams seams)
+    : errorBox_(errorBox)
+    , deck_(std::move(deck))
+    , seams_(withDefaults(std::move(seams))) {
+    setObjectName(QStringLiteral("StatisticsWindow"));
+    setWindowTitle(QString::fromUtf8("学習の記録"));
+    createWidgets();
+    deckSubscription_ =
+        deck_->subscribe([this](core::SharedDeck::Change change, core::SharedDeck::Writer) {
+            if (change != core::SharedDeck::Change::ModifiedChanged)
+                refresh();
+        });
+    refresh();
+}
+
+StatisticsWindow::~StatisticsWindow() = default;
+
+void StatisticsWindow::createWidgets() {
+    auto* client = new QWidget;
+    auto* layout = new QVBoxLayout(client);
+    emptyLabel_ = textLabel("emptyLabel", client);
+    emptyLabel_->setAlignment(Qt::AlignCenter);
+    emptyLabel_->setMargin(40);
+
+    charts_ = new QWidget(client);
+    charts_->setObjectName(QStringLiteral("charts"));
+    auto* chartLayout = new QVBoxLayout(charts_);
+    chartLayout->setContentsMargins(0, 0, 0, 0);
+    calendar_ = new YearCalendar(charts_);
+    runsLabel_ = textLabel("runsLabel", charts_);
+    gradeBars_ =
+        new DayBars("gradeBars", "過去 30 日の復習（成績別）",
+                    {gradeColour(0), gradeColour(1), gradeColour(2), gradeColour(3)}, charts_);
+    legend_ = legendOf(charts_);
+    dueBars_ = new DayBars("dueBars", "今後 30 日に復習の時期が来るカード", {dueColour()}, charts_);
+    retentionLabel_ = textLabel("retentionLabel", charts_);
+    chartLayout->addWidget(heading("過去 1 年", charts_));
+    chartLayout->addWidget(calendar_);
+    chartLayout->addWidget(runsLabel_);
+    chartLayout->addSpacing(8);
+    chartLayout->addWidget(heading("過去 30 日の復習", charts_));
+    chartLayout->addWidget(gradeBars_);
+    chartLayout->addWidget(legend_);
+    chartLayout->addSpacing(8);
+    chartLayout->addWidget(heading("今後 30 日の期日", charts_));
+    chartLayout->addWidget(dueBars_);
+    chartLayout->addSpacing(8);
+    chartLayout->addWidget(heading("定着率", charts_));
+    chartLayout->addWidget(retentionLabel_);
+
+    countsLabel_ = textLabel("countsLabel", client);
+    layout->addWidget(emptyLabel_);
+    layout->addWidget(charts_);
+    layout->addSpacing(8);
+    layout->addWidget(heading("カード", client));
+    layout->addWidget(countsLabel_);
+    layout->addStretch(1);
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(client);
+    setCentralWidget(scroll);
+    statusBar()->setObjectName(QStringLiteral("statusBar"));
+    resize(calendar_->sizeHint().width() + 80, 640);
+}
+
+void StatisticsWindow::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    // Reviews graded in the review window leave the deck as it was: coming back to the front
+    // shows them. Not the first time, just after the window read the history to open.
+    if (event->type() != QEvent::ActivationChange)
+        return;
+    if (!isActiveWindow())
+        readWhenActive_ = true;
+    else if (std::exchange(readWhenActive_, false))
+        refresh();
+}
+
+review::StatisticsView StatisticsWindow::presented() const {
+    if (deck_->path().empty())
+        return review::presentUnsavedDeck();
+    std::vector<std::string> problems;
+    const review::Statistics statistics =
+        review::readStatistics(deck_->lines(), deck_->path(), seams_.clock(), seams_.cacheFolder,
+                               review::loadReviewSettings().desiredRetention, problems);
+    return review::presentStatistics(statistics, problems);
+}
+
+void StatisticsWindow::refresh() {
+    review::StatisticsView view;
+    runCommandThenShow(
+        errorBox_, [&] { view = presented(); }, [&] { render(view); });
+}
+
+void StatisticsWindow::render(const review::StatisticsView& view) {
+    const bool first = !rendered_;
+    rendered_ = true;
+    emptyLabel_->setVisible(!view.emptyMessage.empty());
+    charts_->setVisible(view.emptyMessage.empty());
+    if (first || view.emptyMessage != shown_.emptyMessage)
+        emptyLabel_->setText(QString::fromStdString(view.emptyMessage));
+    if (first || view.calendar != shown_.calendar || view.months != shown_.months ||
+        view.firstWeekday != shown_.firstWeekday)
+        calendar_->setDays(view.calendar, view.firstWeekday, view.months);
+    if (first || view.runs != shown_.runs)
+        runsLabel_->setText(QString::fromStdString(view.runs));
+    if (first || view.gradeBars != shown_.gradeBars)
+        gradeBars_->setBars(view.gradeBars);
+    if (first || view.dueBars != shown_.dueBars)
+        dueBars_->setBars(view.dueBars);
+    if (first || view.retention != shown_.retention)
+        retentionLabel_->setText(QString::fromStdString(view.retention));
+    if (first || view.counts != shown_.counts)
+        countsLabel_->setText(QString::fromStdString(view.counts));
+    if (first || view.problems != shown_.problems) {
+        if (view.problems.empty())
+            statusBar()->clearMessage();
+        else
+            statusBar()->showMessage(QString::fromStdString(view.problems));
+    }
+    shown_ = view;
+}
+
+} // namespace ui

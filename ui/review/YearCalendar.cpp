@@ -1,0 +1,100 @@
+#include "YearCalendar.h"
+
+#include "ChartColours.h"
+
+#include <QHelpEvent>
+#include <QPainter>
+#include <QToolTip>
+
+namespace ui {
+
+namespace {
+
+constexpr int kSquare = 11;
+constexpr int kGap = 2;
+constexpr int kStep = kSquare + kGap;
+constexpr int kWeekdays = 7;
+// 365 days starting on a Saturday reach into a 53rd week.
+constexpr int kWeeks = 53;
+
+} // namespace
+
+YearCalendar::YearCalendar(QWidget* parent)
+    : QWidget(parent) {
+    setObjectName(QStringLiteral("yearCalendar"));
+    setAccessibleName(QString::fromUtf8("過去 1 年の学習カレンダー"));
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+void YearCalendar::setDays(std::vector<review::CalendarSquare> squares, int firstWeekday,
+                           std::vector<review::MonthMark> months) {
+    squares_ = std::move(squares);
+    firstWeekday_ = firstWeekday;
+    months_ = std::move(months);
+    updateGeometry();
+    update();
+}
+
+int YearCalendar::weekdayLabelWidth() const {
+    return fontMetrics().horizontalAdvance(QString::fromUtf8("月")) + 4;
+}
+
+int YearCalendar::monthLabelHeight() const {
+    return fontMetrics().height() + 2;
+}
+
+QRect YearCalendar::squareRect(std::size_t square) const {
+    const int place = static_cast<int>(square) + firstWeekday_;
+    return {weekdayLabelWidth() + place / kWeekdays * kStep,
+            monthLabelHeight() + place % kWeekdays * kStep, kSquare, kSquare};
+}
+
+QString YearCalendar::toolTipAt(QPoint point) const {
+    for (std::size_t i = 0; i < squares_.size(); ++i) {
+        if (squareRect(i).adjusted(0, 0, kGap, kGap).contains(point))
+            return QString::fromStdString(squares_[i].tip);
+    }
+    return {};
+}
+
+// Room for a year whatever its first weekday, so the window keeps its width as the days move.
+QSize YearCalendar::sizeHint() const {
+    return {weekdayLabelWidth() + kWeeks * kStep, monthLabelHeight() + kWeekdays * kStep};
+}
+
+bool YearCalendar::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const QString tip = toolTipAt(help->pos());
+        if (tip.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), tip, this);
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void YearCalendar::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::WindowText));
+    // Monday, Wednesday and Friday named, as a wall calendar's rows would be.
+    const char* weekdays[kWeekdays] = {"", "月", "", "水", "", "金", ""};
+    for (int row = 0; row < kWeekdays; ++row) {
+        painter.drawText(
+            QRect(0, monthLabelHeight() + row * kStep - 2, weekdayLabelWidth(), kSquare + 4),
+            Qt::AlignLeft | Qt::AlignVCenter, QString::fromUtf8(weekdays[row]));
+    }
+    for (const review::MonthMark& month : months_) {
+        const QRect square = squareRect(month.square);
+        painter.drawText(QPoint(square.left(), fontMetrics().ascent()),
+                         QString::fromStdString(month.name));
+    }
+    painter.setPen(Qt::NoPen);
+    for (std::size_t i = 0; i < squares_.size(); ++i) {
+        painter.setBrush(calendarShade(squares_[i].shade));
+        painter.drawRect(squareRect(i));
+    }
+}
+
+} // namespace ui
