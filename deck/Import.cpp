@@ -124,9 +124,9 @@ ImportPreview ImportPreview::parseText(core::FileBytes source, ImportOptions opt
     const core::TextEncoding encoding = characters.encoding;
     // Whether Shift-JIS holds every character of a large UTF-8 source is asked on another core
     // while this one finds the fields: the look-up is one table probe a character that no vector
-    // form made cheaper, and beside the scan it costs no waiting (a mostly-Japanese table of
-    // 141 MB: 132 ms to N ms from the file read to the deck). The task keeps its own share of
-    // the bytes, so an import that fails early cannot take them from under it.
+    // form made cheaper, and beside the scan it costs no waiting (the preview of a
+    // mostly-Japanese table of 141 MB: 156 ms to 115 ms). The task keeps its own share of the
+    // bytes, so an import that fails early cannot take them from under it.
     std::future<std::string_view> sourceNotInShiftJis;
     if (lookAside && encoding == core::TextEncoding::Utf8) {
         const auto lookUp = [bytes = source.data, text, markedUtf8] {
