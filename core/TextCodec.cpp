@@ -5,8 +5,10 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <iconv.h>
 #include <stdexcept>
+#include <vector>
 
 namespace core {
 namespace {
@@ -221,6 +223,41 @@ Encoded encodeCp932(std::string_view utf8) {
     return {{}, firstUnencodable(utf8, encoder)};
 }
 
+} // namespace
+
+void forEachShiftJisCode(const std::function<void(std::uint32_t, std::string_view)>& visit) {
+    // Each code on a line of its own, so that one that does not decode cannot take its neighbour
+    // with it, and all decoded in one call.
+    std::string codes;
+    std::vector<std::uint32_t> order;
+    const auto add = [&](std::uint32_t code) {
+        if (code > 0xFF)
+            codes += static_cast<char>(code >> 8);
+        codes += static_cast<char>(code & 0xFF);
+        codes += '\n';
+        order.push_back(code);
+    };
+    for (std::uint32_t single = 0x80; single <= 0xFF; ++single)
+        add(single);
+    for (std::uint32_t lead = 0x81; lead <= 0xFC; ++lead) {
+        if (!isShiftJisLeadByte(static_cast<unsigned char>(lead)))
+            continue;
+        for (std::uint32_t trail = 0x40; trail <= 0xFC; ++trail) {
+            if (isShiftJisTrailByte(static_cast<unsigned char>(trail)))
+                add(lead << 8 | trail);
+        }
+    }
+    const std::string decoded = cp932Decoder().decode(codes);
+    std::size_t start = 0;
+    for (const std::uint32_t code : order) {
+        const std::size_t end = decoded.find('\n', start);
+        visit(code, std::string_view(decoded).substr(start, end - start));
+        start = end + 1;
+    }
+}
+
+namespace {
+
 // Every character code page 932 writes, with the code encodeCp932 gives it: what the encoder
 // writes for a character is one fixed code, so a table made once from the encoder itself gives
 // the same bytes without two iconv calls and a comparison a line (a mostly-Japanese table of
@@ -228,29 +265,9 @@ Encoded encodeCp932(std::string_view utf8) {
 class Cp932Table {
 public:
     Cp932Table() {
-        std::string codes;
-        for (unsigned single = 0xA1; single <= 0xDF; ++single) {
-            codes += static_cast<char>(single);
-            codes += '\n';
-        }
-        for (unsigned lead = 0x81; lead <= 0xFC; ++lead) {
-            if (!isShiftJisLeadByte(static_cast<unsigned char>(lead)))
-                continue;
-            for (unsigned trail = 0x40; trail <= 0xFC; ++trail) {
-                if (trail == 0x7F)
-                    continue;
-                codes += static_cast<char>(lead);
-                codes += static_cast<char>(trail);
-                codes += '\n';
-            }
-        }
-        const std::string decoded = cp932Decoder().decode(codes);
         Cp932Encoder encoder;
-        for (std::size_t start = 0; start < decoded.size();) {
-            const std::size_t end = decoded.find('\n', start);
-            take(std::string_view(decoded).substr(start, end - start), encoder);
-            start = end + 1;
-        }
+        forEachShiftJisCode(
+            [&](std::uint32_t, std::string_view character) { take(character, encoder); });
         for (const TwoMappings& mappings : kTwoMappings)
             take(mappings.jis, encoder);
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -31,6 +33,10 @@ struct Encoded {
 // exception are the seven codes with two Unicode mappings (0x8160 is both U+301C WAVE DASH and
 // U+FF5E FULLWIDTH TILDE), where either mapping is written as the code.
 Encoded encodeFromUtf8(std::string_view utf8, TextEncoding encoding);
+
+// Every code of code page 932 that may stand for a character (each byte from 0x80, each lead
+// byte with each trail byte), with what it decodes to: UTF-8, U+FFFD where it decodes to nothing.
+void forEachShiftJisCode(const std::function<void(std::uint32_t, std::string_view)>& visit);
 
 // Whether encodeFromUtf8 writes the character in Shift-JIS (ASCII included).
 bool hasShiftJisCode(char32_t character);

@@ -50,40 +50,14 @@ bool isLead(unsigned byte) {
     return core::isShiftJisLeadByte(static_cast<unsigned char>(byte));
 }
 
-// Every code of the page, each on a line of its own so that one that does not decode cannot
-// take its neighbour with it, decoded in one call.
 CodePage readCodePage() {
     CodePage page;
-    std::string codes;
-    std::vector<std::uint32_t> order;
-    for (unsigned single = 0x80; single <= 0xFF; ++single) {
-        codes += static_cast<char>(single);
-        codes += '\n';
-        order.push_back(single);
-    }
-    for (unsigned lead = 0x81; lead <= 0xFC; ++lead) {
-        if (!isLead(lead))
-            continue;
-        for (unsigned trail = 0x40; trail <= 0xFC; ++trail) {
-            if (trail == 0x7F)
-                continue;
-            codes += static_cast<char>(lead);
-            codes += static_cast<char>(trail);
-            codes += '\n';
-            order.push_back(lead << 8 | trail);
-        }
-    }
-    const std::string decoded = core::decodeToUtf8(codes, core::TextEncoding::ShiftJis);
-    std::size_t start = 0;
-    for (const std::uint32_t code : order) {
-        const std::size_t end = decoded.find('\n', start);
-        const std::string_view character(decoded.data() + start, end - start);
-        start = end + 1;
+    core::forEachShiftJisCode([&](std::uint32_t code, std::string_view character) {
         if (character.empty() || character.size() > 3 || character == core::kReplacementCharacter ||
             (static_cast<unsigned char>(character[0]) & 0xC0) == 0x80)
-            continue;
+            return;
         set(page.decodes, code);
-    }
+    });
     const std::array<unsigned, 4> highs = {0x8, 0x9, 0xE, 0xF};
     for (std::size_t group = 0; group < highs.size(); ++group) {
         for (unsigned low = 0; low < 16; ++low) {
