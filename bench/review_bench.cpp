@@ -304,10 +304,7 @@ int main(int argc, char** argv) {
     std::printf("%zu bytes of history in %s\n", scratch().historySize(),
                 scratch().historyFile().c_str());
     const auto timed = [](const char* name, void (*function)(benchmark::State&)) {
-        return bench::fastestOf(benchmark::RegisterBenchmark(name, function)
-                                    ->Unit(benchmark::kMillisecond)
-                                    ->UseRealTime(),
-                                kRepetitions);
+        return bench::fastestWallClockRun(name, function, kRepetitions);
     };
     timed("drillLoad", drillLoad);
     timed("openReview", openReview)->Iterations(1);

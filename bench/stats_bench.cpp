@@ -205,10 +205,7 @@ int main(int argc, char** argv) {
                 kCards * kRounds);
     scratch();
     const auto timed = [](const char* name, void (*function)(benchmark::State&)) {
-        return bench::fastestOf(benchmark::RegisterBenchmark(name, function)
-                                    ->Unit(benchmark::kMillisecond)
-                                    ->UseRealTime(),
-                                kRepetitions);
+        return bench::fastestWallClockRun(name, function, kRepetitions);
     };
     timed("drillLoad", drillLoad);
     timed("readCacheBytes", readCacheBytes);
