@@ -53,6 +53,13 @@ benchmark::internal::Benchmark* fastestOf(benchmark::internal::Benchmark* benchm
         ->ReportAggregatesOnly(true);
 }
 
+benchmark::internal::Benchmark*
+fastestWallClockRun(const char* name, void (*function)(benchmark::State&), int repetitions) {
+    return fastestOf(
+        benchmark::RegisterBenchmark(name, function)->Unit(benchmark::kMillisecond)->UseRealTime(),
+        repetitions);
+}
+
 void runAndSummarise(const std::function<void(const FastestRuns&)>& summarise) {
     FastestRuns figures;
     benchmark::RunSpecifiedBenchmarks(&figures);

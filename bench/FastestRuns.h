@@ -46,6 +46,11 @@ private:
 benchmark::internal::Benchmark* fastestOf(benchmark::internal::Benchmark* benchmark,
                                           int repetitions);
 
+// Registers a benchmark timed in milliseconds by the wall clock, its processor time beside it, and
+// repeated as fastestOf does.
+benchmark::internal::Benchmark*
+fastestWallClockRun(const char* name, void (*function)(benchmark::State&), int repetitions);
+
 // Runs every registered benchmark, then prints the summary from their fastest runs. A run
 // narrowed with --benchmark_filter lacks figures the summary compares, and says so instead.
 void runAndSummarise(const std::function<void(const FastestRuns&)>& summarise);

@@ -457,10 +457,7 @@ int main(int argc, char** argv) {
     std::printf("%zu bytes in %s\n", scratch().deckSize(), scratch().deck().c_str());
 
     const auto timed = [](const char* name, void (*function)(benchmark::State&)) {
-        return bench::fastestOf(benchmark::RegisterBenchmark(name, function)
-                                    ->Unit(benchmark::kMillisecond)
-                                    ->UseRealTime(),
-                                kRepetitions);
+        return bench::fastestWallClockRun(name, function, kRepetitions);
     };
     timed("drillLoad", drillLoad);
     timed("editorOpen", editorOpen);

@@ -135,15 +135,9 @@ int main(int argc, char** argv) {
         std::printf("%9ju bytes  %s\n",
                     static_cast<std::uintmax_t>(std::filesystem::file_size(path)),
                     path.filename().c_str());
-    const auto timed = [](const char* name, void (*function)(benchmark::State&)) {
-        bench::fastestOf(benchmark::RegisterBenchmark(name, function)
-                             ->Unit(benchmark::kMillisecond)
-                             ->UseRealTime(),
-                         kRepetitions);
-    };
-    timed("selectFlds", selectFlds);
-    timed("importCurrent", importCurrent);
-    timed("importLegacy", importLegacy);
+    bench::fastestWallClockRun("selectFlds", selectFlds, kRepetitions);
+    bench::fastestWallClockRun("importCurrent", importCurrent, kRepetitions);
+    bench::fastestWallClockRun("importLegacy", importLegacy, kRepetitions);
     bench::runAndSummarise(printSummary);
     return 0;
 }

@@ -6,7 +6,7 @@
 #include "DrillLoad.h"
 #include "FastestRuns.h"
 #include "HeapInUse.h"
-#include "SyntheticDeck.h"
+#include "SyntheticHistory.h"
 #include "core/FileDescriptor.h"
 #include "core/LineList.h"
 #include "core/SafeFile.h"
@@ -33,82 +33,17 @@ constexpr int kRounds = 10;
 constexpr int kRepetitions = 3;
 constexpr review::Seconds kFirstRound = 1'735'700'000; // the first days of 2025
 constexpr review::Seconds kRoundSpacing = 20 * 86400;
+// A million reviews over some 14 hours, across the 4 a.m. boundary.
+constexpr review::Seconds kRoundLength = kCards / 20;
 
-const char* const kGrades[] = {"good", "good", "good", "hard", "good", "easy", "good", "again"};
-
-std::string twoDigits(long value) {
-    return {static_cast<char>('0' + value / 10), static_cast<char>('0' + value % 10)};
-}
-
-// The time as the history writes it, in UTC, without a time-zone lookup for each of ten million.
-std::string isoUtc(review::Seconds time) {
-    int year = 0, month = 0, day = 0;
-    review::dateOfDayNumber(static_cast<std::int32_t>(time / 86400), year, month, day);
-    const long second = time % 86400;
-    return std::to_string(year) + '-' + twoDigits(month) + '-' + twoDigits(day) + 'T' +
-           twoDigits(second / 3600) + ':' + twoDigits(second / 60 % 60) + ':' +
-           twoDigits(second % 60) + "+00:00";
-}
-
-class Scratch {
-public:
-    Scratch() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "pelnaro-review-XXXXXX");
-        if (::mkdtemp(pattern.data()) == nullptr)
-            throw std::runtime_error("no temporary folder");
-        folder_ = pattern;
-        std::string deck = bench::syntheticDeck(kCards);
-        const std::string count = "\r\n" + std::to_string(kCards) + "\r\n";
-        deck.replace(deck.find(count), count.size(), "\r\n0\r\n"); // every card learned
-        write(this->deck(), deck);
-        writeHistory();
-    }
-    ~Scratch() { std::filesystem::remove_all(folder_); }
-
-    std::filesystem::path deck() const { return folder_ / "deck.dat"; }
-    std::filesystem::path historyFolder() const { return review::historyFolderOf(deck()); }
-    std::filesystem::path historyFile() const { return historyFolder() / "reviews-bench.tsv"; }
-    std::filesystem::path appendFile() const { return folder_ / "append" / "reviews-a.tsv"; }
-    std::filesystem::path cacheFolder() const { return folder_ / "cache"; }
-    std::size_t historySize() const { return historySize_; }
-
-private:
-    static void write(const std::filesystem::path& path, const std::string& bytes) {
-        core::replaceFileContents(path, bytes.data(), bytes.size(), core::FlushToDisk::No);
-    }
-
-    void writeHistory() {
-        core::LineList lines;
-        lines.load(deck());
-        std::vector<std::string> identities;
-        for (int card = 0; card < kCards; ++card)
-            identities.push_back(review::toHex(
-                review::identityOf(lines.peek(3 + 3 * card), lines.peek(4 + 3 * card))));
-        std::filesystem::create_directories(historyFolder());
-        std::string history(review::kHistoryHeader);
-        history += '\n';
-        std::uint64_t id = 0x9E3779B97F4A7C15ULL;
-        for (int round = 0; round < kRounds; ++round) {
-            for (int card = 0; card < kCards; ++card) {
-                // A million reviews over some 14 hours, across the 4 a.m. boundary.
-                const review::Seconds time = kFirstRound + round * kRoundSpacing + card / 20;
-                id = id * 6364136223846793005ULL + 1442695040888963407ULL;
-                history += isoUtc(time) + '\t' + identities[card] + '\t' +
-                           kGrades[(card + round) % 8] + '\t' + std::to_string(1000 + card % 5000) +
-                           '\t' + review::toHex({id, id}).substr(0, 16) + '\n';
-            }
-        }
-        historySize_ = history.size();
-        write(historyFile(), history);
-    }
-
-    std::filesystem::path folder_;
-    std::size_t historySize_ = 0;
-};
-
-Scratch& scratch() {
-    static Scratch instance;
+bench::SyntheticHistory& scratch() {
+    static bench::SyntheticHistory instance("pelnaro-review", kCards,
+                                            {kRounds, kFirstRound, kRoundSpacing, kRoundLength});
     return instance;
+}
+
+std::filesystem::path appendFile() {
+    return scratch().folder() / "append" / "reviews-a.tsv";
 }
 
 void drillLoad(benchmark::State& state) {
@@ -217,7 +152,7 @@ void gradeAppended(benchmark::State& state) {
     std::int32_t card = 0;
     for (auto _ : state) {
         review::Review review = aGrade();
-        review::appendHistoryLine(scratch().appendFile(), review::formatLine(review));
+        review::appendHistoryLine(appendFile(), review::formatLine(review));
         schedule.record(card, review.time, review.grade);
         card = (card + 99'991) % kCards;
     }
@@ -226,8 +161,8 @@ void gradeAppended(benchmark::State& state) {
 // Baseline for a grade: the same bytes written to an open file and flushed.
 void writeAndFlush(benchmark::State& state) {
     const std::string line = review::formatLine(aGrade()) + '\n';
-    std::filesystem::create_directories(scratch().appendFile().parent_path());
-    const core::FileDescriptor file(::open((scratch().appendFile().string() + ".plain").c_str(),
+    std::filesystem::create_directories(appendFile().parent_path());
+    const core::FileDescriptor file(::open((appendFile().string() + ".plain").c_str(),
                                            O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644));
     for (auto _ : state) {
         if (::write(file.get(), line.data(), line.size()) < 0 || ::fdatasync(file.get()) != 0)
@@ -304,10 +239,7 @@ int main(int argc, char** argv) {
     std::printf("%zu bytes of history in %s\n", scratch().historySize(),
                 scratch().historyFile().c_str());
     const auto timed = [](const char* name, void (*function)(benchmark::State&)) {
-        return bench::fastestOf(benchmark::RegisterBenchmark(name, function)
-                                    ->Unit(benchmark::kMillisecond)
-                                    ->UseRealTime(),
-                                kRepetitions);
+        return bench::fastestWallClockRun(name, function, kRepetitions);
     };
     timed("drillLoad", drillLoad);
     timed("openReview", openReview)->Iterations(1);

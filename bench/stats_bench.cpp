@@ -7,11 +7,10 @@
 // counting the days from the whole history would. The ratios are printed at the end.
 #include "DrillLoad.h"
 #include "FastestRuns.h"
-#include "SyntheticDeck.h"
+#include "SyntheticHistory.h"
 #include "core/LineList.h"
 #include "core/SafeFile.h"
 #include "review/History.h"
-#include "review/HistoryLine.h"
 #include "review/IdentityReplay.h"
 #include "review/ScheduleCache.h"
 #include "review/Statistics.h"
@@ -19,10 +18,9 @@
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -35,75 +33,9 @@ constexpr review::Seconds kRoundSpacing = 36 * kDay;
 constexpr review::Seconds kRoundLength = 30 * kDay;
 constexpr review::Seconds kNow = kFirstRound + (kRounds - 1) * kRoundSpacing + kRoundLength + kDay;
 
-const char* const kGrades[] = {"good", "good", "good", "hard", "good", "easy", "good", "again"};
-
-std::string twoDigits(long value) {
-    return {static_cast<char>('0' + value / 10), static_cast<char>('0' + value % 10)};
-}
-
-// The time as the history writes it, in UTC, without a time-zone lookup for each of ten million.
-std::string isoUtc(review::Seconds time) {
-    int year = 0, month = 0, day = 0;
-    review::dateOfDayNumber(static_cast<std::int32_t>(time / kDay), year, month, day);
-    const long second = time % kDay;
-    return std::to_string(year) + '-' + twoDigits(month) + '-' + twoDigits(day) + 'T' +
-           twoDigits(second / 3600) + ':' + twoDigits(second / 60 % 60) + ':' +
-           twoDigits(second % 60) + "+00:00";
-}
-
-class Scratch {
-public:
-    Scratch() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "pelnaro-stats-XXXXXX");
-        if (::mkdtemp(pattern.data()) == nullptr)
-            throw std::runtime_error("no temporary folder");
-        folder_ = pattern;
-        std::string deck = bench::syntheticDeck(kCards);
-        const std::string count = "\r\n" + std::to_string(kCards) + "\r\n";
-        deck.replace(deck.find(count), count.size(), "\r\n0\r\n"); // every card learned
-        write(this->deck(), deck);
-        writeHistory();
-    }
-    ~Scratch() { std::filesystem::remove_all(folder_); }
-
-    std::filesystem::path deck() const { return folder_ / "deck.dat"; }
-    std::filesystem::path cacheFolder() const { return folder_ / "cache"; }
-
-private:
-    static void write(const std::filesystem::path& path, const std::string& bytes) {
-        core::replaceFileContents(path, bytes.data(), bytes.size(), core::FlushToDisk::No);
-    }
-
-    void writeHistory() {
-        core::LineList lines;
-        lines.load(deck());
-        std::vector<std::string> identities;
-        for (int card = 0; card < kCards; ++card)
-            identities.push_back(review::toHex(
-                review::identityOf(lines.peek(3 + 3 * card), lines.peek(4 + 3 * card))));
-        const std::filesystem::path folder = review::historyFolderOf(deck());
-        std::filesystem::create_directories(folder);
-        std::string history(review::kHistoryHeader);
-        history += '\n';
-        std::uint64_t id = 0x9E3779B97F4A7C15ULL;
-        for (int round = 0; round < kRounds; ++round) {
-            for (int card = 0; card < kCards; ++card) {
-                const review::Seconds time =
-                    kFirstRound + round * kRoundSpacing + card * kRoundLength / kCards;
-                id = id * 6364136223846793005ULL + 1442695040888963407ULL;
-                history += isoUtc(time) + '\t' + identities[card] + '\t' +
-                           kGrades[(card + round) % 8] + '\t' + std::to_string(1000 + card % 5000) +
-                           '\t' + review::toHex({id, id}).substr(0, 16) + '\n';
-            }
-        }
-        write(folder / "reviews-bench.tsv", history);
-    }
-
-    std::filesystem::path folder_;
-};
-
-Scratch& scratch() {
-    static Scratch instance;
+bench::SyntheticHistory& scratch() {
+    static bench::SyntheticHistory instance("pelnaro-stats", kCards,
+                                            {kRounds, kFirstRound, kRoundSpacing, kRoundLength});
     return instance;
 }
 
@@ -163,7 +95,7 @@ void computeFigures(benchmark::State& state) {
 
 // Without the kept replay the reviews would be read and replayed again to count the days.
 void figuresFromTheWholeHistory(benchmark::State& state) {
-    const std::filesystem::path folder = review::historyFolderOf(scratch().deck());
+    const std::filesystem::path folder = scratch().historyFolder();
     for (auto _ : state) {
         const review::ReplayedHistory replayed =
             review::replayByIdentity(review::readHistory(folder), review::Fsrs());
@@ -205,10 +137,7 @@ int main(int argc, char** argv) {
                 kCards * kRounds);
     scratch();
     const auto timed = [](const char* name, void (*function)(benchmark::State&)) {
-        return bench::fastestOf(benchmark::RegisterBenchmark(name, function)
-                                    ->Unit(benchmark::kMillisecond)
-                                    ->UseRealTime(),
-                                kRepetitions);
+        return bench::fastestWallClockRun(name, function, kRepetitions);
     };
     timed("drillLoad", drillLoad);
     timed("readCacheBytes", readCacheBytes);

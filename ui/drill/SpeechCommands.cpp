@@ -5,7 +5,6 @@
 #include "drill/EnglishText.h"
 
 #include <QAction>
-#include <QActionGroup>
 #include <QMenu>
 #include <QMessageBox>
 
@@ -19,65 +18,25 @@ constexpr const char* kInstallHint =
 constexpr const char* kNoSoundMessage =
     "読み上げの音声を出力できませんでした。サウンドの設定を確かめてください。";
 
-// The text as the engine gets it: control characters and bytes that were not valid in the
-// deck's encoding become blanks, so an engine never sees them.
-QString spokenString(const drill::ScreenText& text) {
-    QString decoded = screenString(text);
-    for (QChar& character : decoded) {
-        if (!character.isPrint() || character == QChar::ReplacementCharacter)
-            character = u' ';
-    }
-    return decoded.simplified();
-}
-
 } // namespace
 
 SpeechCommands::SpeechCommands(QWidget& window, QMenu& menu, const drill::Drill& drill,
                                SpeakerFactory makeSpeaker)
     : window_(window)
     , drill_(drill)
-    , makeSpeaker_(std::move(makeSpeaker)) {
-    createActions(menu);
+    , menu_(menu)
+    , separator_(menu.addSeparator())
+    , commands_(window, menu, std::move(makeSpeaker)) {
+    separator_->setObjectName(QStringLiteral("YomiageSeparator"));
+    connect(&commands_.readAloudItem(), &QAction::triggered, this, &SpeechCommands::Yomiage);
+    connect(&commands_.readOnRevealItem(), &QAction::toggled, this,
+            &SpeechCommands::readOnRevealToggled);
+    connect(&commands_, &ReadAloudCommands::soundFailed, this,
+            [this] { tellOnce(toldNoSound_, kNoSoundMessage); });
+    connect(&commands_, &ReadAloudCommands::engineMissing, this, &SpeechCommands::sayWhatToInstall);
 }
 
 SpeechCommands::~SpeechCommands() = default;
-
-void SpeechCommands::createActions(QMenu& menu) {
-    menu_ = &menu;
-    // The items belong to the window, as its designed ones do.
-    const auto action = [this](const char* name, const char* caption) {
-        auto* item = new QAction(QString::fromUtf8(caption), &window_);
-        item->setObjectName(QString::fromUtf8(name));
-        return item;
-    };
-    separator_ = menu.addSeparator();
-    separator_->setObjectName(QStringLiteral("YomiageSeparator"));
-    readAloud_ = action("Yomiage", "読み上げ");
-    readAloud_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
-    stopReading_ = action("YomiageTeishi", "読み上げ停止");
-    stopReading_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_K));
-    readOnReveal_ = action("HyoujiYomiage", "表示のたびに読み上げ");
-    readOnReveal_->setCheckable(true);
-    menu.addActions({readAloud_, stopReading_, readOnReveal_});
-
-    rateMenu_ = menu.addMenu(QString::fromUtf8("読み上げの速さ"));
-    rateMenu_->setObjectName(QStringLiteral("YomiageSokudo"));
-    rates_ = new QActionGroup(&window_);
-    slower_ = action("Yukkuri", "ゆっくり");
-    normal_ = action("Futsuu", "ふつう");
-    faster_ = action("Hayaku", "速く");
-    for (QAction* item : {slower_, normal_, faster_}) {
-        item->setCheckable(true);
-        rates_->addAction(item);
-        rateMenu_->addAction(item);
-    }
-    // Learners start slow.
-    slower_->setChecked(true);
-
-    connect(readAloud_, &QAction::triggered, this, &SpeechCommands::Yomiage);
-    connect(stopReading_, &QAction::triggered, this, &SpeechCommands::YomiageTeishi);
-    connect(readOnReveal_, &QAction::toggled, this, &SpeechCommands::readOnRevealToggled);
-}
 
 SpeechCommands::CardOnShow SpeechCommands::cardOnShow() const {
     const drill::CardView& view = drill_.view();
@@ -92,10 +51,9 @@ void SpeechCommands::cardShown() {
     if (card != lastCard_) {
         lastCard_ = card;
         readSinceInView_ = false;
-        if (speaker_)
-            speaker_->stop();
+        commands_.stop();
     }
-    if (!readOnReveal_->isChecked() || !readOnReveal_->isEnabled())
+    if (!commands_.readsOnReveal())
         return;
     const std::optional<drill::EnglishOnShow> english =
         drill::englishOnShow(drill_.state(), drill_.view());
@@ -121,57 +79,22 @@ void SpeechCommands::readOnRevealToggled(bool on) {
 void SpeechCommands::Yomiage() {
     const std::optional<drill::EnglishOnShow> english =
         drill::englishOnShow(drill_.state(), drill_.view());
-    if (english) {
+    if (english)
         speak(*english);
-    } else if (speaker_) {
-        speaker_->stop();
-    }
-}
-
-void SpeechCommands::YomiageTeishi() {
-    if (speaker_)
-        speaker_->stop();
+    else
+        commands_.stop();
 }
 
 void SpeechCommands::speak(const drill::EnglishOnShow& english) {
-    const QString text = spokenString(english.text);
-    if (text.isEmpty())
-        return;
-    if (Speaker* reader = speaker())
-        reader->say(text, rate());
+    commands_.say(screenString(english.text));
 }
 
-SpeechRate SpeechCommands::rate() const {
-    if (slower_->isChecked())
-        return SpeechRate::Slower;
-    if (faster_->isChecked())
-        return SpeechRate::Faster;
-    return SpeechRate::Normal;
-}
-
-Speaker* SpeechCommands::speaker() {
-    if (speakerMade_)
-        return speaker_.get();
-    speakerMade_ = true;
-    speaker_ = makeSpeaker_();
-    if (!speaker_) {
-        disableForWantOfEngine();
-        return nullptr;
-    }
-    connect(speaker_.get(), &Speaker::failed, this,
-            [this] { tellOnce(toldNoSound_, kNoSoundMessage); });
-    connect(speaker_.get(), &Speaker::unavailable, this, &SpeechCommands::disableForWantOfEngine);
-    return speaker_.get();
-}
-
-void SpeechCommands::disableForWantOfEngine() {
+void SpeechCommands::sayWhatToInstall() {
     const QString hint = QString::fromUtf8(kInstallHint);
-    for (QAction* item : {readAloud_, stopReading_, readOnReveal_, rateMenu_->menuAction()}) {
-        item->setEnabled(false);
+    for (QAction* item : commands_.items())
         item->setToolTip(hint);
-    }
     // Menus show only the tips their items were given, so the designed items stay without one.
-    menu_->setToolTipsVisible(true);
+    menu_.setToolTipsVisible(true);
     tellOnce(toldNoEngine_, kInstallHint);
 }
 

@@ -1,14 +1,12 @@
 #pragma once
 
-#include "ui/common/Speaker.h"
+#include "ui/common/ReadAloudCommands.h"
 
 #include <QObject>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 
 class QAction;
-class QActionGroup;
 class QMenu;
 class QWidget;
 
@@ -21,9 +19,8 @@ namespace ui {
 
 // The read-aloud commands at the end of the drill menu: read the English side of the card on
 // show, stop reading, read English whenever it comes into view, and the rate of speech. The
-// drill says which text is English; this decodes it and hands it to a speaker, made on first
-// use so that nothing of speech is loaded at start-up. Where no speech engine works, the
-// commands are disabled and say what to install.
+// drill says which text is English; this decodes it and has it read. Where no speech engine
+// works, the commands are disabled and say what to install.
 class SpeechCommands : public QObject {
     Q_OBJECT
 public:
@@ -36,8 +33,7 @@ public:
     // view is read.
     void cardShown();
 
-    void Yomiage();       // read the English of the card on show
-    void YomiageTeishi(); // stop reading
+    void Yomiage(); // read the English of the card on show
 
 private:
     // The card on show, told apart by where it stands and by the very lines its boxes hold.
@@ -52,37 +48,24 @@ private:
         bool operator==(const CardOnShow&) const = default;
     };
 
-    void createActions(QMenu& menu);
     CardOnShow cardOnShow() const;
     void speak(const drill::EnglishOnShow& english);
-    SpeechRate rate() const;
     void readOnRevealToggled(bool on);
-    Speaker* speaker();
-    void disableForWantOfEngine();
+    void sayWhatToInstall();
     void tellOnce(bool& told, const char* message);
 
     QWidget& window_;
     const drill::Drill& drill_;
-    SpeakerFactory makeSpeaker_;
-    std::unique_ptr<Speaker> speaker_;
-    bool speakerMade_ = false;
+    QMenu& menu_;
+    // Made before the items, so that it stands above them.
+    QAction* separator_ = nullptr;
+    ReadAloudCommands commands_;
     bool toldNoEngine_ = false;
     bool toldNoSound_ = false;
 
     CardOnShow lastCard_;
     // Whether the English now in view was read since it came into view.
     bool readSinceInView_ = false;
-
-    QMenu* menu_ = nullptr;
-    QAction* separator_ = nullptr;
-    QAction* readAloud_ = nullptr;
-    QAction* stopReading_ = nullptr;
-    QAction* readOnReveal_ = nullptr;
-    QMenu* rateMenu_ = nullptr;
-    QActionGroup* rates_ = nullptr;
-    QAction* slower_ = nullptr;
-    QAction* normal_ = nullptr;
-    QAction* faster_ = nullptr;
 };
 
 } // namespace ui

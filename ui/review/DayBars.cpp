@@ -1,8 +1,8 @@
 #include "DayBars.h"
 
-#include <QHelpEvent>
+#include "ChartToolTip.h"
+
 #include <QPainter>
-#include <QToolTip>
 #include <algorithm>
 #include <numeric>
 
@@ -68,16 +68,8 @@ QSize DayBars::minimumSizeHint() const {
 }
 
 bool DayBars::event(QEvent* event) {
-    if (event->type() == QEvent::ToolTip) {
-        auto* help = static_cast<QHelpEvent*>(event);
-        const QString tip = toolTipAt(help->pos());
-        if (tip.isEmpty())
-            QToolTip::hideText();
-        else
-            QToolTip::showText(help->globalPos(), tip, this);
-        return true;
-    }
-    return QWidget::event(event);
+    return showChartToolTip(*this, *event, [this](QPoint point) { return toolTipAt(point); }) ||
+           QWidget::event(event);
 }
 
 void DayBars::paintEvent(QPaintEvent*) {

@@ -1,10 +1,9 @@
 #include "YearCalendar.h"
 
 #include "ChartColours.h"
+#include "ChartToolTip.h"
 
-#include <QHelpEvent>
 #include <QPainter>
-#include <QToolTip>
 
 namespace ui {
 
@@ -63,16 +62,8 @@ QSize YearCalendar::sizeHint() const {
 }
 
 bool YearCalendar::event(QEvent* event) {
-    if (event->type() == QEvent::ToolTip) {
-        auto* help = static_cast<QHelpEvent*>(event);
-        const QString tip = toolTipAt(help->pos());
-        if (tip.isEmpty())
-            QToolTip::hideText();
-        else
-            QToolTip::showText(help->globalPos(), tip, this);
-        return true;
-    }
-    return QWidget::event(event);
+    return showChartToolTip(*this, *event, [this](QPoint point) { return toolTipAt(point); }) ||
+           QWidget::event(event);
 }
 
 void YearCalendar::paintEvent(QPaintEvent*) {
