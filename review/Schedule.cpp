@@ -44,6 +44,10 @@ Schedule::Schedule(const core::LineList& lines, const ReplayedHistory& replayed,
     std::int64_t unmatchedReviews = 0;
     std::int64_t unmatchedCards = 0;
     for (std::size_t i = 0; i < cardOf.size(); ++i) {
+        // An identity whose every review was counted under another (the same review id read
+        // twice) has nothing to give or to report, as the merged history has no review of it.
+        if (replayed.memories[i].reviews == 0)
+            continue;
         if (cardOf[i] < 0) {
             unmatchedReviews += replayed.memories[i].reviews;
             ++unmatchedCards;
