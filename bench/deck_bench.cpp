@@ -392,6 +392,15 @@ void printRatio(const bench::FastestRuns& figures, const char* what, const std::
                 figures.milliseconds(ours) / figures.milliseconds(baseline));
 }
 
+// For work on two threads the user waits the wall-clock time; the processor time is beside it.
+void printWallRatio(const bench::FastestRuns& figures, const char* what, const std::string& ours,
+                    const std::string& baseline, double limit) {
+    const double wall = figures.milliseconds(ours) / figures.milliseconds(baseline);
+    std::printf("  %-52s %6.2f  (at most %.1f)  %-13s processor %6.2f\n", what, wall, limit,
+                wall <= limit ? "holds" : "DOES NOT HOLD",
+                figures.cpuMilliseconds(ours) / figures.cpuMilliseconds(baseline));
+}
+
 void printFrame(const bench::FastestRuns& figures, const char* what, const std::string& name) {
     const double cpu = figures.cpuMilliseconds(name);
     std::printf("  %-52s %6.3f ms (under 16)  %-13s wall %6.3f ms\n", what, cpu,
@@ -414,12 +423,15 @@ void printSummary(const bench::FastestRuns& figures) {
     const double memory = figures.counter("memory", "heldPerFileByte");
     std::printf("  %-52s %6.2f  (at most 2.0)  %s\n", "memory held by the open deck / file size",
                 memory, memory <= 2.0 ? "holds" : "DOES NOT HOLD");
-    printRatio(figures, "import of the TSV, read included / reading the TSV", "importTheTsv",
-               "readTheTsv", 3.0);
-    printRatio(figures, "the same, mostly-Japanese UTF-8, to the preview", "previewTheJapaneseTsv",
-               "readTheJapaneseTsv", 3.0);
-    printRatio(figures, "the same, on to the new Shift-JIS deck", "importTheJapaneseTsv",
-               "readTheJapaneseTsv", 3.0);
+    std::printf("\nImports, wall-clock time of the fastest of %d runs each, processor time beside "
+                "it:\n",
+                kRepetitions);
+    printWallRatio(figures, "import of the TSV, read included / reading the TSV", "importTheTsv",
+                   "readTheTsv", 3.0);
+    printWallRatio(figures, "the same, mostly-Japanese UTF-8, to the preview",
+                   "previewTheJapaneseTsv", "readTheJapaneseTsv", 3.0);
+    printWallRatio(figures, "the same, on to the new Shift-JIS deck", "importTheJapaneseTsv",
+                   "readTheJapaneseTsv", 3.0);
     printRatio(figures, "its conversion to Shift-JIS / iconv, one call", "toShiftJisTheJapaneseTsv",
                "iconvTheJapaneseTsv", 1.0);
     std::printf("  %-52s %6.1f ms, %.1f ms (Shift-JIS, mostly-Japanese UTF-8)\n",
@@ -429,6 +441,9 @@ void printSummary(const bench::FastestRuns& figures) {
     const double importMemory = figures.counter("importMemory", "heldPerFileByte");
     std::printf("  %-52s %6.2f  (at most 2.0)  %s\n", "memory held by the imported deck / TSV size",
                 importMemory, importMemory <= 2.0 ? "holds" : "DOES NOT HOLD");
+    std::printf("\nSteps, processor time of the fastest of %d runs each, wall-clock time beside "
+                "it:\n",
+                kRepetitions);
     printFrame(figures, "a screen of 40 rows decoded", "decodeAScreen");
     printFrame(figures, "find next, 10,000 cards on", "findNext");
     printFrame(figures, "one cell edited", "editACell");
@@ -480,21 +495,20 @@ int main(int argc, char** argv) {
     once("unlearnEveryOther", unlearnEveryOther);
     once("deleteAll", deleteAll);
     once("deleteEveryOther", deleteEveryOther);
+    // The import looks at the characters of a large table, and converts a new Shift-JIS deck,
+    // on a second thread as well: its processor time counts too.
+    const auto onTwoThreads = [](const char* name, void (*function)(benchmark::State&)) {
+        return bench::fastestOf(benchmark::RegisterBenchmark(name, function)
+                                    ->Unit(benchmark::kMillisecond)
+                                    ->UseRealTime()
+                                    ->MeasureProcessCPUTime(),
+                                kRepetitions);
+    };
     timed("readTheTsv", readTheTsv);
-    timed("importTheTsv", importTheTsv);
+    onTwoThreads("importTheTsv", importTheTsv);
     timed("readTheJapaneseTsv", readTheJapaneseTsv);
-    // The import asks whether Shift-JIS holds every character on a second thread: its processor
-    // time counts too.
-    bench::fastestOf(benchmark::RegisterBenchmark("previewTheJapaneseTsv", previewTheJapaneseTsv)
-                         ->Unit(benchmark::kMillisecond)
-                         ->UseRealTime()
-                         ->MeasureProcessCPUTime(),
-                     kRepetitions);
-    bench::fastestOf(benchmark::RegisterBenchmark("importTheJapaneseTsv", importTheJapaneseTsv)
-                         ->Unit(benchmark::kMillisecond)
-                         ->UseRealTime()
-                         ->MeasureProcessCPUTime(),
-                     kRepetitions);
+    onTwoThreads("previewTheJapaneseTsv", previewTheJapaneseTsv);
+    onTwoThreads("importTheJapaneseTsv", importTheJapaneseTsv);
     timed("toShiftJisTheJapaneseTsv", toShiftJisTheJapaneseTsv);
     timed("iconvTheJapaneseTsv", iconvTheJapaneseTsv);
     timed("charactersOfTheTsv", charactersOfTheTsv);

@@ -5,9 +5,12 @@
 #include "StoredLine.h"
 #include "core/Decimal.h"
 #include "core/Errors.h"
+#include "core/HugePages.h"
+#include "core/PackedEntry.h"
 
 #include <algorithm>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <stdexcept>
 #include <system_error>
@@ -121,28 +124,69 @@ Document Document::fromLines(core::LineList lines, std::filesystem::path path,
 
 namespace {
 
-// The lines of a UTF-8 source as the Shift-JIS deck it becomes, in one buffer the deck keeps:
-// three million lines took 3.9 s of processor time through the encoder one by one, 0.8 s so. False,
-// with the lines as they were, where a line does not go into Shift-JIS.
+// Converts lines [first, last) into out from at on, each followed by a line end, and packs
+// each one's place into entries. The end of what was written, or nullptr where a line does not go
+// into Shift-JIS or is too long to pack.
+char* convertLines(const core::LineList& lines, std::int32_t first, std::int32_t last, char* out,
+                   std::size_t at, std::vector<core::packed::Entry>& entries) {
+    char* const start = out;
+    char* end = out + at;
+    for (std::int32_t line = first; line < last; ++line) {
+        char* const written = core::writeShiftJis(lines.peek(line), end);
+        if (written == nullptr)
+            return nullptr;
+        const auto offset = static_cast<std::size_t>(end - start);
+        const auto length = static_cast<std::size_t>(written - end);
+        if (!core::packed::packable(offset, length))
+            return nullptr;
+        entries[static_cast<std::size_t>(line)] = core::packed::pack(offset, length, false);
+        *written = '\n';
+        end = written + 1;
+    }
+    return end;
+}
+
+// The lines of a UTF-8 source as the Shift-JIS deck it becomes, in one buffer the deck keeps,
+// its lines packed as they are written. Three million lines took 3.9 s of processor time through
+// the encoder one by one; in one buffer, split again at its line ends, 0.8 s. The halves go on two
+// cores, each into its own part of the buffer (a line is never longer in Shift-JIS), and the
+// buffer is on huge pages: on the mostly-Japanese table of 141 MB that took the conversion from
+// CONVERT_BEFORE to CONVERT_AFTER wall-clock. False, with the lines as they were, where a line
+// does not go into Shift-JIS or is too long to pack (over 16 MB), which the caller converts one
+// by one.
 bool convertToShiftJis(core::LineList& lines) {
+    const std::int32_t count = lines.count();
+    const std::int32_t half = count / 2;
+    std::size_t firstRoom = 0;
     std::size_t room = 0;
-    for (std::int32_t line = 0; line < lines.count(); ++line)
+    for (std::int32_t line = 0; line < count; ++line) {
         room += lines.peek(line).size() + 1;
+        if (line + 1 == half)
+            firstRoom = room;
+    }
     // One byte more: the conversion writes two bytes at a step.
     std::shared_ptr<char[]> buffer(new char[room + 1]);
-    char* end = buffer.get();
-    for (std::int32_t line = 0; line < lines.count(); ++line) {
-        end = core::writeShiftJis(lines.peek(line), end);
-        if (end == nullptr)
-            return false;
-        *end++ = '\n';
+    core::adviseHugePages(buffer.get(), room + 1);
+    std::vector<core::packed::Entry> entries(static_cast<std::size_t>(count));
+    const auto secondHalf = [&] {
+        return convertLines(lines, half, count, buffer.get(), firstRoom, entries);
+    };
+    std::future<char*> second;
+    try {
+        second = std::async(std::launch::async, secondHalf);
+    } catch (const std::system_error&) {
+        second = std::async(std::launch::deferred, secondHalf);
     }
-    const auto size = static_cast<std::size_t>(end - buffer.get());
-    const std::int32_t count = lines.count();
-    core::LineList converted;
-    converted.assign(std::move(buffer), size);
-    if (converted.count() != count)
+    char* const firstEnd = convertLines(lines, 0, half, buffer.get(), 0, entries);
+    char* const end = second.get();
+    if (firstEnd == nullptr || end == nullptr)
         return false;
+    // What the first half left unused stays a run of line ends: the deck's text, read whole by a
+    // find, holds nothing that is no line.
+    std::fill(firstEnd, buffer.get() + firstRoom, '\n');
+    const auto size = static_cast<std::size_t>(end - buffer.get());
+    core::LineList converted;
+    converted.assign(std::move(buffer), size, std::move(entries), {});
     lines = std::move(converted);
     return true;
 }

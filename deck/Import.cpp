@@ -104,7 +104,8 @@ ImportPreview ImportPreview::parse(core::FileBytes source, ImportOptions options
     }
 }
 
-ImportPreview ImportPreview::parseText(core::FileBytes source, ImportOptions options) {
+ImportPreview ImportPreview::parseText(core::FileBytes source, ImportOptions options,
+                                       const SourceCharacters* known) {
     const std::string_view bytes(source.data.get(), source.size);
     ImportPreview preview;
     preview.source_ = source;
@@ -118,37 +119,49 @@ ImportPreview ImportPreview::parseText(core::FileBytes source, ImportOptions opt
     const Headers headers = readHeaders(body);
     // A deck this program exported as UTF-8 goes back to UTF-8, whatever Shift-JIS would hold.
     const bool lookForShiftJis = headers.deckEncoding != core::TextEncoding::Utf8;
-    const bool lookAside = lookForShiftJis && text.size() >= kLookAsideFrom;
-    const SourceCharacters characters =
-        scanCharacters(text, markedUtf8, lookForShiftJis && !lookAside);
-    const core::TextEncoding encoding = characters.encoding;
-    // Whether Shift-JIS holds every character of a large UTF-8 source is asked on another core
-    // while this one finds the fields: the look-up is one table probe a character that no vector
-    // form made cheaper, and beside the scan it costs no waiting (the preview of a
-    // mostly-Japanese table of 141 MB: 156 ms to 115 ms). The task keeps its own share of the
-    // bytes, so an import that fails early cannot take them from under it.
-    std::future<std::string_view> sourceNotInShiftJis;
-    if (lookAside && encoding == core::TextEncoding::Utf8) {
-        const auto lookUp = [bytes = source.data, text, markedUtf8] {
-            return scanCharacters(text, markedUtf8, true).firstNotInShiftJis;
+    // The characters of a large source (whether each byte decodes, and for UTF-8 whether
+    // Shift-JIS holds each one) are looked at on another core while this one finds the fields.
+    // The rows read meanwhile are taken on the likely guess that every byte decodes; a source
+    // where one does not is read again with its characters known. On a mostly-Japanese table of
+    // 141 MB that took the preview from PREVIEW_BEFORE to PREVIEW_AFTER wall-clock, on a
+    // Shift-JIS table of 89 MB the import from IMPORT_BEFORE to IMPORT_AFTER. The task keeps its
+    // own share of the bytes, so an import that fails early cannot take them from under it.
+    std::optional<SourceCharacters> characters;
+    if (known != nullptr)
+        characters = *known;
+    else if (text.size() < kLookAsideFrom)
+        characters = scanCharacters(text, markedUtf8, lookForShiftJis);
+    std::future<SourceCharacters> charactersAside;
+    if (!characters) {
+        const auto lookAt = [bytes = source.data, text, markedUtf8, lookForShiftJis] {
+            return scanCharacters(text, markedUtf8, lookForShiftJis);
         };
         try {
-            sourceNotInShiftJis = std::async(std::launch::async, lookUp);
+            charactersAside = std::async(std::launch::async, lookAt);
         } catch (const std::system_error&) {
-            // No thread to be had: the same look-up, here, when it is asked for.
-            sourceNotInShiftJis = std::async(std::launch::deferred, lookUp);
+            // No thread to be had: the same look, here, when it is first asked for.
+            charactersAside = std::async(std::launch::deferred, lookAt);
         }
     }
+    const bool guessing = !characters;
+    const auto sourceCharacters = [&]() -> const SourceCharacters& {
+        if (!characters)
+            characters = charactersAside.get();
+        return *characters;
+    };
+    const auto guessedWrong = [&] {
+        return guessing && sourceCharacters().firstUndecodable != std::string_view::npos;
+    };
     text = body;
-    preview.encoding_ = encoding;
     // Bytes that do not decode are looked for field by field only in a source that has some:
     // those of a column or a row that makes no card do not keep it out.
-    const bool checkFields = characters.firstUndecodable != std::string_view::npos;
-    std::string notInShiftJis(characters.firstNotInShiftJis);
+    const bool checkFields = characters && characters->firstUndecodable != std::string_view::npos;
+    // The first character a character reference names that Shift-JIS has no code for.
+    std::string referenceNotInShiftJis;
     const auto refuseUndecodable = [&](std::int64_t line, std::size_t column) {
         throw ImportError(
             std::to_string(line) + " 行目の " + std::to_string(column + 1) + " 列目に、" +
-            std::string(encodingName(encoding)) +
+            std::string(encodingName(sourceCharacters().encoding)) +
             " として読めないバイトがあります（UTF-8 か Shift-JIS で保存し直してください）");
     };
 
@@ -156,11 +169,10 @@ ImportPreview ImportPreview::parseText(core::FileBytes source, ImportOptions opt
     if (options.separator != Separator::Detect)
         separatorByte = options.separator == Separator::Tab ? '\t' : ',';
     preview.separator_ = separatorByte == '\t' ? Separator::Tab : Separator::Comma;
-    if (checkFields && !decodesCleanly(headers.deckName, encoding))
+    if (checkFields && !decodesCleanly(headers.deckName, characters->encoding))
         throw ImportError(
-            "#deck: の値に、" + std::string(encodingName(encoding)) +
+            "#deck: の値に、" + std::string(encodingName(characters->encoding)) +
             " として読めないバイトがあります（UTF-8 か Shift-JIS で保存し直してください）");
-    preview.deckName_ = core::decodeToUtf8(headers.deckName, encoding);
     preview.unlearnedCount_ = headers.unlearnedCount;
     preview.fontSize_ = headers.fontSize;
 
@@ -168,21 +180,30 @@ ImportPreview ImportPreview::parseText(core::FileBytes source, ImportOptions opt
     // The NUL check of every byte is done on the way, in the scan that finds the fields.
     if (bytes.substr(0, textOffset).find('\0') != std::string_view::npos)
         refuseNul(bytes);
-    ImportedLines out(std::move(source.data), source.size, expectedLines(text));
+    ImportedLines out(source.data, source.size, expectedLines(text));
     // The header the document fills in, so that the lines become a deck without moving a card.
     for (int line = 0; line < 3; ++line)
         out.addEmpty();
     ImportNoteList notes("行");
     RowsWithoutCards withoutCards;
+    // Names read the same in either encoding need not wait for the source's to be known.
+    const auto columnNames = [&](const std::vector<std::string_view>& fields) {
+        if (characters)
+            return looksLikeColumnNames(fields, headers, separatorByte, characters->encoding);
+        const bool asUtf8 =
+            looksLikeColumnNames(fields, headers, separatorByte, core::TextEncoding::Utf8);
+        if (asUtf8 ==
+            looksLikeColumnNames(fields, headers, separatorByte, core::TextEncoding::ShiftJis))
+            return asUtf8;
+        return looksLikeColumnNames(fields, headers, separatorByte, sourceCharacters().encoding);
+    };
     // The first row of two columns or more may name the columns.
     bool firstRowRead = false;
     const auto namesColumns = [&](const std::vector<std::string_view>& fields) {
         firstRowRead = true;
         // This program's export (which names the deck's encoding) writes no column names.
         if (options.headerRow == HeaderRow::Detect)
-            preview.firstRowIsHeader_ =
-                !headers.deckEncoding &&
-                looksLikeColumnNames(fields, headers, separatorByte, encoding);
+            preview.firstRowIsHeader_ = !headers.deckEncoding && columnNames(fields);
         else
             preview.firstRowIsHeader_ = options.headerRow == HeaderRow::Yes;
         withoutCards.header = preview.firstRowIsHeader_;
@@ -202,133 +223,149 @@ ImportPreview ImportPreview::parseText(core::FileBytes source, ImportOptions opt
     std::size_t at = 0;
     std::int64_t line = headers.lineCount + 1;
     std::int64_t lastLine = 0;
-    while (at < text.size()) {
-        if (plainRowsPossible && scanner.plainRow(at, plain)) {
-            const std::int64_t rowLine = line++;
-            const std::size_t rowStart = at;
-            lastLine = rowLine;
-            at = plain.next;
-            std::size_t fieldStart = rowStart;
-            for (std::size_t field = 0; field < plain.fieldCount; ++field) {
-                fields[field] = text.substr(fieldStart, plain.fieldEnds[field] - fieldStart);
-                fieldStart = plain.fieldEnds[field] + 1;
+    try {
+        while (at < text.size()) {
+            if (plainRowsPossible && scanner.plainRow(at, plain)) {
+                const std::int64_t rowLine = line++;
+                const std::size_t rowStart = at;
+                lastLine = rowLine;
+                at = plain.next;
+                std::size_t fieldStart = rowStart;
+                for (std::size_t field = 0; field < plain.fieldCount; ++field) {
+                    fields[field] = text.substr(fieldStart, plain.fieldEnds[field] - fieldStart);
+                    fieldStart = plain.fieldEnds[field] + 1;
+                }
+                if (!firstRowRead) [[unlikely]] {
+                    if (namesColumns({fields, fields + plain.fieldCount})) {
+                        notes.add(rowLine, ImportNote::Kind::Skipped, kColumnNames);
+                        continue;
+                    }
+                }
+                if (fields[0].empty()) [[unlikely]] {
+                    ++withoutCards.separated;
+                    notes.add(rowLine, ImportNote::Kind::Skipped,
+                              allEmpty(fields, plain.fieldCount) ? kBlankRow : kNoQuestion);
+                    continue;
+                }
+                for (std::size_t field = 0; field < plain.fieldCount; ++field)
+                    out.addSourceField(
+                        textOffset + static_cast<std::size_t>(fields[field].data() - text.data()),
+                        fields[field].size());
+                // An explanation the row lacks stands where the row ends, so the lines keep the
+                // order of their places in the source, which a find relies on to pass them fast.
+                if (plain.fieldCount == 2)
+                    out.addSourceField(textOffset + plain.fieldEnds[1], 0);
+                continue;
             }
-            if (!firstRowRead) [[unlikely]] {
-                if (namesColumns({fields, fields + plain.fieldCount})) {
-                    notes.add(rowLine, ImportNote::Kind::Skipped, kColumnNames);
+            reader.resumeAt(at, line);
+            reader.next(row);
+            if (text.substr(at, reader.position() - at).find('\0') != std::string_view::npos)
+                refuseNul(bytes);
+            at = reader.position();
+            line = reader.line();
+            lastLine = row.line;
+            kept.clear();
+            for (std::size_t column = 0; column < row.fieldCount; ++column) {
+                if (!std::binary_search(headers.skippedColumns.begin(),
+                                        headers.skippedColumns.end(), column))
+                    kept.push_back(column);
+            }
+            if (row.fieldCount == 1 && row.fields[0].empty()) {
+                notes.add(row.line, ImportNote::Kind::Skipped, kBlankRow);
+                continue;
+            }
+            if (kept.size() < 2) {
+                ++withoutCards.oneColumn;
+                withoutCards.semicolon =
+                    withoutCards.semicolon ||
+                    (!kept.empty() && row.fields[kept[0]].find(';') != std::string_view::npos);
+                notes.add(row.line, ImportNote::Kind::Skipped,
+                          "列が 1 つしかありません（問題と解答の 2 列が要ります）");
+                continue;
+            }
+            if (!firstRowRead) {
+                firstFields.assign(row.fields.begin(),
+                                   row.fields.begin() +
+                                       static_cast<std::ptrdiff_t>(row.fieldCount));
+                if (namesColumns(firstFields)) {
+                    notes.add(row.line, ImportNote::Kind::Skipped, kColumnNames);
                     continue;
                 }
             }
-            if (fields[0].empty()) [[unlikely]] {
-                ++withoutCards.separated;
-                notes.add(rowLine, ImportNote::Kind::Skipped,
-                          allEmpty(fields, plain.fieldCount) ? kBlankRow : kNoQuestion);
+            std::vector<std::string> mended;
+            if (kept.size() > 3 || row.droppedText) {
+                const bool extraText =
+                    row.droppedText ||
+                    std::any_of(kept.begin() + 3, kept.end(),
+                                [&](std::size_t c) { return !row.fields[c].empty(); });
+                if (extraText)
+                    mended.push_back(std::to_string(row.totalFieldCount) +
+                                     " 列のうち 4 列目から後を捨てました");
+                kept.resize(3);
+            }
+            if (row.lineBreaksReplaced)
+                mended.push_back("セルの中の改行を空白にしました");
+            if (row.strayCarriageReturn)
+                mended.push_back("行の途中の CR を空白にしました");
+            if (row.textAfterClosingQuote)
+                mended.push_back("閉じた引用符の後ろの文字をそのまま取り込みました");
+            if (row.quoteReadAsText)
+                mended.push_back("引用符で始まるセルを、引用符ごと文字として取り込みました");
+            bool htmlChanged = false;
+            for (std::size_t index = 0; index < kept.size(); ++index) {
+                const std::size_t column = kept[index];
+                const std::string_view field = row.fields[column];
+                if (checkFields && !decodesCleanly(field, characters->encoding))
+                    refuseUndecodable(row.line, column);
+                // Only a field with a '<' or '&' can hold markup; the others are taken as they
+                // stand.
+                const bool html = row.mayHoldMarkup[column] &&
+                                  (headers.html == HtmlMode::On ||
+                                   (headers.html == HtmlMode::Detect && looksLikeHtml(field)));
+                asText[index] =
+                    html ? htmlToText(field, sourceCharacters().encoding) : std::string();
+                const bool changed = html && asText[index] != field;
+                htmlChanged = htmlChanged || changed;
+                fields[index] = changed ? std::string_view(asText[index]) : field;
+                // A reference may name a character the source itself does not hold.
+                if (changed && sourceCharacters().encoding == core::TextEncoding::Utf8 &&
+                    referenceNotInShiftJis.empty())
+                    referenceNotInShiftJis = firstNotInShiftJis(asText[index]);
+            }
+            ++withoutCards.separated;
+            if (fields[0].empty()) {
+                notes.add(row.line, ImportNote::Kind::Skipped,
+                          allEmpty(fields, kept.size()) ? kBlankRow : kNoQuestion);
                 continue;
             }
-            for (std::size_t field = 0; field < plain.fieldCount; ++field)
-                out.addSourceField(textOffset +
-                                       static_cast<std::size_t>(fields[field].data() - text.data()),
-                                   fields[field].size());
-            // An explanation the row lacks stands where the row ends, so the lines keep the
-            // order of their places in the source, which a find relies on to pass them fast.
-            if (plain.fieldCount == 2)
-                out.addSourceField(textOffset + plain.fieldEnds[1], 0);
-            continue;
+            for (std::size_t index = 0; index < kept.size(); ++index)
+                out.addField(fields[index]);
+            if (htmlChanged)
+                mended.push_back("HTML のタグと文字参照を文字にしました");
+            if (kept.size() == 2)
+                out.addEmpty();
+            for (std::string& message : mended)
+                notes.add(row.line, ImportNote::Kind::Changed, std::move(message));
         }
-        reader.resumeAt(at, line);
-        reader.next(row);
-        if (text.substr(at, reader.position() - at).find('\0') != std::string_view::npos)
-            refuseNul(bytes);
-        at = reader.position();
-        line = reader.line();
-        lastLine = row.line;
-        kept.clear();
-        for (std::size_t column = 0; column < row.fieldCount; ++column) {
-            if (!std::binary_search(headers.skippedColumns.begin(), headers.skippedColumns.end(),
-                                    column))
-                kept.push_back(column);
-        }
-        if (row.fieldCount == 1 && row.fields[0].empty()) {
-            notes.add(row.line, ImportNote::Kind::Skipped, kBlankRow);
-            continue;
-        }
-        if (kept.size() < 2) {
-            ++withoutCards.oneColumn;
-            withoutCards.semicolon =
-                withoutCards.semicolon ||
-                (!kept.empty() && row.fields[kept[0]].find(';') != std::string_view::npos);
-            notes.add(row.line, ImportNote::Kind::Skipped,
-                      "列が 1 つしかありません（問題と解答の 2 列が要ります）");
-            continue;
-        }
-        if (!firstRowRead) {
-            firstFields.assign(row.fields.begin(),
-                               row.fields.begin() + static_cast<std::ptrdiff_t>(row.fieldCount));
-            if (namesColumns(firstFields)) {
-                notes.add(row.line, ImportNote::Kind::Skipped, kColumnNames);
-                continue;
-            }
-        }
-        std::vector<std::string> mended;
-        if (kept.size() > 3 || row.droppedText) {
-            const bool extraText =
-                row.droppedText || std::any_of(kept.begin() + 3, kept.end(), [&](std::size_t c) {
-                    return !row.fields[c].empty();
-                });
-            if (extraText)
-                mended.push_back(std::to_string(row.totalFieldCount) +
-                                 " 列のうち 4 列目から後を捨てました");
-            kept.resize(3);
-        }
-        if (row.lineBreaksReplaced)
-            mended.push_back("セルの中の改行を空白にしました");
-        if (row.strayCarriageReturn)
-            mended.push_back("行の途中の CR を空白にしました");
-        if (row.textAfterClosingQuote)
-            mended.push_back("閉じた引用符の後ろの文字をそのまま取り込みました");
-        if (row.quoteReadAsText)
-            mended.push_back("引用符で始まるセルを、引用符ごと文字として取り込みました");
-        bool htmlChanged = false;
-        for (std::size_t index = 0; index < kept.size(); ++index) {
-            const std::size_t column = kept[index];
-            const std::string_view field = row.fields[column];
-            if (checkFields && !decodesCleanly(field, encoding))
-                refuseUndecodable(row.line, column);
-            // Only a field with a '<' or '&' can hold markup; the others are taken as they stand.
-            const bool html = row.mayHoldMarkup[column] &&
-                              (headers.html == HtmlMode::On ||
-                               (headers.html == HtmlMode::Detect && looksLikeHtml(field)));
-            asText[index] = html ? htmlToText(field, encoding) : std::string();
-            const bool changed = html && asText[index] != field;
-            htmlChanged = htmlChanged || changed;
-            fields[index] = changed ? std::string_view(asText[index]) : field;
-            // A reference may name a character the source itself does not hold.
-            if (changed && encoding == core::TextEncoding::Utf8 && notInShiftJis.empty())
-                notInShiftJis = firstNotInShiftJis(asText[index]);
-        }
-        ++withoutCards.separated;
-        if (fields[0].empty()) {
-            notes.add(row.line, ImportNote::Kind::Skipped,
-                      allEmpty(fields, kept.size()) ? kBlankRow : kNoQuestion);
-            continue;
-        }
-        for (std::size_t index = 0; index < kept.size(); ++index)
-            out.addField(fields[index]);
-        if (htmlChanged)
-            mended.push_back("HTML のタグと文字参照を文字にしました");
-        if (kept.size() == 2)
-            out.addEmpty();
-        for (std::string& message : mended)
-            notes.add(row.line, ImportNote::Kind::Changed, std::move(message));
+        if (out.lineCount() == 3)
+            throw ImportError(withoutCards.reason());
+    } catch (const ImportError&) {
+        // A row read on the guess may have failed for it.
+        if (guessedWrong())
+            return parseText(source, options, &sourceCharacters());
+        throw;
     }
-    if (out.lineCount() == 3)
-        throw ImportError(withoutCards.reason());
+    if (guessedWrong())
+        return parseText(source, options, &sourceCharacters());
     preview.notes_ = notes.take(lastLine);
     preview.lines_ = out.take();
+    const SourceCharacters& found = sourceCharacters();
+    preview.encoding_ = found.encoding;
+    preview.deckName_ = core::decodeToUtf8(headers.deckName, found.encoding);
     // The source's own first character comes before any a character reference named.
-    if (sourceNotInShiftJis.valid())
-        if (const std::string_view found = sourceNotInShiftJis.get(); !found.empty())
-            notInShiftJis = found;
+    std::string notInShiftJis = found.firstNotInShiftJis.empty()
+                                    ? std::move(referenceNotInShiftJis)
+                                    : std::string(found.firstNotInShiftJis);
     const bool fitsShiftJis = notInShiftJis.empty();
     if (headers.deckEncoding &&
         (fitsShiftJis || *headers.deckEncoding == core::TextEncoding::Utf8)) {

@@ -43,6 +43,7 @@ struct ImportNote {
 };
 
 class NoteTable;
+struct SourceCharacters;
 
 // Which fields of another program's notes become a card's question, answer and explanation,
 // counted from 0; kNoField leaves the column empty.
@@ -110,8 +111,10 @@ public:
     void chooseFields(FieldChoice choice);
 
 private:
-    // parse() once the source is known to be no empty file or UTF-16.
-    static ImportPreview parseText(core::FileBytes source, ImportOptions options);
+    // parse() once the source is known to be no empty file or UTF-16; known, when its
+    // characters were looked at already.
+    static ImportPreview parseText(core::FileBytes source, ImportOptions options,
+                                   const SourceCharacters* known = nullptr);
 
     core::FileBytes source_;
     core::LineList lines_;

@@ -423,6 +423,7 @@ __attribute__((target("avx2"))) Utf8Scan scanUtf8Avx2(std::string_view text, std
         _mm256_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
                          -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, static_cast<char>(0xF0 - 1),
                          static_cast<char>(0xE0 - 1), static_cast<char>(0xC0 - 1));
+    constexpr std::size_t kErrorLookEvery = 32 * 128;
     const Bits& hasCode = codePage().hasCode;
     const std::size_t size = text.size();
     alignas(32) unsigned char tail[64];
@@ -438,6 +439,11 @@ __attribute__((target("avx2"))) Utf8Scan scanUtf8Avx2(std::string_view text, std
             std::memcpy(tail, block, size - i);
             block = tail;
         }
+        // A text that is not UTF-8 (a Shift-JIS table, most often) is known so within a few
+        // kilobytes of its first non-ASCII byte, not after a pass over all of it: on a
+        // Shift-JIS table of 89 MB that pass was a third of the check's 30 ms.
+        if ((i - from) % kErrorLookEvery == 0 && !_mm256_testz_si256(error, error))
+            return scanUtf8(text, from, lookForShiftJis);
         const __m256i input = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block));
         if (_mm256_movemask_epi8(input) == 0) {
             error = _mm256_or_si256(error, incomplete);

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace {
 
 using deck::Document;
@@ -192,6 +194,55 @@ TEST(Import, ChoosesTheEncodingOfTheNewDeck) {
         const ImportPreview preview = ImportPreview::parse(c.bytes);
         EXPECT_EQ(preview.deckEncoding(), c.deckEncoding);
         EXPECT_EQ(preview.deckEncodingSummary(), c.summary);
+    }
+}
+
+// A large source's characters are looked at on a second thread while its rows are read on the
+// guess that every byte decodes; whatever the guess, it reads as the same source made small.
+TEST(Import, ALargeSourceReadsAsASmallOne) {
+    const int paddingRows = (1 << 20) / 6 + 1;
+    const std::string padding = repeated("z\tz\tz\n", paddingRows);
+    const std::string sources[] = {
+        "猫\tcat\ntea\tth\xE9\n",
+        "caf\xE9\tcoffee\n",
+        "#deck:猫caf\xE9\n猫\tcat\n",
+        "\t\xE9\n猫\tcat\n",
+        "#notetype column:1\nBasic\xE9\t猫\tcat\n",
+        "\x96\xE2\x91\xE8\t\x89\xF0\x93\x9A\n\x94\x4C\tneko\n",
+        "問題\t答え\n犬\tdog\n",
+        "#html:true\nsmile\t&#x1F600;\n",
+        "#html:true\n\x94\x4C\t&#x1F600;&#x2026;\n",
+        "#deck:動物\n<b>犬</b>\tdog\n",
+        std::string("a\tb\nc\0\td\n", 9),
+        "a\tb\n\"open\tquote\n",
+    };
+    for (const std::string& source : sources) {
+        SCOPED_TRACE(source);
+        std::optional<ImportPreview> small;
+        std::string refusal;
+        try {
+            small = ImportPreview::parse(source);
+        } catch (const ImportError& error) {
+            refusal = error.what();
+        }
+        try {
+            const ImportPreview large = ImportPreview::parse(source + padding);
+            ASSERT_TRUE(small) << "refused small: " << refusal;
+            EXPECT_EQ(large.cardCount(), small->cardCount() + paddingRows);
+            for (std::int32_t row = 0; row < small->cardCount(); ++row) {
+                for (const deck::Column column :
+                     {deck::Column::Question, deck::Column::Answer, deck::Column::Explanation})
+                    EXPECT_EQ(large.cellText({row, column}), small->cellText({row, column}));
+            }
+            EXPECT_EQ(notes(large), notes(*small));
+            EXPECT_EQ(large.encoding(), small->encoding());
+            EXPECT_EQ(large.deckName(), small->deckName());
+            EXPECT_EQ(large.firstRowIsHeader(), small->firstRowIsHeader());
+            EXPECT_EQ(large.deckEncodingSummary(), small->deckEncodingSummary());
+        } catch (const ImportError& error) {
+            EXPECT_FALSE(small) << "refused large: " << error.what();
+            EXPECT_EQ(std::string(error.what()), refusal);
+        }
     }
 }
 
