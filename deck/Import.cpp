@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <future>
 #include <optional>
+#include <ratio>
 #include <system_error>
 
 namespace deck {
@@ -22,6 +23,10 @@ namespace {
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 // Below this a second thread costs more to start than the look-up it would take over.
 constexpr std::size_t kLookAsideFrom = 1 << 20;
+// The share of a large source's characters the second thread looks at while this one finds the
+// fields; this one looks at the rest after. On a mostly-Japanese table of 141 MB the preview took
+// 102 ms with a fifth left here, 105 to 111 ms with none and 120 ms with half.
+constexpr std::ratio<4, 5> kFirstPartShare;
 
 void refuseEmptyOrUtf16(std::string_view bytes) {
     if (bytes.empty())
@@ -122,19 +127,23 @@ ImportPreview ImportPreview::parseText(core::FileBytes source, ImportOptions opt
     // The characters of a large source (whether each byte decodes, and for UTF-8 whether
     // Shift-JIS holds each one) are looked at on another core while this one finds the fields.
     // The rows read meanwhile are taken on the likely guess that every byte decodes; a source
-    // where one does not is read again with its characters known. On a mostly-Japanese table of
-    // 141 MB that took the preview from PREVIEW_BEFORE to PREVIEW_AFTER wall-clock, on a
-    // Shift-JIS table of 89 MB the import from IMPORT_BEFORE to IMPORT_AFTER. The task keeps its
-    // own share of the bytes, so an import that fails early cannot take them from under it.
+    // where one does not is read again with its characters known. On a Shift-JIS table of 89 MB
+    // that took the import from 107 ms to 37 to 63 ms wall-clock (the read: 13 to 23 ms), on a
+    // mostly-Japanese table of 141 MB the preview from 143 ms to 97 to 130 ms (the read: 20 to
+    // 30 ms). The task keeps its own share of the bytes, so an import that fails early cannot
+    // take them from under it.
     std::optional<SourceCharacters> characters;
     if (known != nullptr)
         characters = *known;
     else if (text.size() < kLookAsideFrom)
         characters = scanCharacters(text, markedUtf8, lookForShiftJis);
-    std::future<SourceCharacters> charactersAside;
+    const std::string_view whole = text;
+    const std::size_t split =
+        characterBoundaryNear(whole, whole.size() / kFirstPartShare.den * kFirstPartShare.num);
+    std::future<FirstPartCharacters> charactersAside;
     if (!characters) {
-        const auto lookAt = [bytes = source.data, text, markedUtf8, lookForShiftJis] {
-            return scanCharacters(text, markedUtf8, lookForShiftJis);
+        const auto lookAt = [bytes = source.data, whole, split, markedUtf8, lookForShiftJis] {
+            return scanFirstPart(whole, split, markedUtf8, lookForShiftJis);
         };
         try {
             charactersAside = std::async(std::launch::async, lookAt);
@@ -146,7 +155,7 @@ ImportPreview ImportPreview::parseText(core::FileBytes source, ImportOptions opt
     const bool guessing = !characters;
     const auto sourceCharacters = [&]() -> const SourceCharacters& {
         if (!characters)
-            characters = charactersAside.get();
+            characters = scanRest(whole, split, charactersAside.get(), markedUtf8, lookForShiftJis);
         return *characters;
     };
     const auto guessedWrong = [&] {

@@ -3,6 +3,7 @@
 #include "core/TextCodec.h"
 
 #include <cstddef>
+#include <optional>
 #include <string_view>
 
 namespace deck {
@@ -31,6 +32,23 @@ struct SourceCharacters {
 // character of UTF-8 costs 59 ms more on the Japanese table; it is what lets a new deck be
 // Shift-JIS.
 SourceCharacters scanCharacters(std::string_view text, bool markedUtf8, bool lookForShiftJis);
+
+// The same look in two parts, for two threads: the part before `split` first, while the other
+// thread does other work, then the rest, with the first part's answer. Whatever the split, the
+// answer is scanCharacters'.
+struct FirstPartCharacters {
+    // The answer for the whole text, where the first part alone settles it (it is no UTF-8).
+    std::optional<SourceCharacters> whole;
+    bool allAscii = true;
+    std::string_view firstNotInShiftJis;
+};
+FirstPartCharacters scanFirstPart(std::string_view text, std::size_t split, bool markedUtf8,
+                                  bool lookForShiftJis);
+SourceCharacters scanRest(std::string_view text, std::size_t split,
+                          const FirstPartCharacters& first, bool markedUtf8, bool lookForShiftJis);
+// The byte at or before `near` where a UTF-8 character begins (or `near`, within three bytes of
+// which none does), so that each part holds whole characters.
+std::size_t characterBoundaryNear(std::string_view text, std::size_t near);
 
 // Whether the bytes decode in the encoding, as the deck check reads them.
 bool decodesCleanly(std::string_view bytes, core::TextEncoding encoding);

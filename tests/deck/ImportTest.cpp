@@ -5,7 +5,6 @@
 #include "deck/ImportEncoding.h"
 
 #include <gtest/gtest.h>
-
 #include <optional>
 
 namespace {
@@ -274,6 +273,20 @@ TEST(Import, ScansCharactersAsTheCodecReadsThem) {
             if (core::isValidUtf8(text)) {
                 EXPECT_EQ(deck::firstNotInShiftJis(text),
                           core::encodeFromUtf8(text, core::TextEncoding::ShiftJis).unencodable);
+            }
+            // Looked at in two parts, wherever the text is split, it reads the same.
+            for (const bool marked : {false, true}) {
+                const deck::SourceCharacters whole = deck::scanCharacters(text, marked, true);
+                for (std::size_t near = 0; near <= text.size(); ++near) {
+                    const std::size_t split = deck::characterBoundaryNear(text, near);
+                    const deck::SourceCharacters parts = deck::scanRest(
+                        text, split, deck::scanFirstPart(text, split, marked, true), marked, true);
+                    EXPECT_EQ(parts.encoding, whole.encoding) << split;
+                    EXPECT_EQ(parts.firstUndecodable, whole.firstUndecodable) << split;
+                    EXPECT_EQ(parts.firstNotInShiftJis.data(), whole.firstNotInShiftJis.data())
+                        << split;
+                    EXPECT_EQ(parts.firstNotInShiftJis, whole.firstNotInShiftJis) << split;
+                }
             }
         }
     }
