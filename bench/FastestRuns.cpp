@@ -60,6 +60,23 @@ fastestWallClockRun(const char* name, void (*function)(benchmark::State&), int r
         repetitions);
 }
 
+benchmark::internal::Benchmark*
+fastestWholeProcessRun(const char* name, void (*function)(benchmark::State&), int repetitions) {
+    return fastestOf(benchmark::RegisterBenchmark(name, function)
+                         ->Unit(benchmark::kMillisecond)
+                         ->UseRealTime()
+                         ->MeasureProcessCPUTime(),
+                     repetitions);
+}
+
+void printWallClockRatio(const FastestRuns& figures, const char* what, const std::string& ours,
+                         const std::string& baseline, double limit, int width) {
+    const double ratio = figures.nanoseconds(ours) / figures.nanoseconds(baseline);
+    std::printf("  %-*s %6.2f  (at most %.1f)  %-13s processor %6.2f\n", width, what, ratio, limit,
+                ratio <= limit ? "holds" : "DOES NOT HOLD",
+                figures.cpuNanoseconds(ours) / figures.cpuNanoseconds(baseline));
+}
+
 void runAndSummarise(const std::function<void(const FastestRuns&)>& summarise) {
     FastestRuns figures;
     benchmark::RunSpecifiedBenchmarks(&figures);

@@ -51,6 +51,15 @@ benchmark::internal::Benchmark* fastestOf(benchmark::internal::Benchmark* benchm
 benchmark::internal::Benchmark*
 fastestWallClockRun(const char* name, void (*function)(benchmark::State&), int repetitions);
 
+// The same, with the processor time of the whole process: for work done on more than one thread.
+benchmark::internal::Benchmark*
+fastestWholeProcessRun(const char* name, void (*function)(benchmark::State&), int repetitions);
+
+// Prints a figure's ratio to its baseline by the wall clock against its limit, the ratio of their
+// processor times beside it: for work a user waits for, done on more than one thread.
+void printWallClockRatio(const FastestRuns& figures, const char* what, const std::string& ours,
+                         const std::string& baseline, double limit, int width = 52);
+
 // Runs every registered benchmark, then prints the summary from their fastest runs. A run
 // narrowed with --benchmark_filter lacks figures the summary compares, and says so instead.
 void runAndSummarise(const std::function<void(const FastestRuns&)>& summarise);

@@ -315,15 +315,6 @@ void memmoveTheEntries(benchmark::State& state) {
     }
 }
 
-// Wall-clock ratio against its limit, the processor-time ratio beside it.
-void printRatio(const bench::FastestRuns& figures, const char* what, const std::string& ours,
-                const std::string& baseline, double limit) {
-    const double ratio = figures.nanoseconds(ours) / figures.nanoseconds(baseline);
-    std::printf("  %-58s %6.2f  (at most %.1f)  %-13s processor %6.2f\n", what, ratio, limit,
-                ratio <= limit ? "holds" : "DOES NOT HOLD",
-                figures.cpuNanoseconds(ours) / figures.cpuNanoseconds(baseline));
-}
-
 void printInformation(const bench::FastestRuns& figures, const char* what, const std::string& ours,
                       const std::string& baseline) {
     std::printf("  %-58s %6.2f  (for information)         processor %6.2f\n", what,
@@ -344,12 +335,13 @@ void printConstantTime(const bench::FastestRuns& figures, const char* operation,
 
 void printSummary(const bench::FastestRuns& figures, const std::vector<std::int64_t>& sizes) {
     std::printf("\nRatios (fastest of %d runs each):\n", kRepetitions);
-    printRatio(figures, "load / one read into a buffer of the same kind", "load",
-               "readWithOneReadIntoHugePages", 1.5);
+    bench::printWallClockRatio(figures, "load / one read into a buffer of the same kind", "load",
+                               "readWithOneReadIntoHugePages", 1.5, 58);
     printInformation(figures, "load / one read into ordinary fresh memory", "load",
                      "readWithOneRead");
-    printRatio(figures, "save (no flush) / one write of the same bytes, same buffer",
-               "saveWithoutFlush", "writeWithOneWrite", 1.5);
+    bench::printWallClockRatio(figures,
+                               "save (no flush) / one write of the same bytes, same buffer",
+                               "saveWithoutFlush", "writeWithOneWrite", 1.5, 58);
     std::printf("  %-58s %6.1f ms\n", "flush to disk added by the safe save",
                 (figures.nanoseconds("saveWithFlush") - figures.nanoseconds("saveWithoutFlush")) /
                     1e6);
@@ -365,8 +357,8 @@ void printSummary(const bench::FastestRuns& figures, const std::vector<std::int6
     const double memory = figures.counter("memory", "heldPerFileByte");
     std::printf("  %-58s %6.2f  (at most 1.5)  %s\n", "memory held by the loaded list / file size",
                 memory, memory <= 1.5 ? "holds" : "DOES NOT HOLD");
-    printRatio(figures, "delete near the front / memmove of the entries once", "removeNearTheFront",
-               "memmoveTheEntries", 2.0);
+    bench::printWallClockRatio(figures, "delete near the front / memmove of the entries once",
+                               "removeNearTheFront", "memmoveTheEntries", 2.0, 58);
     std::printf("\nConstant time (the same sixteen spread indices at every size):\n");
     for (const char* operation : {"get", "put", "append"})
         printConstantTime(figures, operation, sizes);
@@ -380,11 +372,7 @@ int main(int argc, char** argv) {
     std::printf("%zu bytes in %s\n", scratch().bytes().size(), scratch().deck().c_str());
 
     const auto whole = [](const char* name, void (*function)(benchmark::State&)) {
-        return bench::fastestOf(benchmark::RegisterBenchmark(name, function)
-                                    ->Unit(benchmark::kMillisecond)
-                                    ->UseRealTime()
-                                    ->MeasureProcessCPUTime(),
-                                kRepetitions);
+        return bench::fastestWholeProcessRun(name, function, kRepetitions);
     };
     // Each operation right after its baseline, so both meet the same load of the machine.
     whole("readWithOneReadIntoHugePages", readWithOneReadIntoHugePages);

@@ -392,15 +392,6 @@ void printRatio(const bench::FastestRuns& figures, const char* what, const std::
                 figures.milliseconds(ours) / figures.milliseconds(baseline));
 }
 
-// For work on two threads the user waits the wall-clock time; the processor time is beside it.
-void printWallRatio(const bench::FastestRuns& figures, const char* what, const std::string& ours,
-                    const std::string& baseline, double limit) {
-    const double wall = figures.milliseconds(ours) / figures.milliseconds(baseline);
-    std::printf("  %-52s %6.2f  (at most %.1f)  %-13s processor %6.2f\n", what, wall, limit,
-                wall <= limit ? "holds" : "DOES NOT HOLD",
-                figures.cpuMilliseconds(ours) / figures.cpuMilliseconds(baseline));
-}
-
 void printFrame(const bench::FastestRuns& figures, const char* what, const std::string& name) {
     const double cpu = figures.cpuMilliseconds(name);
     std::printf("  %-52s %6.3f ms (under 16)  %-13s wall %6.3f ms\n", what, cpu,
@@ -426,12 +417,12 @@ void printSummary(const bench::FastestRuns& figures) {
     std::printf("\nImports, wall-clock time of the fastest of %d runs each, processor time beside "
                 "it:\n",
                 kRepetitions);
-    printWallRatio(figures, "import of the TSV, read included / reading the TSV", "importTheTsv",
-                   "readTheTsv", 3.0);
-    printWallRatio(figures, "the same, mostly-Japanese UTF-8, to the preview",
-                   "previewTheJapaneseTsv", "readTheJapaneseTsv", 3.0);
-    printWallRatio(figures, "the same, on to the new Shift-JIS deck", "importTheJapaneseTsv",
-                   "readTheJapaneseTsv", 3.0);
+    bench::printWallClockRatio(figures, "import of the TSV, read included / reading the TSV",
+                               "importTheTsv", "readTheTsv", 3.0);
+    bench::printWallClockRatio(figures, "the same, mostly-Japanese UTF-8, to the preview",
+                               "previewTheJapaneseTsv", "readTheJapaneseTsv", 3.0);
+    bench::printWallClockRatio(figures, "the same, on to the new Shift-JIS deck",
+                               "importTheJapaneseTsv", "readTheJapaneseTsv", 3.0);
     printRatio(figures, "its conversion to Shift-JIS / iconv, one call", "toShiftJisTheJapaneseTsv",
                "iconvTheJapaneseTsv", 1.0);
     std::printf("  %-52s %6.1f ms, %.1f ms (Shift-JIS, mostly-Japanese UTF-8)\n",
@@ -498,11 +489,7 @@ int main(int argc, char** argv) {
     // The import looks at the characters of a large table, and converts a new Shift-JIS deck,
     // on a second thread as well: its processor time counts too.
     const auto onTwoThreads = [](const char* name, void (*function)(benchmark::State&)) {
-        return bench::fastestOf(benchmark::RegisterBenchmark(name, function)
-                                    ->Unit(benchmark::kMillisecond)
-                                    ->UseRealTime()
-                                    ->MeasureProcessCPUTime(),
-                                kRepetitions);
+        return bench::fastestWholeProcessRun(name, function, kRepetitions);
     };
     timed("readTheTsv", readTheTsv);
     onTwoThreads("importTheTsv", importTheTsv);
