@@ -14,6 +14,7 @@
 #include "deck/Find.h"
 #include "deck/Import.h"
 #include "deck/ImportEncoding.h"
+#include "deck/ImportSource.h"
 
 #include <algorithm>
 #include <array>
@@ -315,7 +316,7 @@ void readTheTsv(benchmark::State& state) {
 
 void importTheTsv(benchmark::State& state) {
     for (auto _ : state) {
-        auto preview = deck::ImportPreview::parse(core::readWholeFile(scratch().tsv()));
+        auto preview = deck::importSource(scratch().tsv());
         benchmark::DoNotOptimize(
             deck::Document::fromImport(std::move(preview), "cards").cardCount());
     }
@@ -328,7 +329,7 @@ void readTheJapaneseTsv(benchmark::State& state) {
 
 void importTheJapaneseTsv(benchmark::State& state) {
     for (auto _ : state) {
-        auto preview = deck::ImportPreview::parse(core::readWholeFile(scratch().japaneseTsv()));
+        auto preview = deck::importSource(scratch().japaneseTsv());
         benchmark::DoNotOptimize(
             deck::Document::fromImport(std::move(preview), "cards").cardCount());
     }
@@ -338,8 +339,7 @@ void importTheJapaneseTsv(benchmark::State& state) {
 // found and checked; the new deck is not made yet.
 void previewTheJapaneseTsv(benchmark::State& state) {
     for (auto _ : state)
-        benchmark::DoNotOptimize(
-            deck::ImportPreview::parse(core::readWholeFile(scratch().japaneseTsv())).cardCount());
+        benchmark::DoNotOptimize(deck::importSource(scratch().japaneseTsv()).cardCount());
 }
 
 // A new deck from a table whose every character Shift-JIS holds is Shift-JIS: its text

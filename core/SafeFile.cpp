@@ -67,6 +67,12 @@ FileBytes readWholeFile(const std::filesystem::path& path) {
 }
 
 FileBytes readWholeFile(const std::filesystem::path& path, const PieceReader& onPiece) {
+    return readWholeFile(
+        path, [](std::shared_ptr<const char[]>, std::size_t) {}, onPiece);
+}
+
+FileBytes readWholeFile(const std::filesystem::path& path, const ReadStarter& onStart,
+                        const PieceReader& onPiece) {
     // Non-blocking, so opening a pipe with no writer returns at once instead of waiting.
     FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     struct stat st {};
@@ -78,6 +84,7 @@ FileBytes readWholeFile(const std::filesystem::path& path, const PieceReader& on
     const auto size = static_cast<std::size_t>(st.st_size);
     std::shared_ptr<char[]> buffer(new char[size == 0 ? 1 : size]);
     adviseHugePages(buffer.get(), size);
+    onStart(buffer, size);
     std::size_t done = 0;
     while (done < size) {
         ssize_t got = ::read(fd.get(), buffer.get() + done, std::min(kPieceSize, size - done));

@@ -26,6 +26,15 @@ using PieceReader = std::function<void(std::string_view piece, std::size_t fileS
 // the buffer, each handed to onPiece as it arrives.
 FileBytes readWholeFile(const std::filesystem::path& path, const PieceReader& onPiece);
 
+// Sees the buffer a whole-file read fills, shared, before its first byte is read, and the size
+// the file had when it was opened: work on another thread that follows the pieces as they
+// arrive keeps the buffer for as long as it needs, whatever becomes of the read.
+using ReadStarter = std::function<void(std::shared_ptr<const char[]> buffer, std::size_t fileSize)>;
+
+// The same read in pieces, with onStart handed the buffer first.
+FileBytes readWholeFile(const std::filesystem::path& path, const ReadStarter& onStart,
+                        const PieceReader& onPiece);
+
 enum class FlushToDisk { Yes, No };
 
 // Writes the new contents into the file descriptor it is handed; false when a write failed.

@@ -295,7 +295,7 @@ void EditorSession::importCards() {
     const std::string sourceName = core::displayPath(path->filename());
     std::optional<ImportPreview> preview;
     try {
-        preview = importSource(core::readWholeFile(*path));
+        preview = importSource(*path);
     } catch (const core::Exception& error) {
         dialogs_.showFailure(withText("%1 を取り込めませんでした。\n", sourceName) + error.what());
         return;

@@ -1,5 +1,6 @@
 #include "Import.h"
 
+#include "CharacterLook.h"
 #include "CsvReader.h"
 #include "Document.h"
 #include "Html.h"
@@ -11,9 +12,7 @@
 #include "TableScanner.h"
 
 #include <algorithm>
-#include <future>
 #include <optional>
-#include <ratio>
 #include <system_error>
 
 namespace deck {
@@ -21,12 +20,6 @@ namespace deck {
 namespace {
 
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
-// Below this a second thread costs more to start than the look-up it would take over.
-constexpr std::size_t kLookAsideFrom = 1 << 20;
-// The share of a large source's characters the second thread looks at while this one finds the
-// fields; this one looks at the rest after. On a mostly-Japanese table of 141 MB the preview took
-// 102 ms with a fifth left here, 105 to 111 ms with none and 120 ms with half.
-constexpr std::ratio<4, 5> kFirstPartShare;
 
 void refuseEmptyOrUtf16(std::string_view bytes) {
     if (bytes.empty())
@@ -98,11 +91,12 @@ ImportPreview ImportPreview::parse(std::string_view bytes, ImportOptions options
     return parse(core::FileBytes{std::move(copy), bytes.size()}, options);
 }
 
-ImportPreview ImportPreview::parse(core::FileBytes source, ImportOptions options) {
+ImportPreview ImportPreview::parse(core::FileBytes source, ImportOptions options,
+                                   LookAside* started) {
     const std::string_view bytes(source.data.get(), source.size);
     refuseEmptyOrUtf16(bytes);
     try {
-        return parseText(source, options);
+        return parseText(source, options, started);
     } catch (const ImportError&) {
         refuseNul(bytes);
         throw;
@@ -110,7 +104,7 @@ ImportPreview ImportPreview::parse(core::FileBytes source, ImportOptions options
 }
 
 ImportPreview ImportPreview::parseText(core::FileBytes source, ImportOptions options,
-                                       const SourceCharacters* known) {
+                                       LookAside* started, const SourceCharacters* known) {
     const std::string_view bytes(source.data.get(), source.size);
     ImportPreview preview;
     preview.source_ = source;
@@ -125,37 +119,36 @@ ImportPreview ImportPreview::parseText(core::FileBytes source, ImportOptions opt
     // A deck this program exported as UTF-8 goes back to UTF-8, whatever Shift-JIS would hold.
     const bool lookForShiftJis = headers.deckEncoding != core::TextEncoding::Utf8;
     // The characters of a large source (whether each byte decodes, and for UTF-8 whether
-    // Shift-JIS holds each one) are looked at on another core while this one finds the fields.
+    // Shift-JIS holds each one) are looked at on another core while this one finds the fields,
+    // and by this one too once it has; a read can start the other core's look before it ends.
     // The rows read meanwhile are taken on the likely guess that every byte decodes; a source
     // where one does not is read again with its characters known. On a Shift-JIS table of 89 MB
     // that took the import from 107 ms to 37 to 63 ms wall-clock (the read: 13 to 23 ms), on a
     // mostly-Japanese table of 141 MB the preview from 143 ms to 97 to 130 ms (the read: 20 to
-    // 30 ms). The task keeps its own share of the bytes, so an import that fails early cannot
-    // take them from under it.
+    // 30 ms), with the look after the read.
     std::optional<SourceCharacters> characters;
-    if (known != nullptr)
+    std::optional<LookAside> ownLook;
+    CharacterLook* look = nullptr;
+    if (known != nullptr) {
         characters = *known;
-    else if (text.size() < kLookAsideFrom)
+    } else if (started != nullptr && started->look().text().data() == text.data() &&
+               started->look().text().size() == text.size()) {
+        look = &started->look();
+    } else if (text.size() < LookAside::kWorthItFrom) {
         characters = scanCharacters(text, markedUtf8, lookForShiftJis);
-    const std::string_view whole = text;
-    const std::size_t split =
-        characterBoundaryNear(whole, whole.size() / kFirstPartShare.den * kFirstPartShare.num);
-    std::future<FirstPartCharacters> charactersAside;
-    if (!characters) {
-        const auto lookAt = [bytes = source.data, whole, split, markedUtf8, lookForShiftJis] {
-            return scanFirstPart(whole, split, markedUtf8, lookForShiftJis);
-        };
-        try {
-            charactersAside = std::async(std::launch::async, lookAt);
-        } catch (const std::system_error&) {
-            // No thread to be had: the same look, here, when it is first asked for.
-            charactersAside = std::async(std::launch::deferred, lookAt);
-        }
+    } else {
+        ownLook.emplace(source.data, source.size);
+        ownLook->look().makeAvailable(source.size);
+        look = &ownLook->look();
     }
     const bool guessing = !characters;
     const auto sourceCharacters = [&]() -> const SourceCharacters& {
-        if (!characters)
-            characters = scanRest(whole, split, charactersAside.get(), markedUtf8, lookForShiftJis);
+        if (!characters) {
+            characters = look->finish();
+            // The look asks after Shift-JIS in every source; an answer not asked for is none.
+            if (!lookForShiftJis)
+                characters->firstNotInShiftJis = {};
+        }
         return *characters;
     };
     const auto guessedWrong = [&] {
@@ -361,11 +354,11 @@ ImportPreview ImportPreview::parseText(core::FileBytes source, ImportOptions opt
     } catch (const ImportError&) {
         // A row read on the guess may have failed for it.
         if (guessedWrong())
-            return parseText(source, options, &sourceCharacters());
+            return parseText(source, options, nullptr, &sourceCharacters());
         throw;
     }
     if (guessedWrong())
-        return parseText(source, options, &sourceCharacters());
+        return parseText(source, options, nullptr, &sourceCharacters());
     preview.notes_ = notes.take(lastLine);
     preview.lines_ = out.take();
     const SourceCharacters& found = sourceCharacters();

@@ -44,6 +44,7 @@ struct ImportNote {
 
 class NoteTable;
 struct SourceCharacters;
+class LookAside;
 
 // Which fields of another program's notes become a card's question, answer and explanation,
 // counted from 0; kNoField leaves the column empty.
@@ -68,8 +69,9 @@ public:
     // or the cause.
     static ImportPreview parse(std::string_view bytes, ImportOptions options = {});
     // The same for a file read whole, whose buffer the cards keep as their own: a field taken as
-    // it stands is not copied.
-    static ImportPreview parse(core::FileBytes source, ImportOptions options = {});
+    // it stands is not copied. started, where given, is a look at its characters the read began.
+    static ImportPreview parse(core::FileBytes source, ImportOptions options = {},
+                               LookAside* started = nullptr);
     // The same source read again with other options; its buffer is shared, not copied.
     ImportPreview parsedAgain(ImportOptions options) const { return parse(source_, options); }
 
@@ -114,7 +116,7 @@ private:
     // parse() once the source is known to be no empty file or UTF-16; known, when its
     // characters were looked at already.
     static ImportPreview parseText(core::FileBytes source, ImportOptions options,
-                                   const SourceCharacters* known = nullptr);
+                                   LookAside* started, const SourceCharacters* known = nullptr);
 
     core::FileBytes source_;
     core::LineList lines_;

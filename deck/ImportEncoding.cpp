@@ -549,58 +549,22 @@ SourceCharacters scanCharacters(std::string_view text, bool markedUtf8, bool loo
     return found;
 }
 
-FirstPartCharacters scanFirstPart(std::string_view text, std::size_t split, bool markedUtf8,
-                                  bool lookForShiftJis) {
-    FirstPartCharacters first;
-    const std::string_view part = text.substr(0, split);
-    const std::size_t start = firstNonAscii(part);
-    if (start == part.size())
-        return first;
-    first.allAscii = false;
-    const Utf8Scan utf8 = scanUtf8Fast(part, start, lookForShiftJis);
-    if (utf8.failure == std::string_view::npos)
-        first.firstNotInShiftJis = utf8.notInShiftJis;
-    else
-        first.whole = scanCharacters(text, markedUtf8, lookForShiftJis);
-    return first;
-}
-
-SourceCharacters scanRest(std::string_view text, std::size_t split,
-                          const FirstPartCharacters& first, bool markedUtf8, bool lookForShiftJis) {
-    if (first.whole)
-        return *first.whole;
-    const std::string_view rest = text.substr(std::min(split, text.size()));
-    const std::size_t start = firstNonAscii(rest);
-    SourceCharacters found;
-    if (first.allAscii && start == rest.size()) {
-        found.encoding = markedUtf8 ? core::TextEncoding::Utf8 : core::TextEncoding::ShiftJis;
+PieceCharacters scanPiece(std::string_view piece) {
+    PieceCharacters found;
+    const std::size_t start = firstNonAscii(piece);
+    if (start == piece.size())
         return found;
-    }
-    found.encoding = core::TextEncoding::Utf8;
-    found.firstNotInShiftJis = first.firstNotInShiftJis;
-    if (start == rest.size())
-        return found;
-    // The rest's own look-up stops at its first character Shift-JIS lacks; the first part's
-    // comes before it.
-    const Utf8Scan utf8 =
-        scanUtf8Fast(rest, start, lookForShiftJis && first.firstNotInShiftJis.empty());
-    if (utf8.failure != std::string_view::npos && !markedUtf8)
-        return scanCharacters(text, markedUtf8, lookForShiftJis);
-    if (found.firstNotInShiftJis.empty())
-        found.firstNotInShiftJis = utf8.notInShiftJis;
+    found.firstNonAscii = start;
+    const Utf8Scan utf8 = scanUtf8Fast(piece, start, true);
+    found.utf8Failure = utf8.failure;
+    found.notInShiftJis = utf8.notInShiftJis;
     if (utf8.failure != std::string_view::npos)
-        found.firstUndecodable = text.size() - rest.size() + utf8.failure;
+        found.shiftJisFailure = shiftJisFailureFast(piece, start);
     return found;
 }
 
-std::size_t characterBoundaryNear(std::string_view text, std::size_t near) {
-    if (near >= text.size())
-        return text.size();
-    for (std::size_t back = 0; back < 4 && back <= near; ++back) {
-        if ((static_cast<unsigned char>(text[near - back]) & 0xC0) != 0x80)
-            return near - back;
-    }
-    return near;
+std::size_t shiftJisFailureFrom(std::string_view text, std::size_t from) {
+    return shiftJisFailureFast(text, from);
 }
 
 bool decodesCleanly(std::string_view bytes, core::TextEncoding encoding) {

@@ -33,22 +33,21 @@ struct SourceCharacters {
 // Shift-JIS.
 SourceCharacters scanCharacters(std::string_view text, bool markedUtf8, bool lookForShiftJis);
 
-// The same look in two parts, for two threads: the part before `split` first, while the other
-// thread does other work, then the rest, with the first part's answer. Whatever the split, the
-// answer is scanCharacters'.
-struct FirstPartCharacters {
-    // The answer for the whole text, where the first part alone settles it (it is no UTF-8).
-    std::optional<SourceCharacters> whole;
-    bool allAscii = true;
-    std::string_view firstNotInShiftJis;
+// What a piece of a text that begins and ends between lines tells of its characters, for a
+// look in pieces on two threads (CharacterLook); positions are the piece's own. A line end is a
+// character of its own in both encodings, so pieces cut there read as the whole text does.
+struct PieceCharacters {
+    // npos where the piece is all ASCII.
+    std::size_t firstNonAscii = std::string_view::npos;
+    std::size_t utf8Failure = std::string_view::npos;
+    // Before any UTF-8 failure, as scanCharacters looks.
+    std::string_view notInShiftJis;
+    // Looked for only where the piece is no UTF-8; npos when it is Shift-JIS.
+    std::optional<std::size_t> shiftJisFailure;
 };
-FirstPartCharacters scanFirstPart(std::string_view text, std::size_t split, bool markedUtf8,
-                                  bool lookForShiftJis);
-SourceCharacters scanRest(std::string_view text, std::size_t split,
-                          const FirstPartCharacters& first, bool markedUtf8, bool lookForShiftJis);
-// The byte at or before `near` where a UTF-8 character begins (or `near`, within three bytes of
-// which none does), so that each part holds whole characters.
-std::size_t characterBoundaryNear(std::string_view text, std::size_t near);
+PieceCharacters scanPiece(std::string_view piece);
+// Where Shift-JIS fails to decode from `from` on, or npos.
+std::size_t shiftJisFailureFrom(std::string_view text, std::size_t from);
 
 // Whether the bytes decode in the encoding, as the deck check reads them.
 bool decodesCleanly(std::string_view bytes, core::TextEncoding encoding);

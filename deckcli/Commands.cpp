@@ -77,8 +77,8 @@ int importDeck(const Options& options, std::ostream& report) {
     const std::filesystem::path& source = options.files[0];
     const std::filesystem::path& target = options.files[1];
     refuseToReplace(options, target);
-    auto preview = deck::importSource(core::readWholeFile(source), options.import,
-                                      options.fields.value_or(deck::FieldChoice{}));
+    auto preview =
+        deck::importSource(source, options.import, options.fields.value_or(deck::FieldChoice{}));
     if (options.fields && preview.noteSource().empty())
         throw UsageError("--fields は Anki のパッケージと Mnemosyne のデータベースにだけ使えます");
     if (!preview.noteSource().empty())

@@ -1,11 +1,16 @@
 #include "deck/Import.h"
 
+#include "core/SafeFile.h"
+#include "deck/CharacterLook.h"
 #include "deck/Check.h"
 #include "deck/Document.h"
 #include "deck/ImportEncoding.h"
+#include "deck/ImportSource.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <optional>
+#include <unistd.h>
 
 namespace {
 
@@ -215,6 +220,8 @@ TEST(Import, ALargeSourceReadsAsASmallOne) {
         std::string("a\tb\nc\0\td\n", 9),
         "a\tb\n\"open\tquote\n",
     };
+    const std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                       ("pelnaro-import-" + std::to_string(::getpid()) + ".tsv");
     for (const std::string& source : sources) {
         SCOPED_TRACE(source);
         std::optional<ImportPreview> small;
@@ -224,25 +231,34 @@ TEST(Import, ALargeSourceReadsAsASmallOne) {
         } catch (const ImportError& error) {
             refusal = error.what();
         }
-        try {
-            const ImportPreview large = ImportPreview::parse(source + padding);
-            ASSERT_TRUE(small) << "refused small: " << refusal;
-            EXPECT_EQ(large.cardCount(), small->cardCount() + paddingRows);
-            for (std::int32_t row = 0; row < small->cardCount(); ++row) {
-                for (const deck::Column column :
-                     {deck::Column::Question, deck::Column::Answer, deck::Column::Explanation})
-                    EXPECT_EQ(large.cellText({row, column}), small->cellText({row, column}));
+        // Made large in memory, and read from a file, where the look follows the read.
+        const std::string largeSource = source + padding;
+        core::replaceFileContents(file, largeSource.data(), largeSource.size(),
+                                  core::FlushToDisk::No);
+        for (const bool fromFile : {false, true}) {
+            SCOPED_TRACE(fromFile ? "from a file" : "in memory");
+            try {
+                const ImportPreview large =
+                    fromFile ? deck::importSource(file) : ImportPreview::parse(largeSource);
+                ASSERT_TRUE(small) << "refused small: " << refusal;
+                EXPECT_EQ(large.cardCount(), small->cardCount() + paddingRows);
+                for (std::int32_t row = 0; row < small->cardCount(); ++row) {
+                    for (const deck::Column column :
+                         {deck::Column::Question, deck::Column::Answer, deck::Column::Explanation})
+                        EXPECT_EQ(large.cellText({row, column}), small->cellText({row, column}));
+                }
+                EXPECT_EQ(notes(large), notes(*small));
+                EXPECT_EQ(large.encoding(), small->encoding());
+                EXPECT_EQ(large.deckName(), small->deckName());
+                EXPECT_EQ(large.firstRowIsHeader(), small->firstRowIsHeader());
+                EXPECT_EQ(large.deckEncodingSummary(), small->deckEncodingSummary());
+            } catch (const ImportError& error) {
+                EXPECT_FALSE(small) << "refused large: " << error.what();
+                EXPECT_EQ(std::string(error.what()), refusal);
             }
-            EXPECT_EQ(notes(large), notes(*small));
-            EXPECT_EQ(large.encoding(), small->encoding());
-            EXPECT_EQ(large.deckName(), small->deckName());
-            EXPECT_EQ(large.firstRowIsHeader(), small->firstRowIsHeader());
-            EXPECT_EQ(large.deckEncodingSummary(), small->deckEncodingSummary());
-        } catch (const ImportError& error) {
-            EXPECT_FALSE(small) << "refused large: " << error.what();
-            EXPECT_EQ(std::string(error.what()), refusal);
         }
     }
+    std::filesystem::remove(file);
 }
 
 TEST(Import, TheFirstRowIsColumnNamesWhenTheUserSaysSo) {
@@ -274,18 +290,42 @@ TEST(Import, ScansCharactersAsTheCodecReadsThem) {
                 EXPECT_EQ(deck::firstNotInShiftJis(text),
                           core::encodeFromUtf8(text, core::TextEncoding::ShiftJis).unencodable);
             }
-            // Looked at in two parts, wherever the text is split, it reads the same.
-            for (const bool marked : {false, true}) {
-                const deck::SourceCharacters whole = deck::scanCharacters(text, marked, true);
-                for (std::size_t near = 0; near <= text.size(); ++near) {
-                    const std::size_t split = deck::characterBoundaryNear(text, near);
-                    const deck::SourceCharacters parts = deck::scanRest(
-                        text, split, deck::scanFirstPart(text, split, marked, true), marked, true);
-                    EXPECT_EQ(parts.encoding, whole.encoding) << split;
-                    EXPECT_EQ(parts.firstUndecodable, whole.firstUndecodable) << split;
-                    EXPECT_EQ(parts.firstNotInShiftJis.data(), whole.firstNotInShiftJis.data())
-                        << split;
-                    EXPECT_EQ(parts.firstNotInShiftJis, whole.firstNotInShiftJis) << split;
+        }
+    }
+}
+
+// Looked at in pieces cut at line ends, by however many threads, a text reads as it does whole.
+TEST(Import, ATextLookedAtInPiecesReadsAsAWhole) {
+    const std::string pieces[] = {"猫", "ｱ", "😀", "é", "\x94\x4C", "\xE9", "\xE3\x81", "\x81\xAD"};
+    const std::string marks[] = {"", "\xEF\xBB\xBF"};
+    for (const std::string& mark : marks) {
+        for (const std::string& first : pieces) {
+            for (const std::string& second : pieces) {
+                const std::string bytes =
+                    mark + "ab\n" + first + "\ncd" + second + "\n猫\n" + first;
+                const std::string_view text = std::string_view(bytes).substr(mark.size());
+                const deck::SourceCharacters whole =
+                    deck::scanCharacters(text, !mark.empty(), true);
+                for (std::size_t pieceSize = 1; pieceSize <= bytes.size(); ++pieceSize) {
+                    SCOPED_TRACE(bytes + " by " + std::to_string(pieceSize));
+                    std::shared_ptr<char[]> copy(new char[bytes.size()]);
+                    std::copy(bytes.begin(), bytes.end(), copy.get());
+                    deck::CharacterLook look(copy, bytes.size(), pieceSize);
+                    look.makeAvailable(bytes.size());
+                    const deck::SourceCharacters inPieces = look.finish();
+                    const auto at = [&](std::string_view found) {
+                        return found.empty()
+                                   ? std::string_view::npos
+                                   : static_cast<std::size_t>(found.data() - look.text().data());
+                    };
+                    EXPECT_EQ(inPieces.encoding, whole.encoding);
+                    EXPECT_EQ(inPieces.firstUndecodable, whole.firstUndecodable);
+                    EXPECT_EQ(inPieces.firstNotInShiftJis, whole.firstNotInShiftJis);
+                    EXPECT_EQ(at(inPieces.firstNotInShiftJis),
+                              whole.firstNotInShiftJis.empty()
+                                  ? std::string_view::npos
+                                  : static_cast<std::size_t>(whole.firstNotInShiftJis.data() -
+                                                             text.data()));
                 }
             }
         }
