@@ -125,7 +125,7 @@ ImportPreview ImportPreview::parseText(core::FileBytes source, ImportOptions opt
     // where one does not is read again with its characters known. On a Shift-JIS table of 89 MB
     // that took the import from 107 ms to 37 to 63 ms wall-clock (the read: 13 to 23 ms), on a
     // mostly-Japanese table of 141 MB the preview from 143 ms to 97 to 130 ms (the read: 20 to
-    // 30 ms), with the look after the read.
+    // 30 ms), the look starting after the read; importSource() starts it during the read.
     std::optional<SourceCharacters> characters;
     std::optional<LookAside> ownLook;
     CharacterLook* look = nullptr;

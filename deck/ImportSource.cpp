@@ -44,9 +44,9 @@ ImportPreview importSource(core::FileBytes source, ImportOptions options, FieldC
     return ImportPreview::parse(std::move(source), options, started);
 }
 
-// The look at the characters follows the read on the other core, so that by the read's end most
-// of it is done: on a mostly-Japanese table of 141 MB the preview took PIPE_BEFORE ms with the
-// look after the read, PIPE_AFTER ms so.
+// The look at the characters follows the read on the other core, so that by the read's end a
+// good part of it is done: on a mostly-Japanese table of 141 MB the preview took 97 to 130 ms
+// wall-clock with the look after the read, 72 to 93 ms so (the read: 27 to 31 ms).
 ImportPreview importSource(const std::filesystem::path& path, ImportOptions options,
                            FieldChoice fields) {
     std::optional<LookAside> look;
