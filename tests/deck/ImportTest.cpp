@@ -4,6 +4,7 @@
 #include "deck/CharacterLook.h"
 #include "deck/Check.h"
 #include "deck/Document.h"
+#include "deck/Find.h"
 #include "deck/ImportEncoding.h"
 #include "deck/ImportSource.h"
 
@@ -162,6 +163,14 @@ TEST(Import, ConvertsAUtf8TableToTheShiftJisDeckItBecomes) {
     for (std::size_t cell = 0; cell < expected.size(); ++cell)
         EXPECT_EQ(document.lines().peek(static_cast<std::int32_t>(3 + cell)), expected[cell]);
     EXPECT_EQ(document.lines().peek(0), "\x93\xAE\x95\xA8");
+    // The halves convert into parts of one buffer with room left between them; a find over the
+    // deck's text still lands on the cells.
+    EXPECT_EQ(
+        deck::findCell(document, {0, deck::Column::Question}, "x", deck::FindDirection::Forward),
+        (deck::Cell{1, deck::Column::Explanation}));
+    EXPECT_EQ(deck::findCell(document, {1, deck::Column::Explanation}, "猫",
+                             deck::FindDirection::Forward),
+              (deck::Cell{0, deck::Column::Question}));
 }
 
 // The deck an import makes is Shift-JIS when that holds every character, as a new deck is,
