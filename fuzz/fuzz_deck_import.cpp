@@ -1,15 +1,20 @@
 // Any bytes handed to the import and the deck check: a source that gives no deck must be refused
 // with ImportError, never a crash; the cards of the deck an import makes must export to
 // tab-separated text that imports back to the same cards (a Shift-JIS deck holds a look-alike,
-// such as ￢ for ¬, as its code reads back); and the check must name lines the bytes have.
+// such as ￢ for ¬, as its code reads back); the check must name lines the bytes have; and a
+// look at the characters in pieces cut at line ends must read them as the look at the whole.
 
 #include "FuzzCheck.h"
+#include "deck/CharacterLook.h"
 #include "deck/Check.h"
 #include "deck/Document.h"
 #include "deck/Export.h"
 #include "deck/Import.h"
+#include "deck/ImportEncoding.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,6 +48,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const deck::Problem& problem : deck::checkDeckBytes(bytes))
         fuzz::require(problem.line >= 1 && problem.line <= lines,
                       "a fault names a line of the file");
+
+    if (size > 0) {
+        std::shared_ptr<char[]> copy(new char[size]);
+        std::copy(bytes.begin(), bytes.end(), copy.get());
+        deck::CharacterLook look(copy, size, 1 + data[0] % 16);
+        look.makeAvailable(size);
+        const deck::SourceCharacters inPieces = look.finish();
+        const deck::SourceCharacters whole =
+            deck::scanCharacters(look.text(), look.markedUtf8(), true);
+        fuzz::require(inPieces.encoding == whole.encoding &&
+                          inPieces.firstUndecodable == whole.firstUndecodable &&
+                          inPieces.firstNotInShiftJis.data() == whole.firstNotInShiftJis.data() &&
+                          inPieces.firstNotInShiftJis == whole.firstNotInShiftJis,
+                      "a look in pieces reads the characters as a look at the whole");
+    }
 
     for (const deck::Separator separator :
          {deck::Separator::Detect, deck::Separator::Tab, deck::Separator::Comma}) {
