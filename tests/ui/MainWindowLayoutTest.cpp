@@ -1,4 +1,5 @@
 // The main window as designed: controls, menus, keyboard order, pictures.
+#include "ProgramWithDeck.h"
 #include "StartedProgram.h"
 #include "TestRegistry.h"
 #include "ui/PelnaroApplication.h"
@@ -36,6 +37,8 @@ private slots:
     void menusAsDesigned_data();
     void menusAsDesigned();
     void windowAsDesigned();
+    void countersShowEveryDigit_data();
+    void countersShowEveryDigit();
     void tabVisitsTheTabStopsInOrder();
 };
 
@@ -242,6 +245,40 @@ void MainWindowLayoutTest::windowAsDesigned() {
         QVERIFY(accessible != nullptr);
         QCOMPARE(accessible->text(QAccessible::Name), label.text());
     }
+}
+
+void MainWindowLayoutTest::countersShowEveryDigit_data() {
+    QTest::addColumn<int>("cards");
+    QTest::addColumn<bool>("designFontKept");
+    QTest::newRow("a small deck as designed") << 3 << true;
+    QTest::newRow("hundreds of thousands of cards") << 267293 << false;
+}
+
+// The counters stand close to the window's edge; a number wider than the design's room was
+// cut there, so a deck of 267,293 cards read "未修 26729".
+void MainWindowLayoutTest::countersShowEveryDigit() {
+    QFETCH(int, cards);
+    QFETCH(bool, designFontKept);
+    ProgramWithDeck started;
+    std::string deck = "Title\r\n" + std::to_string(cards) + "\r\n12\r\n";
+    for (int card = 0; card < cards; ++card)
+        deck += "q\r\na\r\ne\r\n";
+    const auto path = testing_support::writeFile(started.folder / "large.dat", deck);
+    QVERIFY(started.load(qtPath(path)));
+
+    const QString number = QString::number(cards);
+    const QList<std::pair<const char*, QString>> counters{
+        {"nmon", QString::fromUtf8("未修 ") + number},
+        {"kmon", QString::fromUtf8("完了 0")},
+        {"zmon", QString::fromUtf8("総数 ") + number}};
+    for (const auto& [name, text] : counters) {
+        QLabel& label = started.find<QLabel>(name);
+        QCOMPARE(label.text(), text);
+        QVERIFY2(label.geometry().right() < 526, name);
+        QVERIFY(QFontMetrics(label.font()).horizontalAdvance(text) <= label.width());
+    }
+    QCOMPARE(started.find<QLabel>("zmon").font().pixelSize() == 15, designFontKept);
+    QCOMPARE(started.find<QLabel>("kmon").font().pixelSize(), 15);
 }
 
 void MainWindowLayoutTest::tabVisitsTheTabStopsInOrder() {

@@ -1,5 +1,6 @@
 #include "TForm1.h"
 
+#include "CounterLabel.h"
 #include "FontColourChoice.h"
 #include "Fonts.h"
 #include "QtDrillDialogs.h"
@@ -35,11 +36,6 @@ QString windowCaptionText(const drill::CardView& view) {
     // Qt reads "[*]" in a title as the unsaved-changes mark; a doubled one shows as written.
     caption.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
     return caption;
-}
-
-void setSelfSizingText(QLabel& label, const QString& text) {
-    label.setText(text);
-    label.adjustSize();
 }
 
 void setPointSize(QLabel& label, int points) {
@@ -242,13 +238,13 @@ void TForm1::render() {
     if (changed(&drill::CardView::windowCaption))
         setCaption(windowCaptionText(view));
     if (changed(&drill::CardView::label4))
-        setSelfSizingText(*Label4, text(view.label4));
+        setCounterText(*Label4, text(view.label4), kClientWidth);
     if (changed(&drill::CardView::nmon))
-        setSelfSizingText(*nmon, text(view.nmon));
+        setCounterText(*nmon, text(view.nmon), kClientWidth);
     if (changed(&drill::CardView::kmon))
-        setSelfSizingText(*kmon, text(view.kmon));
+        setCounterText(*kmon, text(view.kmon), kClientWidth);
     if (changed(&drill::CardView::zmon))
-        setSelfSizingText(*zmon, text(view.zmon));
+        setCounterText(*zmon, text(view.zmon), kClientWidth);
     if (changed(&drill::CardView::label6))
         Label6->setText(text(view.label6));
     if (changed(&drill::CardView::label9))

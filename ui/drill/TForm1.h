@@ -94,6 +94,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The client area below the menu bar, as designed.
+    static constexpr int kClientWidth = 526;
+
     void createActions();
     void createMenus();
     void createWidgets();

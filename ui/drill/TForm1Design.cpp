@@ -1,5 +1,6 @@
 // The main window as designed: every control under its design name, at its place and size,
 // with its caption, font, hint and first state.
+#include "CounterLabel.h"
 #include "DesignLabel.h"
 #include "Fonts.h"
 #include "MenuShortcutsFirst.h"
@@ -22,8 +23,6 @@
 namespace ui {
 namespace {
 
-// The client area below the menu bar, as designed.
-constexpr int kClientWidth = 526;
 constexpr int kClientHeight = 338;
 
 enum class Sizing { SizesItself, FixedWordWrap };
@@ -181,7 +180,7 @@ void TForm1::createWidgets() {
 }
 
 void TForm1::createCounters(QWidget* client) {
-    const QFont counterFont = designFont(kPGothic, 15, Weight::Bold);
+    const QFont counterFont = designFont(kPGothic, kCounterPixelHeight, Weight::Bold);
     Label4 = makeLabel(client, "Label4", "第   問", {450, 4, 51, 15}, Sizing::SizesItself,
                        counterFont, colours::navy);
     nmon = makeLabel(client, "nmon", "000", {451, 25, 28, 15}, Sizing::SizesItself, counterFont,
