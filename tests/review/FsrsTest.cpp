@@ -62,7 +62,7 @@ TEST(Fsrs, ReplaysThePublishedReviewSequences) {
 }
 
 TEST(Fsrs, ASameDayHardNeverLowersStability) {
-    // Worked out by hand, outside this program, from the formulas of ts-fsrs 5.4
+    // Worked out by hand, outside this program, from the formulas of ts-fsrs 5.x as of 5.3
     // (packages/fsrs/src/algorithm.ts, next_state) with the default parameters; fsrs-rs 6.x has
     // the same rule (stability_short_term). FSRS-6 as first released gave a same-day hard less
     // stability: 256.3 instead of 642.0 in the first case, so the card came back 386 days early.
