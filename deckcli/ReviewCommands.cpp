@@ -140,38 +140,31 @@ int due(const Options& options, const ReviewOptions& review, std::ostream& out,
     std::optional<TerminalText> terminal;
     if (!review.raw)
         terminal.emplace(core::detectEncoding(deck.lines.readText()));
+    TerminalLines lines(out, terminal ? &*terminal : nullptr);
     // The cards come by due day, so the day's time is written once a day, not once a card: on a
     // million cards that saves a second of the C library's time conversions.
     std::int32_t writtenDay = 0;
     std::string dueText;
-    std::string text;
+    std::string fields;
     for (const std::int32_t card : cards) {
         const review::CardMemory& memory = schedule.memory(card);
         if (dueText.empty() || memory.dueDay != writtenDay) {
             writtenDay = memory.dueDay;
             dueText = review::formatIsoTime(schedule.dueTime(card));
         }
-        text += std::to_string(card + 1);
-        text += '\t';
-        text += dueText;
-        text += '\t';
-        appendFigure(text, memory.stability, 2);
-        text += '\t';
-        appendFigure(text, memory.difficulty, 2);
-        text += '\t';
-        appendFigure(text, schedule.retrievability(card, now), 3);
-        text += '\t';
-        if (terminal)
-            terminal->append(text, deck.lines.peek(3 + 3 * card));
-        else
-            text += deck.lines.peek(3 + 3 * card);
-        text += '\n';
-        if (text.size() >= 1 << 20) {
-            out << text;
-            text.clear();
-        }
+        fields = std::to_string(card + 1);
+        fields += '\t';
+        fields += dueText;
+        fields += '\t';
+        appendFigure(fields, memory.stability, 2);
+        fields += '\t';
+        appendFigure(fields, memory.difficulty, 2);
+        fields += '\t';
+        appendFigure(fields, schedule.retrievability(card, now), 3);
+        fields += '\t';
+        lines.add(fields, deck.lines.peek(3 + 3 * card));
     }
-    out << text;
+    lines.flush();
     return 0;
 }
 

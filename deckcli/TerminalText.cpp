@@ -118,13 +118,45 @@ void TerminalText::appendConverted(std::string& out, std::string_view utf8) {
                 utf8CharacterLength(static_cast<unsigned char>(utf8.front())), utf8.size()));
         }
     }
-    // A shifting encoding (ISO-2022-JP) goes back to its first state before the tab that
-    // follows.
+    // A shifting encoding (ISO-2022-JP) ends in its first state, as the text after it expects.
     char buffer[16];
     char* written = buffer;
     std::size_t room = sizeof buffer;
     ::iconv(converter_, nullptr, nullptr, &written, &room);
     out.append(buffer, static_cast<std::size_t>(written - buffer));
+}
+
+void TerminalLines::add(std::string_view fields, std::string_view deckText) {
+    fields_ += fields;
+    fields_ += '\n';
+    texts_ += deckText;
+    texts_ += '\n';
+    if (fields_.size() + texts_.size() >= 1 << 20)
+        flush();
+}
+
+void TerminalLines::flush() {
+    std::string shown;
+    if (terminal_ != nullptr)
+        terminal_->append(shown, texts_);
+    else
+        shown.swap(texts_);
+    std::string text;
+    text.reserve(fields_.size() + shown.size());
+    std::size_t field = 0;
+    std::size_t shownAt = 0;
+    while (field < fields_.size()) {
+        const std::size_t fieldEnd = fields_.find('\n', field);
+        const std::size_t shownEnd = std::min(shown.find('\n', shownAt), shown.size());
+        text.append(fields_, field, fieldEnd - field);
+        text.append(shown, shownAt, shownEnd - shownAt);
+        text += '\n';
+        field = fieldEnd + 1;
+        shownAt = shownEnd + 1;
+    }
+    out_ << text;
+    fields_.clear();
+    texts_.clear();
 }
 
 } // namespace deckcli
