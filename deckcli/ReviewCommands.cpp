@@ -1,6 +1,6 @@
 #include "ReviewCommands.h"
 
-#include "core/Decimal.h"
+#include "TerminalText.h"
 #include "core/Errors.h"
 #include "core/LineList.h"
 #include "review/ComputerName.h"
@@ -18,6 +18,9 @@
 namespace deckcli {
 
 namespace {
+
+// How far ahead of this computer's clock a review may be recorded.
+constexpr review::Seconds kLongestLead = 24 * 60 * 60;
 
 class ReviewRefused : public core::Exception {
 public:
@@ -38,6 +41,18 @@ void openDeck(const std::filesystem::path& path, OpenedDeck& deck, std::ostream&
         review::openSchedule(deck.lines, path, fsrs, review::defaultCacheFolder()));
     for (const std::string& problem : deck.schedule->problems())
         report << "pelnaro-deck: " << problem << '\n';
+}
+
+// The number of --card: digits only, few enough for a card of a deck. A sign, a blank or a
+// number past 32 bits (which a wrapping read would take for a small one) gives nothing.
+std::optional<std::int32_t> cardNumberOf(const std::string& text) {
+    std::int32_t number = 0;
+    const char* const end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, number);
+    if (text.empty() || text.front() < '0' || text.front() > '9' || error != std::errc() ||
+        stop != end)
+        return std::nullopt;
+    return number;
 }
 
 // std::to_chars rather than a formatted print: three figures a card on a million cards take
@@ -63,7 +78,8 @@ review::Seconds timeOf(const ReviewOptions& review) {
     if (!time)
         throw UsageError(
             "時刻「" + *review.at +
-            "」が読めません（例: 2026-01-05T10:00:00+09:00、オフセットなしは現地時刻）");
+            "」が読めません（例: 2026-01-05T10:00:00+09:00、オフセットなしは現地時刻。1970 年から "
+            "9999 年までの時刻で、オフセットは ±14:00 まで）");
     return *time;
 }
 
@@ -76,8 +92,8 @@ ReviewOptions takeReviewOptions(std::vector<std::string>& arguments) {
                                              : argument == "--card"  ? &review.card
                                              : argument == "--grade" ? &review.grade
                                                                      : nullptr;
-        if (argument == "--json") {
-            review.json = true;
+        if (argument == "--json" || argument == "--raw") {
+            (argument == "--json" ? review.json : review.raw) = true;
             continue;
         }
         if (argument == "--") {
@@ -121,35 +137,34 @@ int due(const Options& options, const ReviewOptions& review, std::ostream& out,
         return schedule.memory(a).dueDay < schedule.memory(b).dueDay;
     });
     cards.insert(cards.end(), later.begin(), later.end());
+    std::optional<TerminalText> terminal;
+    if (!review.raw)
+        terminal.emplace(core::detectEncoding(deck.lines.readText()));
+    TerminalLines lines(out, terminal ? &*terminal : nullptr);
     // The cards come by due day, so the day's time is written once a day, not once a card: on a
     // million cards that saves a second of the C library's time conversions.
     std::int32_t writtenDay = 0;
     std::string dueText;
-    std::string text;
+    std::string fields;
     for (const std::int32_t card : cards) {
         const review::CardMemory& memory = schedule.memory(card);
         if (dueText.empty() || memory.dueDay != writtenDay) {
             writtenDay = memory.dueDay;
             dueText = review::formatIsoTime(schedule.dueTime(card));
         }
-        text += std::to_string(card + 1);
-        text += '\t';
-        text += dueText;
-        text += '\t';
-        appendFigure(text, memory.stability, 2);
-        text += '\t';
-        appendFigure(text, memory.difficulty, 2);
-        text += '\t';
-        appendFigure(text, schedule.retrievability(card, now), 3);
-        text += '\t';
-        text += deck.lines.peek(3 + 3 * card);
-        text += '\n';
-        if (text.size() >= 1 << 20) {
-            out << text;
-            text.clear();
-        }
+        fields = std::to_string(card + 1);
+        fields += '\t';
+        fields += dueText;
+        fields += '\t';
+        appendFigure(fields, memory.stability, 2);
+        fields += '\t';
+        appendFigure(fields, memory.difficulty, 2);
+        fields += '\t';
+        appendFigure(fields, schedule.retrievability(card, now), 3);
+        fields += '\t';
+        lines.add(fields, deck.lines.peek(3 + 3 * card));
     }
-    out << text;
+    lines.flush();
     return 0;
 }
 
@@ -158,24 +173,30 @@ int reviewCard(const Options& options, const ReviewOptions& review, std::ostream
     expectOneDeck(options);
     if (!review.card || !review.grade)
         throw UsageError("review には --card と --grade が要ります（--help で使い方）");
-    if (review.json)
-        throw UsageError("review は --json を取りません");
+    if (review.json || review.raw)
+        throw UsageError("review は --json と --raw を取りません");
     const auto grade = review::gradeFromName(*review.grade);
     if (!grade)
         throw UsageError("成績「" + *review.grade + "」は使えません（again、hard、good、easy）");
     const review::Seconds time = timeOf(review);
+    // A review from a computer whose clock is wrong would push its card's due date far off with
+    // nothing to show for it; a day's lead leaves room for any time zone.
+    const review::Seconds now = static_cast<review::Seconds>(std::time(nullptr));
+    if (time > now + kLongestLead)
+        throw UsageError("時刻 " + review::formatIsoTime(time) + " はこのコンピュータの時計 (" +
+                         review::formatIsoTime(now) +
+                         ") より 1 日以上先なので記録しません。--at と時計を確かめてください");
     OpenedDeck deck;
     openDeck(options.files[0], deck, report);
     review::Schedule& schedule = *deck.schedule;
-    const std::int32_t number = core::parseDecimal(*review.card);
-    if (review.card->find_first_not_of("0123456789") != std::string::npos || number < 1 ||
-        number > schedule.cardCount())
+    const std::optional<std::int32_t> number = cardNumberOf(*review.card);
+    if (!number || *number < 1 || *number > schedule.cardCount())
         throw UsageError("カード番号「" + *review.card + "」はこのデッキにありません（1 から " +
                          std::to_string(schedule.cardCount()) + " まで）");
-    const std::int32_t card = number - 1;
+    const std::int32_t card = *number - 1;
     const review::CardMemory& memory = schedule.memory(card);
     if (memory.known() && time < memory.lastReview)
-        throw ReviewRefused("カード " + std::to_string(number) + " の最後の復習 (" +
+        throw ReviewRefused("カード " + std::to_string(*number) + " の最後の復習 (" +
                             review::formatIsoTime(memory.lastReview) +
                             ") より前の時刻は記録できません");
 
@@ -187,7 +208,7 @@ int reviewCard(const Options& options, const ReviewOptions& review, std::ostream
     review::appendHistoryLine(review::historyFileOf(options.files[0], review::computerName()),
                               review::formatLine(line));
     schedule.record(card, time, *grade);
-    out << "カード " << number << " の復習を記録しました。次は "
+    out << "カード " << *number << " の復習を記録しました。次は "
         << review::formatIsoTime(schedule.dueTime(card)) << '\n';
     return 0;
 }

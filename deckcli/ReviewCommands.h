@@ -17,12 +17,14 @@ struct ReviewOptions {
     std::optional<std::string> card;
     std::optional<std::string> grade;
     bool json = false;
+    // due's questions as the deck's bytes, not in the terminal's encoding.
+    bool raw = false;
 
-    bool any() const { return at || card || grade || json; }
+    bool any() const { return at || card || grade || json || raw; }
 };
 
-// Takes --at, --card and --grade with their values, and --json, out of the arguments, wherever
-// they stand before a "--".
+// Takes --at, --card and --grade with their values, and --json and --raw, out of the arguments,
+// wherever they stand before a "--".
 ReviewOptions takeReviewOptions(std::vector<std::string>& arguments);
 
 bool isReviewCommand(const std::string& command);
@@ -32,9 +34,10 @@ void expectOneDeck(const Options& options);
 // The time of --at, else now; raises UsageError for a time that cannot be read.
 review::Seconds timeOf(const ReviewOptions& review);
 
-// due: the learned cards with a history, due ones first, one a line. review: records one review
-// in this computer's history file beside the deck. Both report the history's problems on report
-// and return 0; a review before the card's last one raises core::Exception.
+// due: the learned cards with a history, due ones first, one a line, the question in the
+// terminal's encoding (TerminalText.h) unless --raw asks for the deck's bytes. review: records one
+// review in this computer's history file beside the deck. Both report the history's problems on
+// report and return 0; a review before the card's last one raises core::Exception.
 int due(const Options& options, const ReviewOptions& review, std::ostream& out,
         std::ostream& report);
 int reviewCard(const Options& options, const ReviewOptions& review, std::ostream& out,

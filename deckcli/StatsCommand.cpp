@@ -40,7 +40,7 @@ void writeText(const Statistics& s, std::ostream& out) {
         << "今日の期日: " << s.dueToday << " 枚、今後 30 日: " << sum(s.duePerDay) << " 枚\n"
         << "覚えたカード: " << s.learned << " 枚\n"
         << "未習のカード: " << s.unlearned << " 枚\n"
-        << "本当の定着率: 過去 1 か月 " << share(s.monthRetention) << "、過去 1 年 "
+        << "本当の記憶率: 過去 1 か月 " << share(s.monthRetention) << "、過去 1 年 "
         << share(s.yearRetention) << "、目標 " << review::percentText(s.desiredRetention) << '\n'
         << "\n過去 30 日の復習（日付、";
     for (std::size_t i = 0; i < review::kGradeNames.size(); ++i)
@@ -107,8 +107,8 @@ void writeJson(const Statistics& s, review::Seconds now, std::ostream& out) {
 int stats(const Options& options, const ReviewOptions& review, std::ostream& out,
           std::ostream& report) {
     expectOneDeck(options);
-    if (review.card || review.grade)
-        throw UsageError("stats は --card と --grade を取りません");
+    if (review.card || review.grade || review.raw)
+        throw UsageError("stats は --card、--grade、--raw を取りません");
     const review::Seconds now = timeOf(review);
     core::LineList lines;
     lines.load(options.files[0]);

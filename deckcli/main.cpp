@@ -2,6 +2,7 @@
 // with the same code as the program's deck editor.
 
 #include "Commands.h"
+#include "FileProblem.h"
 #include "Options.h"
 #include "ReviewCommands.h"
 #include "StatsCommand.h"
@@ -24,10 +25,11 @@ constexpr const char* kHelp = R"(使い方: pelnaro-deck コマンド [オプシ
   export デッキ 表           カードを UTF-8 のタブ区切りの表に書き出します（表が - なら標準出力）
   convert デッキ 新しいデッキ  デッキを別の文字コードで書きます（--encoding が要ります）
   due デッキ                 履歴のある覚えたカードを 1 行に 1 枚、復習の時期が来たものから出します:
-                           番号、期日、安定度（日）、難しさ、想起率、問題（タブ区切り）
+                           番号、期日、安定度（日）、難しさ、想起率、問題（タブ区切り）。問題は
+                           端末の文字コード（ロケールの文字コード、ふつうは UTF-8）で出します
   review デッキ              カード 1 枚の復習を履歴に記録します（--card と --grade が要ります）
   stats デッキ               学習の記録: 過去 1 年の復習と連続して学習した日、過去 30 日の成績、
-                           今後 30 日の期日、本当の定着率、覚えたカードと未習のカード、今日の復習
+                           今後 30 日の期日、本当の記憶率、覚えたカードと未習のカード、今日の復習
 
 オプション:
   --encoding utf8|sjis  書くデッキの文字コード（import の既定: export が書いた表ならその
@@ -43,7 +45,9 @@ constexpr const char* kHelp = R"(使い方: pelnaro-deck コマンド [オプシ
   --card 番号           review で記録するカード（デッキの 1 枚目が 1）
   --grade 成績          review の成績: again（もう一度）、hard（難しい）、good（正解）、easy（簡単）
   --at 時刻             due、review、stats の時刻（既定は今）。例: 2026-01-05T10:00:00+09:00、
-                        オフセットなしは現地時刻
+                        オフセットなしは現地時刻。1970 年から 9999 年まで、オフセットは ±14:00
+                        まで。review は、このコンピュータの時計より 1 日以上先の時刻を記録しません
+  --raw                 due の問題を、デッキのバイトのまま（デッキの文字コードで）出します
   --json                stats をスクリプト向けの JSON で出します（キー: reviews、due、learned、
                         unlearned、retention）
   -h, --help            この説明を出します
@@ -59,7 +63,7 @@ constexpr int kFailed = 3;
 int run(const deckcli::Options& options, const deckcli::ReviewOptions& review) {
     if (review.any() && !deckcli::isReviewCommand(options.command))
         throw deckcli::UsageError(
-            "--at、--card、--grade、--json は due、review、stats だけのオプションです");
+            "--at、--card、--grade、--json、--raw は due、review、stats だけのオプションです");
     if (options.command == "due")
         return deckcli::due(options, review, std::cout, std::cerr);
     if (options.command == "review")
@@ -78,6 +82,17 @@ int run(const deckcli::Options& options, const deckcli::ReviewOptions& review) {
                                                       : "知らないコマンドです: " + options.command);
 }
 
+// A file that cannot be opened or created is named with the cause, as far as it shows.
+int runNamingFileCauses(const deckcli::Options& options, const deckcli::ReviewOptions& review) {
+    try {
+        return run(options, review);
+    } catch (const core::EFOpenError& error) {
+        throw core::Exception(deckcli::withFileCause(error.what(), options.files));
+    } catch (const core::EFCreateError& error) {
+        throw core::Exception(deckcli::withFileCause(error.what(), options.files));
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -89,7 +104,7 @@ int main(int argc, char** argv) {
             std::cout << kHelp;
             return 0;
         }
-        const int status = run(options, review);
+        const int status = runNamingFileCauses(options, review);
         std::cout.flush();
         if (!std::cout) {
             std::cerr << "pelnaro-deck: 標準出力に書けませんでした\n";

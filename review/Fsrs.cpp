@@ -102,7 +102,10 @@ double Fsrs::forgetStability(const MemoryState& state, double retrievability) co
 
 double Fsrs::shortTermStability(double stability, Grade grade) const {
     double increase = std::exp(w[17] * (value(grade) - 3.0 + w[18])) * std::pow(stability, -w[19]);
-    if (grade >= Grade::Good)
+    // A card recalled again on the same day, even with difficulty, is not less stable for it; only
+    // "again" may lower it. FSRS-6 as first released floored good and easy only; fsrs-rs 6.x and
+    // ts-fsrs from 5.3 floor hard too, and the schedule follows them.
+    if (grade >= Grade::Hard)
         increase = std::max(increase, 1.0);
     return stability * increase;
 }

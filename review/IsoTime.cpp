@@ -20,6 +20,23 @@ std::optional<int> digits(std::string_view text, std::size_t offset, std::size_t
     return value;
 }
 
+// No zone is further from UTC than Kiribati's +14:00.
+constexpr long kLargestOffset = 14 * 3600;
+
+std::optional<Seconds> withinLimits(Seconds time) {
+    if (time < kEarliestIsoTime || time > kLatestIsoTime)
+        return std::nullopt;
+    return time;
+}
+
+// Whether the local time written with its offset reads back as the same moment: an offset of
+// whole minutes (old local mean times had odd seconds) no larger than parseIsoTime takes, and a
+// year of four digits.
+bool readsBackWithOffset(const std::tm& local) {
+    return local.tm_gmtoff % 60 == 0 && local.tm_gmtoff >= -kLargestOffset &&
+           local.tm_gmtoff <= kLargestOffset && local.tm_year + 1900 <= 9999;
+}
+
 bool dateExists(int year, int month, int dayOfMonth) {
     if (month < 1 || month > 12 || dayOfMonth < 1)
         return false;
@@ -32,15 +49,19 @@ bool dateExists(int year, int month, int dayOfMonth) {
 
 std::string formatIsoTime(Seconds time) {
     const std::time_t t = static_cast<std::time_t>(time);
-    std::tm local{};
-    ::localtime_r(&t, &local);
-    const long offsetMinutes = local.tm_gmtoff / 60;
-    const long absolute = offsetMinutes < 0 ? -offsetMinutes : offsetMinutes;
+    std::tm shown{};
+    char zone[16] = "Z";
+    if (::localtime_r(&t, &shown) != nullptr && readsBackWithOffset(shown)) {
+        const long offsetMinutes = shown.tm_gmtoff / 60;
+        const long absolute = offsetMinutes < 0 ? -offsetMinutes : offsetMinutes;
+        std::snprintf(zone, sizeof zone, "%c%02ld:%02ld", offsetMinutes < 0 ? '-' : '+',
+                      absolute / 60, absolute % 60);
+    } else {
+        ::gmtime_r(&t, &shown);
+    }
     char text[96];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d%c%02ld:%02ld",
-                  local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
-                  local.tm_min, local.tm_sec, offsetMinutes < 0 ? '-' : '+', absolute / 60,
-                  absolute % 60);
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d%s", shown.tm_year + 1900,
+                  shown.tm_mon + 1, shown.tm_mday, shown.tm_hour, shown.tm_min, shown.tm_sec, zone);
     return text;
 }
 
@@ -73,20 +94,21 @@ std::optional<Seconds> parseIsoTime(std::string_view text) {
         local.tm_min = *minute;
         local.tm_sec = second;
         local.tm_isdst = -1;
-        return static_cast<Seconds>(::mktime(&local));
+        return withinLimits(static_cast<Seconds>(::mktime(&local)));
     }
     int offsetSeconds = 0;
     if (zone != "Z") {
         const auto offsetHours = digits(zone, 1, 2);
         const auto offsetMinutes = digits(zone, 4, 2);
         if (zone.size() != 6 || (zone[0] != '+' && zone[0] != '-') || zone[3] != ':' ||
-            !offsetHours || !offsetMinutes || *offsetHours > 23 || *offsetMinutes > 59)
+            !offsetHours || !offsetMinutes || *offsetMinutes > 59 ||
+            *offsetHours * 3600 + *offsetMinutes * 60 > kLargestOffset)
             return std::nullopt;
         offsetSeconds = (*offsetHours * 60 + *offsetMinutes) * 60 * (zone[0] == '-' ? -1 : 1);
     }
     const Seconds utc = static_cast<Seconds>(dayNumberOfDate(*year, *month, *day)) * 86400 +
                         *hour * 3600 + *minute * 60 + second;
-    return utc - offsetSeconds;
+    return withinLimits(utc - offsetSeconds);
 }
 
 } // namespace review

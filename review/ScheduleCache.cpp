@@ -24,7 +24,9 @@ namespace review {
 
 namespace {
 
-constexpr std::string_view kCacheMagic = "pelnaro-review-cache 2\n";
+// Raised whenever the model's states change, so a cache an earlier program kept is replayed
+// again instead of trusted.
+constexpr std::string_view kCacheMagic = "pelnaro-review-cache 3\n";
 constexpr std::size_t kReviewsWorthSaving = 10'000;
 
 struct Cache {

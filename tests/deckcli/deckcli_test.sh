@@ -108,12 +108,79 @@ expect 0 "due before the first is due" "$tool" due reviews/deck.dat --at 2026-01
 contains out.txt "2026-01-07T04:00:00+09:00	2.31" "due lists cards not yet due too"
 expect 3 "a review before the card's last" "$tool" review --card 2 --grade hard --at 2026-01-04T12:00:00+09:00 reviews/deck.dat
 contains err.txt "最後の復習 (2026-01-05T20:00:00+09:00) より前" "the refusal names the last review"
+# Refused before anything is written: cards not in the deck (a number past 32 or 64 bits must
+# not wrap round to card 1), times outside 1970..9999 or offsets past 14 hours, and a review more
+# than a day ahead of this computer's clock.
+cp reviews/pelnaro-history/*.tsv history-before.tsv
+ahead=$(date -u -d "@$(($(date +%s) + 2 * 86400))" +%Y-%m-%dT%H:%M:%SZ)
+while read -r card at why; do
+    expect 2 "refused: $why" "$tool" review --card "$card" --grade good --at "$at" reviews/deck.dat
+    cmp -s reviews/pelnaro-history/*.tsv history-before.tsv || { echo "FAIL: refused ($why) but written" >&2; failures=$((failures + 1)); }
+done <<REFUSED
+4294967297 2026-01-06T20:00:00+09:00 a card number past 32 bits
+18446744073709551617 2026-01-06T20:00:00+09:00 a card number past 64 bits
+4 2026-01-06T20:00:00+09:00 a card past the deck
+0 2026-01-06T20:00:00+09:00 card zero
+-1 2026-01-06T20:00:00+09:00 a negative card
+2 0000-01-05T20:00:00+09:18 year 0
+2 1969-12-31T23:59:59Z 1969
+2 1970-01-01T08:59:59+09:00 1969 in UTC
+2 10000-01-01T00:00:00Z year 10000
+2 2026-01-06T20:00:00+14:01 an offset past 14 hours
+2 2106-02-08T00:00:00Z 2106
+2 9999-12-31T23:59:59Z 9999
+2 $ahead two days ahead of the clock
+REFUSED
+[ "$(ls reviews/pelnaro-history | wc -l)" -eq 1 ] || { echo "FAIL: a refused review made a file" >&2; failures=$((failures + 1)); }
+expect 2 "review two days ahead" "$tool" review --card 2 --grade good --at "$ahead" reviews/deck.dat
+contains err.txt "より 1 日以上先なので記録しません" "the refusal says the time is ahead of the clock"
+expect 2 "a time before 1970" "$tool" due --at 1969-12-31T23:59:59Z reviews/deck.dat
+contains err.txt "1970 年から 9999 年まで" "the refusal names the range"
+expect 0 "due at a time in 9999" "$tool" due --at 9999-12-31T23:59:59Z reviews/deck.dat
+# A file that cannot be read is named with the cause.
+mkdir folder.dat && mkfifo fifo.dat && ln -s nowhere.dat dangling.dat
+while read -r file cause; do
+    for command in check due stats export; do
+        if [ "$command" = export ]; then
+            expect 3 "$command of $file" "$tool" "$command" "$file" out.tsv
+        else
+            expect 3 "$command of $file" "$tool" "$command" "$file"
+        fi
+        contains err.txt "ﾌｧｲﾙ $file は開けません（$cause）" "$command names why $file cannot be read"
+    done
+done <<CAUSES
+missing.dat 見つかりません
+folder.dat フォルダです
+fifo.dat ふつうのファイルではありません
+dangling.dat リンク先が見つかりません
+CAUSES
+if [ "$(id -u)" -ne 0 ]; then
+    cp reviews/deck.dat locked.dat && chmod 000 locked.dat
+    expect 3 "due of a file without permission" "$tool" due locked.dat
+    contains err.txt "ﾌｧｲﾙ locked.dat は開けません（読む許可がありません）" "the cause is the permission"
+fi
+expect 3 "export into a missing folder" "$tool" export reviews/deck.dat nowhere/cards.tsv
+contains err.txt "ﾌｧｲﾙ nowhere/cards.tsv を作成できません（入れるフォルダがありません）" "the cause is the folder"
+# due writes the question in the terminal's encoding, a Shift-JIS deck's too; --raw keeps the bytes.
+mkdir sjis
+printf '動物\r\n0\r\n12\r\n猫が好き\r\ncat\r\n\r\n' | iconv -f UTF-8 -t CP932 >sjis/deck.dat
+expect 0 "review of a Shift-JIS deck" "$tool" review --card 1 --grade good --at 2026-01-05T20:00:00+09:00 sjis/deck.dat
+for locale in C.UTF-8 C; do
+    expect 0 "due of a Shift-JIS deck in $locale" env LC_ALL="$locale" "$tool" due --at 2026-01-07T05:00:00+09:00 sjis/deck.dat
+    contains out.txt "0.909	猫が好き" "due writes the question in UTF-8 in $locale"
+done
+expect 0 "due --raw" "$tool" due --raw --at 2026-01-07T05:00:00+09:00 sjis/deck.dat
+printf '0.909\t猫が好き\n' | iconv -f UTF-8 -t CP932 >raw-wanted.txt
+tail -c "$(wc -c <raw-wanted.txt)" out.txt | cmp -s - raw-wanted.txt || { echo "FAIL: due --raw does not keep the bytes" >&2; failures=$((failures + 1)); }
+expect 2 "review --raw" "$tool" review --raw --card 1 --grade good sjis/deck.dat
+expect 2 "stats --raw" "$tool" stats --raw sjis/deck.dat
 # Statistics: the same figures as the window's, in text and for scripts.
 expect 0 "stats" "$tool" stats --at 2026-01-07T05:00:00+09:00 reviews/deck.dat
 contains out.txt "復習（過去 1 年）: 2 回、学習した日 1 日" "stats counts the year's reviews"
 contains out.txt "連続して学習した日: 最長 1 日、現在 0 日" "stats names the runs"
 contains out.txt "今日の期日: 1 枚、今後 30 日: 2 枚" "stats counts the due cards"
 contains out.txt "覚えたカード: 2 枚" "stats counts the learned cards"
+contains out.txt "本当の記憶率: 過去 1 か月" "stats names the true retention"
 contains out.txt "2026-01-05	0	0	1	1" "stats splits a day by grade"
 expect 0 "stats as JSON, options after the deck" "$tool" stats reviews/deck.dat --json --at 2026-01-07T05:00:00+09:00
 contains out.txt '"per_day":[{"date":"2026-01-05","reviews":2}]' "JSON lists the days studied"

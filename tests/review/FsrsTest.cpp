@@ -28,6 +28,17 @@ void expectFourFigures(double actual, double expected, const char* what, const c
         << what << " of " << source << ": " << actual << " against " << expected;
 }
 
+void expectReplays(const std::vector<PublishedSequence>& sequences) {
+    const Fsrs fsrs;
+    for (const PublishedSequence& sequence : sequences) {
+        std::optional<MemoryState> state;
+        for (const Step& step : sequence.steps)
+            state = fsrs.next(state, step.elapsedDays, step.grade);
+        expectFourFigures(state->stability, sequence.stability, "stability", sequence.source);
+        expectFourFigures(state->difficulty, sequence.difficulty, "difficulty", sequence.source);
+    }
+}
+
 TEST(Fsrs, ReplaysThePublishedReviewSequences) {
     const std::vector<PublishedSequence> sequences = {
         // fsrs-rs, inference test_memory_state; the same sequence and figures in ts-fsrs,
@@ -47,14 +58,51 @@ TEST(Fsrs, ReplaysThePublishedReviewSequences) {
         {"ts-fsrs first repeat, good", {{0, Grade::Good}}, 2.3065, 2.11810397},
         {"ts-fsrs first repeat, easy", {{0, Grade::Easy}}, 8.2956, 1.0},
     };
-    const Fsrs fsrs;
-    for (const PublishedSequence& sequence : sequences) {
-        std::optional<MemoryState> state;
-        for (const Step& step : sequence.steps)
-            state = fsrs.next(state, step.elapsedDays, step.grade);
-        expectFourFigures(state->stability, sequence.stability, "stability", sequence.source);
-        expectFourFigures(state->difficulty, sequence.difficulty, "difficulty", sequence.source);
-    }
+    expectReplays(sequences);
+}
+
+TEST(Fsrs, ASameDayHardNeverLowersStability) {
+    // Worked out by hand, outside this program, from the formulas of ts-fsrs 5.x as of 5.3
+    // (packages/fsrs/src/algorithm.ts, next_state) with the default parameters; fsrs-rs 6.x has
+    // the same rule (stability_short_term). FSRS-6 as first released gave a same-day hard less
+    // stability: 256.3 instead of 642.0 in the first case, so the card came back 386 days early.
+    const std::vector<PublishedSequence> sequences = {
+        {"good after 200 days, then hard the same day",
+         {{0, Grade::Good},
+          {31, Grade::Good},
+          {119, Grade::Good},
+          {200, Grade::Good},
+          {0, Grade::Hard}},
+         642.047371,
+         4.73915102},
+        {"a first hard, then hard again", {{0, Grade::Hard}, {0, Grade::Hard}}, 1.2931, 6.74045951},
+        {"a first again, then hard twice",
+         {{0, Grade::Again}, {0, Grade::Hard}, {0, Grade::Hard}},
+         0.212,
+         8.39479117},
+        {"hard three times after a good",
+         {{0, Grade::Good}, {5, Grade::Good}, {0, Grade::Hard}, {0, Grade::Hard}, {0, Grade::Hard}},
+         18.1678502,
+         7.66103176},
+        {"a lapse, then hard and good the same day, hard three days on",
+         {{0, Grade::Good},
+          {1, Grade::Again},
+          {0, Grade::Hard},
+          {0, Grade::Good},
+          {3, Grade::Hard}},
+         2.12354145,
+         8.81855160},
+        {"hard after ten days, hard and easy the same day",
+         {{0, Grade::Easy}, {10, Grade::Hard}, {0, Grade::Hard}, {0, Grade::Easy}},
+         43.1187086,
+         4.66087764},
+        // "again" on the same day still lowers it, as before.
+        {"good, then again the same day",
+         {{0, Grade::Good}, {0, Grade::Again}},
+         0.775083983,
+         7.39450274},
+    };
+    expectReplays(sequences);
 }
 
 TEST(Fsrs, RetrievabilityFollowsThePublishedCurve) {
