@@ -104,10 +104,10 @@ TEST(CardIdentity, ANewCardDoesNotTakeTheHistoryOfAnotherDeckOfItsFolder) {
     folder.review("A.dat", 0, noonOfDay(3), review::Grade::Good);
     // Deck B opened alone first, before deck A's file came in by sync: the history then looks
     // like deck B's own, its "4" card edited outside.
-    folder.keepUnsaved("A.dat", {kTwoPlusTwo});
+    folder.setAside("A.dat");
     folder.save("B.dat", {kDogLegs});
     expectMemory(folder.opened("B.dat"), 0, {0, 3}, "deck B alone");
-    folder.save("A.dat", {kTwoPlusTwo});
+    folder.bringBack("A.dat");
     for (int open = 0; open < 2; ++open) {
         expectMemory(folder.opened("B.dat"), 0, {}, "deck B beside deck A");
         expectMemory(folder.opened("A.dat"), 0, {0, 3}, "deck A beside deck B");

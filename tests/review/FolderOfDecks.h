@@ -44,10 +44,12 @@ public:
         }
         testing_support::writeFile(pathOf(name), text);
     }
-    // A deck whose file is not in the folder (yet): its lines only.
-    void keepUnsaved(const std::string& name, const std::vector<Card>& cards) {
-        save(name, cards);
-        std::filesystem::remove(pathOf(name));
+    // The deck's file taken out of the folder (its lines are kept), and put back.
+    void setAside(const std::string& name) {
+        std::filesystem::rename(pathOf(name), pathOf(name + ".aside"));
+    }
+    void bringBack(const std::string& name) {
+        std::filesystem::rename(pathOf(name + ".aside"), pathOf(name));
     }
 
     review::CardIdentity identity(const std::string& name, std::int32_t card) const {
@@ -62,13 +64,18 @@ public:
     // A review of a card of that text, written into the folder's history as the deck would.
     void reviewText(const std::string& name, const review::CardIdentity& card, review::Seconds time,
                     review::Grade grade, const std::string& computer = "own") {
+        review::appendHistoryLine(review::historyFileOf(pathOf(name), computer),
+                                  lineOf(card, time, grade));
+    }
+    // The history line of such a review; lines joined by line ends go in with one append.
+    std::string lineOf(const review::CardIdentity& card, review::Seconds time,
+                       review::Grade grade) {
         review::Review line;
         line.time = time;
         line.card = card;
         line.grade = grade;
         line.id = ++lastId_;
-        review::appendHistoryLine(review::historyFileOf(pathOf(name), computer),
-                                  review::formatLine(line));
+        return review::formatLine(line);
     }
 
     // The card's text changed in the deck editor, with the carry it writes.
