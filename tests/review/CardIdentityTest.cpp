@@ -122,6 +122,8 @@ struct AloneInItsFolder {
     std::vector<std::pair<Card, std::vector<int>>> reviewed; // good reviews of a text on days
     std::vector<Card> deck;
     std::vector<std::vector<int>> takes; // the days of the reviews each card counts
+
+    friend void PrintTo(const AloneInItsFolder& row, std::ostream* out) { *out << row.what; }
 };
 
 class DeckAloneTest : public ::testing::TestWithParam<AloneInItsFolder> {};
