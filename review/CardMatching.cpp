@@ -204,6 +204,7 @@ LargeVector<std::int32_t> matchCards(const core::LineList& lines, const MergedHi
 LargeVector<std::int32_t> matchCards(const core::LineList& lines,
                                      std::span<const CardIdentity> cardIdentities,
                                      const ReplayedHistory& replayed, DeckFolder folder) {
+    // Only the last review's time is kept: the first is taken to be as late as that.
     const auto spanOf = [&](std::size_t identity) {
         const IdentityMemory& memory = replayed.memories[identity];
         return ReviewSpan{memory.reviews, memory.memory.lastReview, memory.memory.lastReview};
