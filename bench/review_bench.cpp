@@ -94,7 +94,7 @@ void openWithoutCache(benchmark::State& state) {
         core::LineList lines;
         lines.load(scratch().deck());
         const review::Schedule schedule(lines, review::readHistory(scratch().historyFolder()),
-                                        review::Fsrs());
+                                        review::Fsrs(), review::deckFolderOf(scratch().deck()));
         benchmark::DoNotOptimize(schedule.cardCount());
     }
 }
@@ -115,7 +115,8 @@ void buildSchedule(benchmark::State& state) {
     lines.load(scratch().deck());
     const review::MergedHistory history = review::readHistory(scratch().historyFolder());
     for (auto _ : state) {
-        const review::Schedule schedule(lines, history, review::Fsrs());
+        const review::Schedule schedule(lines, history, review::Fsrs(),
+                                        review::deckFolderOf(scratch().deck()));
         benchmark::DoNotOptimize(schedule.cardCount());
     }
 }
@@ -128,7 +129,8 @@ void memoryOfTheSchedule(benchmark::State& state) {
     double perCard = 0;
     for (auto _ : state) {
         const std::size_t before = bench::heapInUse();
-        const review::Schedule schedule(lines, history, review::Fsrs());
+        const review::Schedule schedule(lines, history, review::Fsrs(),
+                                        review::deckFolderOf(scratch().deck()));
         perCard = static_cast<double>(bench::heapInUse() - before) / kCards;
     }
     state.counters["bytesPerCard"] = perCard;
@@ -148,7 +150,8 @@ review::Review aGrade() {
 void gradeAppended(benchmark::State& state) {
     static core::LineList lines;
     lines.load(scratch().deck());
-    static review::Schedule schedule(lines, review::MergedHistory(), review::Fsrs());
+    static review::Schedule schedule(lines, review::MergedHistory(), review::Fsrs(),
+                                     review::DeckFolder::DeckAlone);
     std::int32_t card = 0;
     for (auto _ : state) {
         review::Review review = aGrade();

@@ -44,11 +44,14 @@ template <typename Values> std::string_view bytesOf(const Values& values) {
             std::size(values) * sizeof(*std::data(values))};
 }
 
-// The first identities of the replayed history and its carries, which the match depends on.
-std::uint64_t historyKey(const ReplayedHistory& replayed, std::size_t identityCount) {
+// The first identities of the replayed history, its carries and whether the deck is alone in its
+// folder, which the match depends on.
+std::uint64_t historyKey(const ReplayedHistory& replayed, std::size_t identityCount,
+                         DeckFolder folder) {
     const std::uint64_t parts[] = {
         xxh64(bytesOf(std::span(replayed.identities).first(identityCount))),
-        xxh64(bytesOf(replayed.carries)), identityCount, replayed.carries.size()};
+        xxh64(bytesOf(replayed.carries)), identityCount, replayed.carries.size(),
+        static_cast<std::uint64_t>(folder)};
     return xxh64(bytesOf(parts));
 }
 
@@ -103,12 +106,12 @@ std::optional<Header> openMatch(const std::filesystem::path& path, std::uint64_t
 
 std::optional<LargeVector<std::int32_t>> loadMatch(const std::filesystem::path& path,
                                                    std::uint64_t fingerprint,
-                                                   std::int32_t cardCount,
+                                                   std::int32_t cardCount, DeckFolder folder,
                                                    const ReplayedHistory& replayed) {
     core::FileDescriptor file;
     const std::optional<Header> opened = openMatch(path, fingerprint, cardCount, file);
     if (!opened || opened->identityCount > replayed.identities.size() ||
-        opened->historyKey != historyKey(replayed, opened->identityCount))
+        opened->historyKey != historyKey(replayed, opened->identityCount, folder))
         return std::nullopt;
     const Header& header = *opened;
     LargeVector<std::int32_t> cardOf(header.identityCount);
@@ -215,15 +218,14 @@ std::uint64_t linesFingerprint(const core::LineList& lines) {
 }
 
 LargeVector<std::int32_t> cardsOfReplayed(const core::LineList& lines, std::uint64_t fingerprint,
-                                          const ReplayedHistory& replayed,
+                                          DeckFolder folder, const ReplayedHistory& replayed,
                                           const std::filesystem::path& path) {
     const std::int32_t cardCount = cardCountOf(lines);
-    if (auto kept = loadMatch(path, fingerprint, cardCount, replayed))
+    if (auto kept = loadMatch(path, fingerprint, cardCount, folder, replayed))
         return std::move(*kept);
     const LargeVector<CardIdentity> cards = cardIdentitiesOf(lines, cardCount);
-    LargeVector<std::int32_t> cardOf =
-        matchCards(lines, cards, replayed.identities, replayed.carries);
-    const Header header{fingerprint, historyKey(replayed, replayed.identities.size()),
+    LargeVector<std::int32_t> cardOf = matchCards(lines, cards, replayed, folder);
+    const Header header{fingerprint, historyKey(replayed, replayed.identities.size(), folder),
                         replayed.identities.size(), static_cast<std::uint64_t>(cardCount)};
     saveMatch(path, header, cardOf, cards);
     return cardOf;

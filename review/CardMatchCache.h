@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DeckFolder.h"
 #include "IdentityReplay.h"
 #include "LargeAllocator.h"
 #include "core/FileDescriptor.h"
@@ -18,11 +19,11 @@ namespace review {
 // the million-card deck a cached open from the replayed history came to 2.2 times the drill's
 // load with it, 3.8 without). Identities the history gained since (new lines of a file that grew)
 // are looked for among the kept cards. Anything else (another deck, a line changed, moved, added
-// or removed, other carries, other identities, a file cut or foreign) matches the whole deck
-// again and keeps the result. Derived only: deleting the file loses nothing. fingerprint is
-// linesFingerprint(lines).
+// or removed, other carries, other identities, a file cut or foreign, a deck alone in its folder
+// or not) matches the whole deck again and keeps the result. Derived only: deleting the file
+// loses nothing. fingerprint is linesFingerprint(lines), or one made from it.
 LargeVector<std::int32_t> cardsOfReplayed(const core::LineList& lines, std::uint64_t fingerprint,
-                                          const ReplayedHistory& replayed,
+                                          DeckFolder folder, const ReplayedHistory& replayed,
                                           const std::filesystem::path& path);
 
 // The deck's cards by identity, as kept with the match in path for lines of a fingerprint: a

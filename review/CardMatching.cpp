@@ -2,8 +2,12 @@
 
 #include "IdentityTable.h"
 
+#include <algorithm>
+#include <limits>
 #include <map>
 #include <optional>
+#include <unordered_map>
+#include <vector>
 
 namespace review {
 
@@ -82,11 +86,90 @@ std::int32_t followCarries(const std::map<CardIdentity, CardIdentity>& carries,
 }
 
 std::int32_t byUnchangedSide(DeckCards& deck, const CardIdentity& identity) {
-    const std::int32_t first = deck.bySide(identity.first);
-    const std::int32_t second = deck.bySide(identity.second);
+    // An empty side tells nothing of the card it stood on.
+    static const std::uint64_t kEmptySide = sideHash({});
+    const std::int32_t first = identity.first == kEmptySide ? kNoCard : deck.bySide(identity.first);
+    const std::int32_t second =
+        identity.second == kEmptySide ? kNoCard : deck.bySide(identity.second);
     if (first != kNoCard && second != kNoCard && first != second)
         return kNoCard; // each side now stands on another card: which one was it?
     return first != kNoCard ? first : second;
+}
+
+// When an identity's reviews were, as far as the history at hand tells.
+struct ReviewSpan {
+    std::uint32_t count = 0;
+    std::uint32_t first = 0;
+    std::uint32_t last = 0;
+};
+
+// The exact and carried matches, then, in a deck alone in its folder, the cards edited outside
+// the program. spanOf(i) gives the reviews of identity i; it is asked only when a card is looked
+// for by one side, which an ordinary deck never needs.
+template <typename SpanOf>
+LargeVector<std::int32_t>
+match(const core::LineList& lines, std::span<const CardIdentity> cardIdentities,
+      std::span<const CardIdentity> identities, const std::vector<IdentityCarry>& carries,
+      DeckFolder folder, SpanOf&& spanOf) {
+    DeckCards deck(lines, cardIdentities);
+    // The later carry of the same identity wins: the carries come in the order of time.
+    std::map<CardIdentity, CardIdentity> carried;
+    for (const IdentityCarry& carry : carries)
+        carried[carry.from] = carry.to;
+    LargeVector<std::int32_t> cardOf(identities.size(), kNoCard);
+    bool anyUnmatched = false;
+    for (std::size_t i = 0; i < cardOf.size(); ++i) {
+        if (i + kLookAhead < cardOf.size())
+            deck.prefetch(identities[i + kLookAhead]);
+        const CardIdentity& identity = identities[i];
+        std::int32_t card = deck.exact(identity);
+        if (card == kNoCard)
+            card = followCarries(carried, deck, identity);
+        cardOf[i] = card;
+        anyUnmatched = anyUnmatched || card == kNoCard;
+    }
+    if (folder != DeckFolder::DeckAlone || !anyUnmatched)
+        return cardOf;
+
+    struct Claim {
+        std::size_t identity;
+        std::int32_t card;
+    };
+    std::vector<Claim> claims;
+    for (std::size_t i = 0; i < cardOf.size(); ++i) {
+        if (cardOf[i] != kNoCard || spanOf(i).count == 0)
+            continue;
+        if (const std::int32_t card = byUnchangedSide(deck, identities[i]); card != kNoCard)
+            claims.push_back({i, card});
+    }
+    if (claims.empty())
+        return cardOf;
+    struct Claimed {
+        int claimants = 0;
+        std::uint32_t ownHistoryBegan = std::numeric_limits<std::uint32_t>::max();
+        bool hasOwnHistory = false;
+    };
+    std::unordered_map<std::int32_t, Claimed> claimed;
+    for (const Claim& claim : claims)
+        ++claimed[claim.card].claimants;
+    for (std::size_t i = 0; i < cardOf.size(); ++i) {
+        if (cardOf[i] == kNoCard)
+            continue;
+        const auto card = claimed.find(cardOf[i]);
+        if (card == claimed.end())
+            continue;
+        if (const ReviewSpan span = spanOf(i); span.count > 0) {
+            card->second.hasOwnHistory = true;
+            card->second.ownHistoryBegan = std::min(card->second.ownHistoryBegan, span.first);
+        }
+    }
+    for (const Claim& claim : claims) {
+        const Claimed& card = claimed[claim.card];
+        if (card.claimants == 1 &&
+            (!card.hasOwnHistory || card.ownHistoryBegan > spanOf(claim.identity).last))
+            cardOf[claim.identity] = claim.card;
+    }
+    return cardOf;
 }
 
 } // namespace
@@ -98,34 +181,35 @@ LargeVector<CardIdentity> cardIdentitiesOf(const core::LineList& lines, std::int
     return identities;
 }
 
-LargeVector<std::int32_t> matchCards(const core::LineList& lines, std::int32_t cardCount,
-                                     std::span<const CardIdentity> identities,
-                                     const std::vector<IdentityCarry>& carries) {
-    return matchCards(lines, cardIdentitiesOf(lines, cardCount), identities, carries);
+LargeVector<std::int32_t> matchCards(const core::LineList& lines, const MergedHistory& history,
+                                     DeckFolder folder) {
+    std::vector<ReviewSpan> spans;
+    const auto spanOf = [&](std::size_t identity) {
+        if (spans.empty()) {
+            spans.resize(history.identities.size());
+            // The reviews come in the order of time: an identity's first is met first.
+            for (const MergedHistory::Entry& entry : history.reviews) {
+                ReviewSpan& span = spans[static_cast<std::size_t>(entry.identity())];
+                if (span.count++ == 0)
+                    span.first = entry.time;
+                span.last = entry.time;
+            }
+        }
+        return spans[identity];
+    };
+    return match(lines, cardIdentitiesOf(lines, cardCountOf(lines)), history.identities,
+                 history.carries, folder, spanOf);
 }
 
 LargeVector<std::int32_t> matchCards(const core::LineList& lines,
                                      std::span<const CardIdentity> cardIdentities,
-                                     std::span<const CardIdentity> identities,
-                                     const std::vector<IdentityCarry>& carries) {
-    DeckCards deck(lines, cardIdentities);
-    // The later carry of the same identity wins: the carries come in the order of time.
-    std::map<CardIdentity, CardIdentity> carried;
-    for (const IdentityCarry& carry : carries)
-        carried[carry.from] = carry.to;
-    LargeVector<std::int32_t> cardOf(identities.size(), kNoCard);
-    for (std::size_t i = 0; i < cardOf.size(); ++i) {
-        if (i + kLookAhead < cardOf.size())
-            deck.prefetch(identities[i + kLookAhead]);
-        const CardIdentity& identity = identities[i];
-        std::int32_t card = deck.exact(identity);
-        if (card == kNoCard)
-            card = followCarries(carried, deck, identity);
-        if (card == kNoCard)
-            card = byUnchangedSide(deck, identity);
-        cardOf[i] = card;
-    }
-    return cardOf;
+                                     const ReplayedHistory& replayed, DeckFolder folder) {
+    // Only the last review's time is kept: the first is taken to be as late as that.
+    const auto spanOf = [&](std::size_t identity) {
+        const IdentityMemory& memory = replayed.memories[identity];
+        return ReviewSpan{memory.reviews, memory.memory.lastReview, memory.memory.lastReview};
+    };
+    return match(lines, cardIdentities, replayed.identities, replayed.carries, folder, spanOf);
 }
 
 } // namespace review

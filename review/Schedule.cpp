@@ -25,12 +25,13 @@ std::int32_t unlearnedCountOf(const core::LineList& lines) {
     return std::clamp(core::parseDecimal(lines.peek(1)), 0, cardCountOf(lines));
 }
 
-Schedule::Schedule(const core::LineList& lines, const MergedHistory& history, const Fsrs& fsrs)
+Schedule::Schedule(const core::LineList& lines, const MergedHistory& history, const Fsrs& fsrs,
+                   DeckFolder folder)
     : fsrs_(fsrs)
     , cards_(static_cast<std::size_t>(cardCountOf(lines)))
     , unlearned_(unlearnedCountOf(lines))
     , problems_(history.problems) {
-    replay(history, matchCards(lines, cardCount(), history.identities, history.carries));
+    replay(history, matchCards(lines, history, folder));
 }
 
 Schedule::Schedule(const core::LineList& lines, const ReplayedHistory& replayed,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Days.h"
+#include "DeckFolder.h"
 #include "Fsrs.h"
 #include "History.h"
 #include "core/LineList.h"
@@ -33,13 +34,14 @@ void applyReview(const Fsrs& fsrs, CardMemory& memory, Seconds time, std::int32_
 // The deck's cards with their memory, built from the deck's lines (a header of three lines, then
 // three lines a card; cards before the count in line 2 are unlearned) and its merged history.
 // A review is matched to its card by identity: exactly, through the carries the deck editor wrote
-// for edited cards, or, for a card edited outside the program, by the one side that is unchanged
-// when no other card of the deck has that side. Reviews of cards that cannot be found stay in
-// the history and are reported. Only learned cards fall due; an unlearned card keeps its memory
-// for when it is learned again.
+// for edited cards, or, for a card edited outside the program in a deck alone in its folder, by
+// the one side that is unchanged (matchCards says when). Reviews of cards that cannot be found
+// stay in the history and are reported. Only learned cards fall due; an unlearned card keeps its
+// memory for when it is learned again.
 class Schedule {
 public:
-    Schedule(const core::LineList& lines, const MergedHistory& history, const Fsrs& fsrs);
+    Schedule(const core::LineList& lines, const MergedHistory& history, const Fsrs& fsrs,
+             DeckFolder folder);
     // The same from a history replayed identity by identity, which is quick to keep, with the
     // deck card of every identity already found (matchCards). Where a card takes the reviews of
     // more than one identity (a card edited), they would have to be replayed together:

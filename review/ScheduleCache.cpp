@@ -2,6 +2,7 @@
 
 #include "CacheFile.h"
 #include "CardMatchCache.h"
+#include "DeckFolder.h"
 #include "HistoryFileState.h"
 #include "IdentityReplay.h"
 #include "IsoTime.h"
@@ -132,8 +133,13 @@ Schedule openSchedule(const core::LineList& lines, const std::filesystem::path& 
     const std::filesystem::path snapshotPath =
         std::filesystem::path(cachePath).replace_extension(".schedule");
     Cache current{timeZoneSignature(), currentFiles(folder), {}};
-    ScheduleSource source{linesFingerprint(lines), current.timeZone, current.files,
-                          fsrs.desiredRetention()};
+    // Whether a card can be found by one side depends on the other decks beside this one: the
+    // kept schedule and match are for the deck's lines and that alike.
+    const DeckFolder deckFolder = deckFolderOf(deck);
+    const std::uint64_t deckKey[] = {linesFingerprint(lines),
+                                     static_cast<std::uint64_t>(deckFolder)};
+    ScheduleSource source{xxh64({reinterpret_cast<const char*>(deckKey), sizeof deckKey}),
+                          current.timeZone, current.files, fsrs.desiredRetention()};
     // The schedule kept card by card holds no figures a day: the statistics take the replay.
     if (days == nullptr)
         if (std::optional<Schedule> kept =
@@ -179,8 +185,9 @@ Schedule openSchedule(const core::LineList& lines, const std::filesystem::path& 
     }
     if (days != nullptr)
         *days = replayed->days;
-    Schedule schedule(lines, *replayed,
-                      cardsOfReplayed(lines, source.deckFingerprint, *replayed, matchPath), fsrs);
+    Schedule schedule(
+        lines, *replayed,
+        cardsOfReplayed(lines, source.deckFingerprint, deckFolder, *replayed, matchPath), fsrs);
     if (!schedule.needsFullReplay()) {
         if (replayedFiles) {
             source.files = std::move(*replayedFiles);
@@ -190,7 +197,7 @@ Schedule openSchedule(const core::LineList& lines, const std::filesystem::path& 
     }
     if (!merged)
         merged = readHistory(folder);
-    return Schedule(lines, *merged, fsrs);
+    return Schedule(lines, *merged, fsrs, deckFolder);
 }
 
 } // namespace review

@@ -12,9 +12,9 @@
 
 namespace review {
 
-// What a deck's schedule was made from: the deck's lines (linesFingerprint), the history files
-// (with how far each was read) and the time zone, and the desired retention the due days were
-// worked out with.
+// What a deck's schedule was made from: the deck's lines (linesFingerprint) and whether it was
+// alone in its folder, the history files (with how far each was read) and the time zone, and the
+// desired retention the due days were worked out with.
 struct ScheduleSource {
     std::uint64_t deckFingerprint = 0;
     std::string timeZone;

@@ -1,15 +1,20 @@
 #include "review/CardIdentity.h"
 
+#include "FolderOfDecks.h"
 #include "TemporaryFolder.h"
+#include "TimeZone.h"
 #include "review/ComputerName.h"
 #include "review/Sha256.h"
 #include "review/Xxh64.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
 using review::identityOf;
+using review_testing::Card;
+using review_testing::FolderOfDecks;
 
 TEST(CardIdentity, HashesAreThePublishedOnes) {
     // XXH64's and SHA-256's published values, so scripts elsewhere get the same identities.
@@ -58,6 +63,153 @@ TEST(CardIdentity, ComputerNameHidesTheMachineIdAndStaysTheSame) {
     EXPECT_EQ(kept.size(), 16u);
     EXPECT_NE(kept, name);
     EXPECT_EQ(review::computerName(folder / "none", folder / "config", 1000), kept);
+}
+
+// Noon of a day of January 2026 in Tokyo, the time zone of these tests.
+review::Seconds noonOfDay(int day) {
+    return 1767236400 + day * 86400LL;
+}
+
+// What a card shows after good reviews on those days, and only those.
+review::CardMemory afterGoodReviewsOn(const std::vector<int>& days) {
+    review::CardMemory memory;
+    review::DayClock clock;
+    for (const int day : days) {
+        const review::Seconds time = noonOfDay(day);
+        review::applyReview(review::Fsrs(), memory, time, clock.dayOf(time), review::Grade::Good);
+    }
+    return memory;
+}
+
+void expectMemory(const review::Schedule& schedule, std::int32_t card, const std::vector<int>& days,
+                  const std::string& what) {
+    const review::CardMemory expected = afterGoodReviewsOn(days);
+    const review::CardMemory& memory = schedule.memory(card);
+    EXPECT_EQ(memory.known(), expected.known()) << what << ", card " << card;
+    EXPECT_EQ(memory.stability, expected.stability) << what << ", card " << card;
+    EXPECT_EQ(memory.lastReview, expected.lastReview) << what << ", card " << card;
+}
+
+const Card kTwoPlusTwo = {"What is two plus two?", "4"};
+const Card kTwoPlusTwoEdited = {"What is 2+2?", "4"};
+const Card kDogLegs = {"How many legs has a dog?", "4"};
+const Card kOnePlusThree = {"What is one plus three?", "4"};
+const Card kSky = {"Is the sky blue?", "yes"};
+
+TEST(CardIdentity, ANewCardDoesNotTakeTheHistoryOfAnotherDeckOfItsFolder) {
+    const review_testing::TimeZone zone("Asia/Tokyo");
+    FolderOfDecks folder;
+    folder.save("A.dat", {kTwoPlusTwo});
+    folder.review("A.dat", 0, noonOfDay(0), review::Grade::Good);
+    folder.review("A.dat", 0, noonOfDay(3), review::Grade::Good);
+    // Deck B opened alone first, before deck A's file came in by sync: the history then looks
+    // like deck B's own, its "4" card edited outside.
+    folder.setAside("A.dat");
+    folder.save("B.dat", {kDogLegs});
+    expectMemory(folder.opened("B.dat"), 0, {0, 3}, "deck B alone");
+    folder.bringBack("A.dat");
+    for (int open = 0; open < 2; ++open) {
+        expectMemory(folder.opened("B.dat"), 0, {}, "deck B beside deck A");
+        expectMemory(folder.opened("A.dat"), 0, {0, 3}, "deck A beside deck B");
+    }
+    expectMemory(folder.fresh("B.dat"), 0, {}, "deck B read afresh");
+}
+
+// A deck alone in its folder, its history written with the deck as it was and the deck saved as
+// it is now: which history each card of it takes.
+struct AloneInItsFolder {
+    const char* what;
+    std::vector<std::pair<Card, std::vector<int>>> reviewed; // good reviews of a text on days
+    std::vector<Card> deck;
+    std::vector<std::vector<int>> takes; // the days of the reviews each card counts
+
+    friend void PrintTo(const AloneInItsFolder& row, std::ostream* out) { *out << row.what; }
+};
+
+class DeckAloneTest : public ::testing::TestWithParam<AloneInItsFolder> {};
+
+TEST_P(DeckAloneTest, FindsACardEditedOutsideOnlyWhereNothingElseCouldBeIt) {
+    const review_testing::TimeZone zone("Asia/Tokyo");
+    const AloneInItsFolder& row = GetParam();
+    FolderOfDecks folder;
+    folder.save("deck.dat", row.deck);
+    for (const auto& [card, days] : row.reviewed) {
+        for (const int day : days)
+            folder.reviewText("deck.dat", identityOf(card.question, card.answer), noonOfDay(day),
+                              review::Grade::Good);
+    }
+    for (const char* how : {"opened", "opened again", "read afresh"}) {
+        const review::Schedule schedule = std::string(how) == "read afresh"
+                                              ? folder.fresh("deck.dat")
+                                              : folder.opened("deck.dat");
+        for (std::int32_t card = 0; card < schedule.cardCount(); ++card)
+            expectMemory(schedule, card, row.takes[card], std::string(row.what) + ", " + how);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DeckAloneTest,
+    ::testing::Values(AloneInItsFolder{"edited outside: found by its kept answer",
+                                       {{kTwoPlusTwo, {0, 3}}},
+                                       {kTwoPlusTwoEdited, kSky},
+                                       {{0, 3}, {}}},
+                      AloneInItsFolder{"edited outside, then reviewed as it is now: both histories",
+                                       {{kTwoPlusTwo, {0, 3}}, {kTwoPlusTwoEdited, {6, 9}}},
+                                       {kTwoPlusTwoEdited, kSky},
+                                       {{0, 3, 6, 9}, {}}},
+                      AloneInItsFolder{"the kept side on two cards: neither",
+                                       {{kTwoPlusTwo, {0, 3}}},
+                                       {kTwoPlusTwoEdited, kDogLegs},
+                                       {{}, {}}},
+                      AloneInItsFolder{"a card with a history of its own from before: only its own",
+                                       {{kTwoPlusTwo, {0, 3}}, {kDogLegs, {1}}},
+                                       {kDogLegs, kSky},
+                                       {{1}, {}}},
+                      AloneInItsFolder{"two gone cards with the side: neither",
+                                       {{kTwoPlusTwo, {0}}, {kOnePlusThree, {1}}},
+                                       {kDogLegs, kSky},
+                                       {{}, {}}},
+                      AloneInItsFolder{"an empty side tells nothing",
+                                       {{{"猫", ""}, {0}}},
+                                       {{"犬", ""}, kSky},
+                                       {{}, {}}}));
+
+TEST(CardIdentity, ADeckIsAloneInItsFolderWithNoOtherFileThatCouldBeADeck) {
+    const struct {
+        const char* what;
+        std::vector<const char*> beside; // a trailing / makes a folder, a leading @ a link
+        review::DeckFolder expected;
+    } rows[] = {
+        {"nothing beside it", {}, review::DeckFolder::DeckAlone},
+        {"files and folders that are not decks",
+         {"notes.md", "deck.dat.bak", "old.dat/", "pelnaro-history/"},
+         review::DeckFolder::DeckAlone},
+        {"another deck", {"other.txt"}, review::DeckFolder::Shared},
+        {"another deck, its ending in capitals", {"OTHER.DAT"}, review::DeckFolder::Shared},
+        {"a conflict copy of the deck",
+         {"deck.sync-conflict-20260105-101010-ABCDEFG.dat"},
+         review::DeckFolder::Shared},
+        {"a link, even one leading nowhere", {"@gone.dat"}, review::DeckFolder::Shared},
+    };
+    for (const auto& row : rows) {
+        const testing_support::TemporaryFolder folder;
+        testing_support::writeFile(folder / "deck.dat", "");
+        for (const std::string name : row.beside) {
+            if (name.back() == '/')
+                std::filesystem::create_directory(folder / name.substr(0, name.size() - 1));
+            else if (name.front() == '@')
+                std::filesystem::create_symlink(folder / "nowhere", folder / name.substr(1));
+            else
+                testing_support::writeFile(folder / name, "");
+        }
+        EXPECT_EQ(review::deckFolderOf(folder / "deck.dat"), row.expected) << row.what;
+    }
+    // A FIFO is no deck, and is not opened.
+    const testing_support::TemporaryFolder folder;
+    ASSERT_EQ(::mkfifo((folder / "pipe.dat").c_str(), 0600), 0);
+    EXPECT_EQ(review::deckFolderOf(folder / "deck.dat"), review::DeckFolder::DeckAlone);
+    EXPECT_EQ(review::deckFolderOf(folder / "missing" / "deck.dat"), review::DeckFolder::Shared);
+    EXPECT_EQ(review::deckFolderOf(""), review::DeckFolder::Shared); // never saved
 }
 
 } // namespace

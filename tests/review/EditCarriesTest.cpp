@@ -51,7 +51,8 @@ protected:
     }
 
     Schedule schedule() const {
-        return Schedule(deck, readHistory(historyFolderOf(deckPath())), Fsrs());
+        return Schedule(deck, readHistory(historyFolderOf(deckPath())), Fsrs(),
+                        deckFolderOf(deckPath()));
     }
     std::size_t carriesWritten() const {
         return readHistory(historyFolderOf(deckPath())).carries.size();

@@ -43,7 +43,8 @@ protected:
     std::filesystem::path deckPath() const { return folder / "deck.dat"; }
     Schedule opened() const { return openSchedule(deck, deckPath(), Fsrs(), folder / "cache"); }
     Schedule fromScratch() const {
-        return Schedule(deck, readHistory(historyFolderOf(deckPath())), Fsrs());
+        return Schedule(deck, readHistory(historyFolderOf(deckPath())), Fsrs(),
+                        deckFolderOf(deckPath()));
     }
 
     // The cached way gives what reading the whole history gives.

@@ -60,6 +60,9 @@ private:
     MergedHistory history_;
 };
 
+// The decks here stand alone in their folders: a card edited outside is found by one side.
+constexpr DeckFolder kAlone = DeckFolder::DeckAlone;
+
 const Card kUnlearned = {"未習", "unlearned"};
 const Card kCat = {"猫", "cat"};
 const Card kDog = {"犬", "dog"};
@@ -82,7 +85,7 @@ protected:
 
 TEST_F(ScheduleTest, LearnedCardsFallDueMostOverdueFirst) {
     const core::LineList deck = deckOf({kUnlearned, kOwl, kDog, kCat, kFox}, 1);
-    Schedule schedule(deck, builder.history(), Fsrs());
+    Schedule schedule(deck, builder.history(), Fsrs(), kAlone);
     EXPECT_TRUE(schedule.problems().empty());
     EXPECT_EQ(schedule.dueCount(at("2026-01-06T12:00:00+09:00")), 0);
     EXPECT_EQ(schedule.dueCards(at("2026-01-07T03:59:00+09:00")), std::vector<std::int32_t>{});
@@ -106,7 +109,7 @@ TEST_F(ScheduleTest, LearnedCardsFallDueMostOverdueFirst) {
 
 TEST_F(ScheduleTest, CardsAreKnownByContentWhereverTheyStand) {
     const core::LineList usual = deckOf({kUnlearned, kOwl, kDog, kCat, kFox}, 1);
-    const Schedule reference(usual, builder.history(), Fsrs());
+    const Schedule reference(usual, builder.history(), Fsrs(), kAlone);
     const std::vector<std::pair<const char*, core::LineList>> decks = {
         {"shuffled", deckOf({kUnlearned, kFox, kCat, kOwl, kDog}, 1)},
         {"sides swapped",
@@ -116,7 +119,7 @@ TEST_F(ScheduleTest, CardsAreKnownByContentWhereverTheyStand) {
         {"memorised", deckOf({kFox, kCat, kOwl, kDog, kUnlearned}, 0)},
     };
     for (const auto& [what, deck] : decks) {
-        Schedule schedule(deck, builder.history(), Fsrs());
+        Schedule schedule(deck, builder.history(), Fsrs(), kAlone);
         EXPECT_TRUE(schedule.problems().empty()) << what;
         for (std::int32_t card = 0; card < schedule.cardCount(); ++card) {
             const auto identity = identityOf(deck.peek(3 + 3 * card), deck.peek(4 + 3 * card));
@@ -136,7 +139,7 @@ TEST_F(ScheduleTest, EditedCardsKeepTheirHistoryWhereTheyCanBeRecognised) {
     const Card dogRewritten = {"犬です", "a dog"}; // both sides changed, carried by the editor
     builder.carry(kDog, dogRewritten, "2026-01-06T10:00:00+09:00");
     const core::LineList deck = deckOf({kUnlearned, catEdited, dogRewritten, kFox}, 1);
-    const Schedule schedule(deck, builder.history(), Fsrs());
+    const Schedule schedule(deck, builder.history(), Fsrs(), kAlone);
     EXPECT_TRUE(schedule.problems().empty());
     EXPECT_NEAR(schedule.memory(1).stability, 2.3065, 1e-4);
     EXPECT_NEAR(schedule.memory(2).stability, 8.2956, 1e-4);
@@ -145,7 +148,7 @@ TEST_F(ScheduleTest, EditedCardsKeepTheirHistoryWhereTheyCanBeRecognised) {
     // the history and are reported, and neither card takes them.
     const core::LineList ambiguous =
         deckOf({kUnlearned, catEdited, {"猫", "the cat"}, dogRewritten, kFox}, 1);
-    const Schedule unsure(ambiguous, builder.history(), Fsrs());
+    const Schedule unsure(ambiguous, builder.history(), Fsrs(), kAlone);
     EXPECT_FALSE(unsure.memory(1).known());
     EXPECT_FALSE(unsure.memory(2).known());
     ASSERT_EQ(unsure.problems().size(), 1u);
@@ -155,7 +158,7 @@ TEST_F(ScheduleTest, EditedCardsKeepTheirHistoryWhereTheyCanBeRecognised) {
 
 TEST_F(ScheduleTest, FollowsNewReviewsAndMoves) {
     const core::LineList deck = deckOf({kUnlearned, kOwl, kDog, kCat, kFox}, 1);
-    Schedule schedule(deck, builder.history(), Fsrs());
+    Schedule schedule(deck, builder.history(), Fsrs(), kAlone);
     const Seconds now = at("2026-01-07T20:00:00+09:00");
     schedule.record(3, now, Grade::Good);
     EXPECT_EQ(schedule.dueCards(now), std::vector<std::int32_t>{4});
@@ -186,7 +189,7 @@ TEST_F(ScheduleTest, TheCountLineIsReadAsTheDrillReadsIt) {
         {"last card cut short", cutShort, 0, 1},
     };
     for (const auto& [what, deck, unlearned, due] : decks) {
-        Schedule schedule(deck, builder.history(), Fsrs());
+        Schedule schedule(deck, builder.history(), Fsrs(), kAlone);
         EXPECT_EQ(schedule.unlearnedCount(), unlearned) << what;
         EXPECT_EQ(schedule.dueCount(at("2027-01-01T00:00:00Z")), due) << what;
     }
