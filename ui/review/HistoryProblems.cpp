@@ -1,0 +1,78 @@
+#include "HistoryProblems.h"
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+namespace ui {
+
+HistoryProblems::HistoryProblems(QWidget& window, QStatusBar& statusBar)
+    : QObject(&window)
+    , window_(window) {
+    line_ = new QLabel(&statusBar);
+    line_->setObjectName(QStringLiteral("historyProblemsLine"));
+    line_->setTextFormat(Qt::RichText);
+    // Tab reaches the link and Enter opens it, as a click does.
+    line_->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    line_->hide();
+    // Beside the bar's passing messages (a read-aloud problem, say), not under them.
+    statusBar.addPermanentWidget(line_);
+    connect(line_, &QLabel::linkActivated, this, &HistoryProblems::openList);
+}
+
+void HistoryProblems::show(const std::vector<std::string>& problems) {
+    QStringList lines;
+    for (const std::string& problem : problems)
+        lines << QString::fromStdString(problem);
+    text_ = lines.join(QLatin1Char('\n'));
+    line_->setVisible(!problems.empty());
+    if (problems.empty()) {
+        if (dialog_)
+            dialog_->close();
+        return;
+    }
+    line_->setText(
+        QString::fromUtf8("復習の履歴に問題が %1 件あります（<a href=\"list\">詳しく…</a>）")
+            .arg(problems.size()));
+    line_->setAccessibleName(
+        QString::fromUtf8("復習の履歴に問題が %1 件あります").arg(problems.size()));
+    if (dialog_)
+        list_->setPlainText(text_);
+}
+
+void HistoryProblems::openList() {
+    if (!dialog_) {
+        // Not modal: the review goes on while the list is open.
+        dialog_ = new QDialog(&window_);
+        dialog_->setObjectName(QStringLiteral("historyProblemsDialog"));
+        dialog_->setWindowTitle(QString::fromUtf8("復習の履歴の問題"));
+        dialog_->setAttribute(Qt::WA_DeleteOnClose);
+        auto* layout = new QVBoxLayout(dialog_);
+        auto* intro = new QLabel(
+            QString::fromUtf8("復習の履歴を読んだときに見つかった問題です（1 行に 1 件）。"),
+            dialog_);
+        intro->setWordWrap(true);
+        list_ = new QPlainTextEdit(dialog_);
+        list_->setObjectName(QStringLiteral("historyProblemsList"));
+        list_->setAccessibleName(QString::fromUtf8("復習の履歴の問題の一覧"));
+        list_->setReadOnly(true);
+        list_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, dialog_);
+        buttons->button(QDialogButtonBox::Close)->setText(QString::fromUtf8("閉じる"));
+        connect(buttons, &QDialogButtonBox::rejected, dialog_, &QDialog::close);
+        layout->addWidget(intro);
+        layout->addWidget(list_, 1);
+        layout->addWidget(buttons);
+        dialog_->resize(640, 280);
+    }
+    list_->setPlainText(text_);
+    dialog_->show();
+    dialog_->raise();
+    dialog_->activateWindow();
+}
+
+} // namespace ui
