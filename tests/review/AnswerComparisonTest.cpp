@@ -128,15 +128,15 @@ TEST(AnswerComparisonAsTyped, TheTypedWordsKeepTheLearnersOwnBlanks) {
 }
 
 TEST(AnswerComparisonAsTyped, EachMarkIsNamedInWords) {
-    EXPECT_EQ(comparisonInWords(compareAnswer("I had a red pen", "I have a pen.", kWords).words,
-                                false),
-              "I had（違う語、正しくは「have」） a red（余分な語） pen（抜けた語「.」）");
-    EXPECT_EQ(comparisonInWords(compareAnswer("I have a pen.", "I have a pen.", kWords).words,
-                                false),
-              "I have a pen.");
-    EXPECT_EQ(comparisonInWords(compareAnswer("ペンを待つ", "ペンを持つ。", kCharacters).words,
-                                true),
-              "ペンを待（違う字、正しくは「持」）つ（抜けた字「。」）");
+    EXPECT_EQ(
+        comparisonInWords(compareAnswer("I had a red pen", "I have a pen.", kWords).words, false),
+        "I had（違う語、正しくは「have」） a red（余分な語） pen（抜けた語「.」）");
+    EXPECT_EQ(
+        comparisonInWords(compareAnswer("I have a pen.", "I have a pen.", kWords).words, false),
+        "I have a pen.");
+    EXPECT_EQ(
+        comparisonInWords(compareAnswer("ペンを待つ", "ペンを持つ。", kCharacters).words, true),
+        "ペンを待（違う字、正しくは「持」）つ（抜けた字「。」）");
 }
 
 TEST(AnswerComparisonLimits, AHugeTypedLineIsComparedByItsBeginning) {

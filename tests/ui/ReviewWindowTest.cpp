@@ -551,8 +551,9 @@ void ReviewWindowTest::aTypedAnswerShowsAsTypedWithItsMarksNamed() {
     QCOMPARE(meanings.toPlainText(), QString::fromUtf8("下線 = 違う語　取り消し線 = 余分な語"));
     const QString read = QAccessible::queryAccessibleInterface(&label(window, "comparisonLabel"))
                              ->text(QAccessible::Name);
-    QCOMPARE(read, QString::fromUtf8("入力した答え: cta（違う語、正しくは「cat」）  now（余分な語） "
-                                     ".（余分な語）"));
+    QCOMPARE(read,
+             QString::fromUtf8("入力した答え: cta（違う語、正しくは「cat」）  now（余分な語） "
+                               ".（余分な語）"));
 
     // All right: no legend to read.
     key(window, Qt::Key_1);
@@ -616,7 +617,7 @@ void ReviewWindowTest::historyProblemsAreListedOneALine() {
     QVERIFY(!dialog->isModal());
     const QStringList problems = dialog->findChild<QPlainTextEdit*>("historyProblemsList")
                                      ->toPlainText()
-                                     .split(QLatin1Char('\n'));
+                                     .split(QStringLiteral("\n\n"));
     QCOMPARE(problems.size(), 2);
     QVERIFY2(problems[0].contains(QStringLiteral("reviews-1111222233334444")),
              qPrintable(problems[0]));

@@ -213,8 +213,8 @@ void StatisticsWindowTest::aScreenReaderReadsEachDaysFigures() {
     QAccessibleInterface* today = calendar->child(364);
     QCOMPARE(today->role(), QAccessible::ListItem);
     const QString todayName = today->text(QAccessible::Name);
-    QVERIFY2(todayName.contains(QRegularExpression(
-                 QString::fromUtf8("^\\d{4}年\\d+月\\d+日（.）: 復習 2 回$"))),
+    QVERIFY2(todayName.contains(
+                 QRegularExpression(QString::fromUtf8("^\\d{4}年\\d+月\\d+日（.）: 復習 2 回$"))),
              qPrintable(todayName));
     QCOMPARE(calendar->child(361)->text(QAccessible::Name),
              QString::fromStdString(window.view().calendar[361].tip));
@@ -229,8 +229,9 @@ void StatisticsWindowTest::aScreenReaderReadsEachDaysFigures() {
     auto& gradeWidget = child<ui::DayBars>(window, "gradeBars");
     QAccessibleInterface* grades = QAccessible::queryAccessibleInterface(&gradeWidget);
     QCOMPARE(grades->childCount(), 30);
-    QVERIFY(grades->child(29)->text(QAccessible::Name).endsWith(
-        QString::fromUtf8("復習 2 回（もう一度 1、難しい 0、正解 1、簡単 0）")));
+    QVERIFY(grades->child(29)
+                ->text(QAccessible::Name)
+                .endsWith(QString::fromUtf8("復習 2 回（もう一度 1、難しい 0、正解 1、簡単 0）")));
     QAccessibleInterface* due =
         QAccessible::queryAccessibleInterface(&child<ui::DayBars>(window, "dueBars"));
     QCOMPARE(due->childCount(), 30);
@@ -297,7 +298,7 @@ void StatisticsWindowTest::historyProblemsAreListedOneALine() {
     auto* dialog = window.findChild<QDialog*>("historyProblemsDialog");
     QVERIFY(dialog != nullptr && dialog->isVisible() && !dialog->isModal());
     auto* list = dialog->findChild<QPlainTextEdit*>("historyProblemsList");
-    QCOMPARE(list->toPlainText(), QString::fromStdString(window.view().problems[0] + "\n" +
+    QCOMPARE(list->toPlainText(), QString::fromStdString(window.view().problems[0] + "\n\n" +
                                                          window.view().problems[1]));
     QVERIFY(list->isReadOnly());
     QVERIFY(list->textInteractionFlags() & Qt::TextSelectableByKeyboard);

@@ -25,37 +25,33 @@ HistoryProblems::HistoryProblems(QWidget& window, QStatusBar& statusBar)
 }
 
 void HistoryProblems::show(const std::vector<std::string>& problems) {
-    QStringList lines;
+    problems_.clear();
     for (const std::string& problem : problems)
-        lines << QString::fromStdString(problem);
-    text_ = lines.join(QLatin1Char('\n'));
+        problems_ << QString::fromStdString(problem);
     line_->setVisible(!problems.empty());
     if (problems.empty()) {
         if (dialog_)
             dialog_->close();
         return;
     }
-    line_->setText(
-        QString::fromUtf8("復習の履歴に問題が %1 件あります（<a href=\"list\">詳しく…</a>）")
-            .arg(problems.size()));
-    line_->setAccessibleName(
-        QString::fromUtf8("復習の履歴に問題が %1 件あります").arg(problems.size()));
+    const QString count =
+        QString::fromUtf8("復習の履歴に問題が %1 件あります").arg(problems.size());
+    line_->setText(count + QString::fromUtf8("（<a href=\"list\">詳しく…</a>）"));
+    line_->setAccessibleName(count);
     if (dialog_)
-        list_->setPlainText(text_);
+        fillList();
 }
 
 void HistoryProblems::openList() {
     if (!dialog_) {
-        // Not modal: the review goes on while the list is open.
+        // Not modal: the window behind stays in use while the list is open.
         dialog_ = new QDialog(&window_);
         dialog_->setObjectName(QStringLiteral("historyProblemsDialog"));
         dialog_->setWindowTitle(QString::fromUtf8("復習の履歴の問題"));
         dialog_->setAttribute(Qt::WA_DeleteOnClose);
         auto* layout = new QVBoxLayout(dialog_);
-        auto* intro = new QLabel(
-            QString::fromUtf8("復習の履歴を読んだときに見つかった問題です（1 行に 1 件）。"),
-            dialog_);
-        intro->setWordWrap(true);
+        heading_ = new QLabel(dialog_);
+        heading_->setWordWrap(true);
         list_ = new QPlainTextEdit(dialog_);
         list_->setObjectName(QStringLiteral("historyProblemsList"));
         list_->setAccessibleName(QString::fromUtf8("復習の履歴の問題の一覧"));
@@ -64,15 +60,22 @@ void HistoryProblems::openList() {
         auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, dialog_);
         buttons->button(QDialogButtonBox::Close)->setText(QString::fromUtf8("閉じる"));
         connect(buttons, &QDialogButtonBox::rejected, dialog_, &QDialog::close);
-        layout->addWidget(intro);
+        layout->addWidget(heading_);
         layout->addWidget(list_, 1);
         layout->addWidget(buttons);
-        dialog_->resize(640, 280);
+        dialog_->resize(640, 300);
     }
-    list_->setPlainText(text_);
+    fillList();
     dialog_->show();
     dialog_->raise();
     dialog_->activateWindow();
+}
+
+void HistoryProblems::fillList() {
+    heading_->setText(QString::fromUtf8("復習の履歴を読んだときに見つかった問題が %1 件あります。")
+                          .arg(problems_.size()));
+    // A blank line between two problems, so that one wrapped over lines is not taken for two.
+    list_->setPlainText(problems_.join(QStringLiteral("\n\n")));
 }
 
 } // namespace ui

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QStringList>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,7 @@ namespace ui {
 
 // The history's problems behind one short line of a window's status bar, 「復習の履歴に問題が
 // 2 件あります（詳しく…）」, whose link opens a window beside it listing each problem in full,
-// a sentence a line, to read, select and copy while the window behind stays in use. Problems
+// a paragraph each, to read, select and copy while the window behind stays in use. Problems
 // joined into the status bar itself were cut at the window's edge.
 class HistoryProblems : public QObject {
     Q_OBJECT
@@ -28,11 +29,14 @@ public:
     void openList();
 
 private:
+    void fillList();
+
     QWidget& window_;
+    QStringList problems_;
     QLabel* line_ = nullptr;
     QPointer<QDialog> dialog_;
+    QLabel* heading_ = nullptr;
     QPlainTextEdit* list_ = nullptr;
-    QString text_;
 };
 
 } // namespace ui
