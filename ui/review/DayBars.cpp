@@ -29,6 +29,7 @@ DayBars::DayBars(const char* name, const char* accessibleName, std::vector<QColo
 void DayBars::setBars(std::vector<review::DayBar> bars) {
     bars_ = std::move(bars);
     update();
+    dayChartChanged(*this);
 }
 
 std::uint64_t DayBars::tallest() const {

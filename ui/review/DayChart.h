@@ -4,6 +4,8 @@
 #include <QString>
 #include <cstddef>
 
+class QWidget;
+
 namespace ui {
 
 // A chart drawn a day at a time (a square, a bar), as its accessibility sees it: a screen reader
@@ -22,5 +24,7 @@ protected:
 
 // Lets Qt's accessibility find the charts' days; once is enough, more does no harm.
 void installDayChartAccessibility();
+// Tells a screen reader listening that the chart's days are others now.
+void dayChartChanged(QWidget& chart);
 
 } // namespace ui

@@ -131,4 +131,9 @@ void installDayChartAccessibility() {
     (void)installed;
 }
 
+void dayChartChanged(QWidget& chart) {
+    QAccessibleEvent changed(&chart, QAccessible::ObjectReorder);
+    QAccessible::updateAccessibility(&changed);
+}
+
 } // namespace ui

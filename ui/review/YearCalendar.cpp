@@ -33,6 +33,7 @@ void YearCalendar::setDays(std::vector<review::CalendarSquare> squares, int firs
     months_ = std::move(months);
     updateGeometry();
     update();
+    dayChartChanged(*this);
 }
 
 int YearCalendar::weekdayLabelWidth() const {
