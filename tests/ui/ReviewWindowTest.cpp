@@ -577,6 +577,9 @@ void ReviewWindowTest::escapeCtrlWAndTheCloseItemCloseTheWindow() {
     auto* item = window.findChild<QAction*>("CloseItem");
     QCOMPARE(item->text(), QString::fromUtf8("閉じる(&C)"));
     QCOMPARE(window.findChild<QMenu*>("FileMenu")->actions().back(), item);
+    // No problems in this history: nothing to list.
+    QVERIFY(!window.findChild<QAction*>("HistoryProblemsItem")->isEnabled());
+    QVERIFY(!window.findChild<QLabel*>("historyProblemsLine")->isVisible());
     // No key of the window's other commands taken.
     for (QAction* other : window.findChildren<QAction*>()) {
         if (other != item) {
@@ -610,7 +613,12 @@ void ReviewWindowTest::historyProblemsAreListedOneALine() {
     QCOMPARE(status.toPlainText(), QString::fromUtf8("復習の履歴に問題が 2 件あります（詳しく…）"));
     QVERIFY(line->width() <= window.width());
 
-    emit line->linkActivated(QStringLiteral("list"));
+    // From the keyboard, the same list through the menu.
+    auto* item = window.findChild<QAction*>("HistoryProblemsItem");
+    QCOMPARE(item->text(), QString::fromUtf8("復習の履歴の問題(&P)..."));
+    QVERIFY(item->isEnabled());
+    QVERIFY(item->shortcuts().isEmpty());
+    item->trigger();
     auto* dialog = window.findChild<QDialog*>("historyProblemsDialog");
     QVERIFY(dialog != nullptr);
     QVERIFY(dialog->isVisible());

@@ -1,8 +1,10 @@
 #include "HistoryProblems.h"
 
+#include <QAction>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
@@ -10,18 +12,22 @@
 
 namespace ui {
 
-HistoryProblems::HistoryProblems(QWidget& window, QStatusBar& statusBar)
+HistoryProblems::HistoryProblems(QWidget& window, QStatusBar& statusBar, QMenu& menu)
     : QObject(&window)
     , window_(window) {
     line_ = new QLabel(&statusBar);
     line_->setObjectName(QStringLiteral("historyProblemsLine"));
     line_->setTextFormat(Qt::RichText);
-    // Tab reaches the link and Enter opens it, as a click does.
-    line_->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    line_->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
     line_->hide();
     // Beside the bar's passing messages (a read-aloud problem, say), not under them.
     statusBar.addPermanentWidget(line_);
     connect(line_, &QLabel::linkActivated, this, &HistoryProblems::openList);
+
+    item_ = menu.addAction(QString::fromUtf8("復習の履歴の問題(&P)..."));
+    item_->setObjectName(QStringLiteral("HistoryProblemsItem"));
+    item_->setEnabled(false);
+    connect(item_, &QAction::triggered, this, &HistoryProblems::openList);
 }
 
 void HistoryProblems::show(const std::vector<std::string>& problems) {
@@ -29,6 +35,7 @@ void HistoryProblems::show(const std::vector<std::string>& problems) {
     for (const std::string& problem : problems)
         problems_ << QString::fromStdString(problem);
     line_->setVisible(!problems.empty());
+    item_->setEnabled(!problems.empty());
     if (problems.empty()) {
         if (dialog_)
             dialog_->close();

@@ -179,7 +179,6 @@ void ReviewWindow::createWidgets() {
     layout->addWidget(gradeButtons_);
     setCentralWidget(client);
     statusBar()->setObjectName(QStringLiteral("statusBar"));
-    problems_ = new HistoryProblems(*this, *statusBar());
     resize(560, 400);
 }
 
@@ -207,6 +206,7 @@ void ReviewWindow::createActions() {
 void ReviewWindow::createMenus() {
     QMenu* file = menuBar()->addMenu(QString::fromUtf8("ファイル(&F)"));
     file->setObjectName(QStringLiteral("FileMenu"));
+    problems_ = new HistoryProblems(*this, *statusBar(), *file);
     addCloseItem(*this, *file);
 
     QMenu* settings = menuBar()->addMenu(QString::fromUtf8("設定(&S)"));

@@ -136,9 +136,9 @@ void StatisticsWindow::createWidgets() {
     scroll->setWidget(client);
     setCentralWidget(scroll);
     statusBar()->setObjectName(QStringLiteral("statusBar"));
-    problems_ = new HistoryProblems(*this, *statusBar());
     QMenu* file = menuBar()->addMenu(QString::fromUtf8("ファイル(&F)"));
     file->setObjectName(QStringLiteral("FileMenu"));
+    problems_ = new HistoryProblems(*this, *statusBar(), *file);
     addCloseItem(*this, *file);
     resize(calendar_->sizeHint().width() + 80, 640);
 }
