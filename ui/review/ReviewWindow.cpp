@@ -391,7 +391,8 @@ void ReviewWindow::showComparison(const review::ReviewView& view) {
     comparisonLegendLabel_->setVisible(view.comparisonShown && !legend.isEmpty());
     // Colours, lines and brackets are lost on a screen reader: it reads each mark named.
     const QString inWords = QString::fromStdString(view.comparisonInWords);
-    comparisonLabel_->setAccessibleName(QString::fromUtf8("入力した答え: ") + inWords);
+    comparisonLabel_->setAccessibleName(
+        view.comparisonShown ? QString::fromUtf8("入力した答え: ") + inWords : QString());
     comparisonLabel_->setToolTip(inWords);
 }
 
