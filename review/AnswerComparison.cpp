@@ -9,6 +9,7 @@ namespace review {
 namespace {
 
 struct Token {
+    // A piece of the text compared, so its place in it is known too.
     std::string_view shown;
     // What is compared: the shown text itself, or under the lenient rules its folded form.
     std::string key;
@@ -200,19 +201,33 @@ AnswerComparison compareAnswer(std::string_view typed, std::string_view expected
     // second copy as the extra one.
     while (i > 0 || j > 0) {
         if (i > 0 && at(i, j) == at(i - 1, j) + 1) {
-            comparison.words.push_back({WordMark::Extra, std::string(a[i - 1].shown), {}});
+            comparison.words.push_back({WordMark::Extra, std::string(a[i - 1].shown), {}, {}});
             --i;
         } else if (j > 0 && at(i, j) == at(i, j - 1) + 1) {
-            comparison.words.push_back({WordMark::Missing, {}, std::string(b[j - 1].shown)});
+            comparison.words.push_back({WordMark::Missing, {}, std::string(b[j - 1].shown), {}});
             --j;
         } else {
             const bool same = a[i - 1].key == b[j - 1].key;
             comparison.words.push_back({same ? WordMark::Correct : WordMark::Wrong,
-                                        std::string(a[i - 1].shown), std::string(b[j - 1].shown)});
+                                        std::string(a[i - 1].shown),
+                                        std::string(b[j - 1].shown),
+                                        {}});
             --i, --j;
         }
     }
     std::reverse(comparison.words.begin(), comparison.words.end());
+    // What was typed between the words, now that they are in order: the typed ones come in the
+    // typed order, each a piece of the same typed text.
+    std::size_t nextTyped = 0;
+    const char* typedEnd = nullptr;
+    for (ComparedWord& word : comparison.words) {
+        if (word.mark == WordMark::Missing)
+            continue;
+        const std::string_view shown = a[nextTyped++].shown;
+        if (typedEnd != nullptr)
+            word.typedBefore.assign(typedEnd, shown.data());
+        typedEnd = shown.data() + shown.size();
+    }
     comparison.errors = at(a.size(), b.size());
     return comparison;
 }

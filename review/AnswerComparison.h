@@ -18,6 +18,10 @@ struct ComparedWord {
     // As typed (empty for a missing word) and as the card has it (empty for an extra word).
     std::string typed;
     std::string expected;
+    // What was typed between the typed word before and this one, the learner's own blanks (or
+    // nothing, as before the comma of "fine,"), so the answer can be shown as it was typed;
+    // empty for a missing word and for the first word typed.
+    std::string typedBefore;
 };
 
 struct ComparisonRules {

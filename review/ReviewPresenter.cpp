@@ -1,5 +1,7 @@
 #include "ReviewPresenter.h"
 
+#include "ComparisonInWords.h"
+
 #include <ctime>
 #include <utility>
 
@@ -73,6 +75,8 @@ void ReviewPresenter::open(core::LineList& deck, const std::filesystem::path& de
     session_.reset();
     encoding_ = encoding;
     deckSaved_ = !deckPath.empty();
+    // Before any deck is read the drill holds no lines at all; a new deck has its header.
+    deckLoaded_ = deckSaved_ || deck.count() > 0;
     newQuestion();
     view_.problems.clear();
     ++view_.problemsSerial;
@@ -85,10 +89,8 @@ void ReviewPresenter::open(core::LineList& deck, const std::filesystem::path& de
         render();
         throw;
     }
-    if (session_) {
-        for (const std::string& problem : session_->problems())
-            view_.problems += (view_.problems.empty() ? "" : " ") + problem;
-    }
+    if (session_)
+        view_.problems = session_->problems();
     render();
 }
 
@@ -201,18 +203,26 @@ void ReviewPresenter::render() {
     view_.canGrade = answer;
     view_.suggestedGrade.reset();
     view_.comparison.clear();
+    view_.comparisonInWords.clear();
     if (view_.comparisonShown) {
         view_.comparison = comparison_->words;
+        view_.comparisonInWords = comparisonInWords(comparison_->words, view_.comparedByCharacter);
         view_.suggestedGrade = suggestedGrade(*comparison_);
     }
     view_.englishInView = {};
 
     if (!session_) {
         view_.counts.clear();
-        view_.message = deckSaved_ ? "復習の記録を読めませんでした。"
-                                   : "このデッキはまだファイルに保存されていないので、復習の記録が"
-                                     "ありません。保存すると、記憶完了にしたカードをここで復習"
-                                     "できます。";
+        if (!deckLoaded_)
+            view_.message = "デッキが読み込まれていません。ドリルの画面の「読込」（Ctrl+L）で"
+                            "デッキのファイルを読み込むと、記憶完了にしたカードをここで復習"
+                            "できます。";
+        else if (!deckSaved_)
+            view_.message = "このデッキはまだファイルに保存されていないので、復習の記録が"
+                            "ありません。保存すると、記憶完了にしたカードをここで復習"
+                            "できます。";
+        else
+            view_.message = "復習の記録を読めませんでした。";
         view_.question = view_.answer = view_.explanation = {};
         return;
     }

@@ -36,7 +36,8 @@ public:
                     const ReviewSettings& settings);
     ~ReviewPresenter();
 
-    // A review of the deck at deckPath (empty for a deck not yet saved, which has no history).
+    // A review of the deck at deckPath (empty for a deck not yet saved, which has no history, or
+    // for no deck at all, which has no lines).
     // The session's errors (an unreadable history) are raised, the view saying so.
     void open(core::LineList& deck, const std::filesystem::path& deckPath,
               core::TextEncoding encoding);
@@ -68,6 +69,7 @@ private:
     ReviewPresenterParts parts_;
     ReviewSettings settings_;
     std::unique_ptr<ReviewSession> session_;
+    bool deckLoaded_ = false;
     bool deckSaved_ = false;
     core::TextEncoding encoding_ = core::TextEncoding::ShiftJis;
     std::optional<AnswerComparison> comparison_;

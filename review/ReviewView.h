@@ -39,6 +39,8 @@ struct ReviewView {
     std::vector<ComparedWord> comparison;
     // Character by character (a Japanese answer), else word by word.
     bool comparedByCharacter = false;
+    // The same told in words (each mark named), for a screen reader and the tooltip.
+    std::string comparisonInWords;
     std::string comparisonSummary;
     // The grade Enter takes once the typed answer is compared.
     std::optional<Grade> suggestedGrade;
@@ -55,9 +57,9 @@ struct ReviewView {
     // what was being read stops.
     std::uint64_t cardSerial = 0;
 
-    // The history's problems, for the status bar, once for each history read.
+    // The history's problems, a sentence each, for the status bar, once for each history read.
     std::uint64_t problemsSerial = 0;
-    std::string problems;
+    std::vector<std::string> problems;
 
     // The settings, for the menu's ticks.
     double desiredRetention = Fsrs::kDefaultRetention;

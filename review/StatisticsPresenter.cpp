@@ -102,20 +102,13 @@ std::string countsText(const Statistics& statistics) {
            " 回）　　今日の学習時間: " + durationText(statistics.millisecondsToday);
 }
 
-std::string joined(const std::vector<std::string>& sentences) {
-    std::string text;
-    for (const std::string& sentence : sentences)
-        text += (text.empty() ? "" : " ") + sentence;
-    return text;
-}
-
 } // namespace
 
 StatisticsView presentStatistics(const Statistics& statistics,
                                  const std::vector<std::string>& problems) {
     StatisticsView view;
     view.counts = countsText(statistics);
-    view.problems = joined(problems);
+    view.problems = problems;
     if (!statistics.anyReview) {
         view.emptyMessage =
             "まだ復習の記録がありません。ドリルで記憶完了にしたカードを「今日の復習」"
@@ -125,10 +118,17 @@ StatisticsView presentStatistics(const Statistics& statistics,
     presentCalendar(view, statistics);
     presentGrades(view, statistics);
     presentDue(view, statistics);
-    view.retention = "本当の定着率（21 日以上あいたカードの復習で、忘れていなかった割合）\n" +
+    view.retention = "本当の記憶率（21 日以上あいたカードの復習で、忘れていなかった割合）\n" +
                      retentionText("過去 1 か月:", statistics.monthRetention) + "　　" +
                      retentionText("過去 1 年:", statistics.yearRetention) +
-                     "　　目標の定着率: " + percentText(statistics.desiredRetention);
+                     "　　目標の記憶率: " + percentText(statistics.desiredRetention);
+    return view;
+}
+
+StatisticsView presentNoDeck() {
+    StatisticsView view;
+    view.emptyMessage = "デッキが読み込まれていません。ドリルの画面の「読込」（Ctrl+L）でデッキの"
+                        "ファイルを読み込むと、その学習の記録がここに出ます。";
     return view;
 }
 

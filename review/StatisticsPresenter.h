@@ -12,6 +12,9 @@ namespace review {
 StatisticsView presentStatistics(const Statistics& statistics,
                                  const std::vector<std::string>& problems = {});
 
+// Before any deck is read.
+StatisticsView presentNoDeck();
+
 // For a deck that has no file, so no history beside it.
 StatisticsView presentUnsavedDeck();
 

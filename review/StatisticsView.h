@@ -53,7 +53,7 @@ struct StatisticsView {
     std::string retention;
     std::string counts;
     // What the history could not give, one sentence each.
-    std::string problems;
+    std::vector<std::string> problems;
 
     bool operator==(const StatisticsView&) const = default;
 };

@@ -1,5 +1,7 @@
 #include "review/AnswerComparison.h"
 
+#include "review/ComparisonInWords.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -92,6 +94,50 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"japaneseBlanksIgnored", "ペン を 持つ。", "ペンを持つ。", kCharacters,
              "ペ ン を 持 つ 。", Grade::Good}),
     [](const ::testing::TestParamInfo<Case>& row) { return std::string(row.param.name); });
+
+// The typed words with what was typed before each, as the window puts them back together.
+std::string asShown(const AnswerComparison& comparison) {
+    std::string text;
+    for (const ComparedWord& word : comparison.words)
+        text += word.typedBefore + word.typed;
+    return text;
+}
+
+TEST(AnswerComparisonAsTyped, TheTypedWordsKeepTheLearnersOwnBlanks) {
+    const struct {
+        const char* typed;
+        const char* expected;
+        ComparisonRules rules;
+    } cases[] = {
+        {"(small crunchy)", "(small, crunchy)", kWords},
+        {"inn, restaurant,", "inn, restaurant", kWords},
+        {"Yes ,  I  do .", "Yes, I do.", kWords},
+        {"I　have a ｐｅｎ．", "I have a pen.", kWords},
+        {"fine,thanks", "fine, thanks", kStrictWords},
+        {"ペン を　持つ。", "ペンを持つ。", kCharacters},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(asShown(compareAnswer(c.typed, c.expected, c.rules)), c.typed) << c.typed;
+    // Blanks before the first word and after the last are no part of the answer.
+    EXPECT_EQ(asShown(compareAnswer("  a pen  ", "a pen", kWords)), "a pen");
+    // A word left out has nothing typed before it; the word after it keeps its blanks.
+    const AnswerComparison missing = compareAnswer("I  pen", "I have pen", kWords);
+    ASSERT_EQ(missing.words.size(), std::size_t(3));
+    EXPECT_EQ(missing.words[1].typedBefore, "");
+    EXPECT_EQ(missing.words[2].typedBefore, "  ");
+}
+
+TEST(AnswerComparisonAsTyped, EachMarkIsNamedInWords) {
+    EXPECT_EQ(
+        comparisonInWords(compareAnswer("I had a red pen", "I have a pen.", kWords).words, false),
+        "I had（違う語、正しくは「have」） a red（余分な語） pen（抜けた語「.」）");
+    EXPECT_EQ(
+        comparisonInWords(compareAnswer("I have a pen.", "I have a pen.", kWords).words, false),
+        "I have a pen.");
+    EXPECT_EQ(
+        comparisonInWords(compareAnswer("ペンを待つ", "ペンを持つ。", kCharacters).words, true),
+        "ペンを待（違う字、正しくは「持」）つ（抜けた字「。」）");
+}
 
 TEST(AnswerComparisonLimits, AHugeTypedLineIsComparedByItsBeginning) {
     std::string huge;

@@ -221,6 +221,27 @@ TEST_F(ReviewPresenterTest, SaysWhyNoCardShows) {
     presenter->open(deck, {}, core::TextEncoding::Utf8);
     EXPECT_NE(view.message.find("まだファイルに保存されていない"), std::string::npos);
     EXPECT_TRUE(view.counts.empty());
+
+    // No deck read yet: what is wanted is a deck, not a save.
+    core::LineList none;
+    presenter->open(none, {}, core::TextEncoding::Utf8);
+    EXPECT_EQ(view.message.find("保存"), std::string::npos) << view.message;
+    EXPECT_NE(view.message.find("「読込」（Ctrl+L）"), std::string::npos) << view.message;
+    EXPECT_FALSE(view.questionShown);
+}
+
+TEST_F(ReviewPresenterTest, EachHistoryProblemIsASentenceOfItsOwn) {
+    // A line no reader understands in each of two computers' files: a problem each.
+    appendHistoryLine(historyFileOf(deckPath(), "other"), "garbage one");
+    appendHistoryLine(historyFileOf(deckPath(), "third"), "garbage two");
+    const ReviewView& view = opened().view();
+    ASSERT_EQ(view.problems.size(), std::size_t(2));
+    EXPECT_NE(view.problems[0].find("reviews-other"), std::string::npos) << view.problems[0];
+    EXPECT_NE(view.problems[1].find("reviews-third"), std::string::npos) << view.problems[1];
+    const std::uint64_t read = view.problemsSerial;
+    presenter->showAnswer();
+    presenter->grade(Grade::Good, 0);
+    EXPECT_EQ(view.problemsSerial, read); // said once for each history read, not at each grade
 }
 
 TEST_F(ReviewPresenterTest, AChangedRetentionTakesTheDueCardsAfresh) {
@@ -265,6 +286,16 @@ TEST_F(ReviewPresenterTest, ATypedAnswerIsComparedAndTheSuggestedGradeTaken) {
     presenter->grade(Grade::Easy, 900);
     EXPECT_NE(ownHistory().find("\teasy\t900\t"), std::string::npos);
     EXPECT_NE(ownHistory().find("\twrong=0\n"), std::string::npos);
+}
+
+TEST_F(ReviewPresenterTest, TheComparisonIsToldInWordsWithTheLearnersSpacing) {
+    ReviewSettings settings;
+    settings.typedAnswers = true;
+    const ReviewView& view = opened(settings).view();
+    presenter->submitTyped("cta  now");
+    EXPECT_EQ(view.comparisonInWords, "cta（違う語、正しくは「cat」）  now（余分な語）");
+    presenter->grade(Grade::Again, 0);
+    EXPECT_TRUE(view.comparisonInWords.empty()); // gone with the card
 }
 
 TEST_F(ReviewPresenterTest, AJapaneseAnswerIsComparedByCharacter) {

@@ -238,7 +238,10 @@ TEST(StatisticsPresenterTest, NamesEachDayAndShadesByTheBusiestDay) {
     EXPECT_EQ(view.gradeBars.front().label, "11/4");
     EXPECT_EQ(view.dueBars.size(), 30u);
     EXPECT_NE(view.retention.find("過去 1 か月: まだ数える復習がありません"), std::string::npos);
-    EXPECT_NE(view.retention.find("目標の定着率: 90.0%"), std::string::npos);
+    // One word for the retention, as the review's menu has it.
+    EXPECT_NE(view.retention.find("本当の記憶率"), std::string::npos);
+    EXPECT_NE(view.retention.find("目標の記憶率: 90.0%"), std::string::npos);
+    EXPECT_EQ(view.retention.find("定着率"), std::string::npos);
     EXPECT_NE(view.counts.find("今日復習したカード: 3 枚（4 回）"), std::string::npos);
 }
 
@@ -249,6 +252,20 @@ TEST(StatisticsPresenterTest, AnEmptyHistoryIsASentenceNotEmptyCharts) {
     EXPECT_TRUE(view.calendar.empty());
     EXPECT_TRUE(view.gradeBars.empty());
     EXPECT_NE(view.counts.find("覚えた: 3 枚"), std::string::npos);
+}
+
+TEST(StatisticsPresenterTest, NoDeckAsksForOneAndAnUnsavedDeckForASave) {
+    const StatisticsView none = presentNoDeck();
+    EXPECT_NE(none.emptyMessage.find("「読込」（Ctrl+L）"), std::string::npos);
+    EXPECT_EQ(none.emptyMessage.find("保存"), std::string::npos);
+    EXPECT_NE(presentUnsavedDeck().emptyMessage.find("保存されていない"), std::string::npos);
+}
+
+TEST(StatisticsPresenterTest, TheHistorysProblemsStayASentenceEach) {
+    StatisticsFixture fixture({});
+    const std::vector<std::string> problems = {"一つ目の問題です。", "二つ目の問題です。"};
+    EXPECT_EQ(presentStatistics(fixture.at("2026-12-03T23:00:00+09:00"), problems).problems,
+              problems);
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "ui/Program.h"
 #include "ui/editor/DeckEditor.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QDoubleSpinBox>
 #include <QInputDialog>
@@ -26,8 +27,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTextDocument>
 #include <QtTest>
 #include <fstream>
 #include <string>
@@ -147,6 +150,10 @@ private slots:
     void readAloudItemsAsTheDrillHasThem();
     void aTypedAnswerIsComparedThenGraded();
     void aJapaneseAnswerIsTypedWithTheEnglishReadAloud();
+    void aTypedAnswerShowsAsTypedWithItsMarksNamed();
+    void escapeCtrlWAndTheCloseItemCloseTheWindow_data();
+    void escapeCtrlWAndTheCloseItemCloseTheWindow();
+    void historyProblemsAreListedOneALine();
 };
 
 void ReviewWindowTest::showsTheMostOverdueCardThenItsAnswer() {
@@ -232,7 +239,7 @@ void ReviewWindowTest::gradeWaitsForTheAnswer() {
 void ReviewWindowTest::saysWhyNothingIsShown_data() {
     QTest::addColumn<bool>("loadDeck");
     QTest::addColumn<QString>("sentence");
-    QTest::newRow("no deck file") << false << QString::fromUtf8("保存されていない");
+    QTest::newRow("no deck") << false << QString::fromUtf8("「読込」（Ctrl+L）");
     QTest::newRow("none due yet") << true << QString::fromUtf8("次のカードは");
 }
 
@@ -521,6 +528,115 @@ void ReviewWindowTest::aJapaneseAnswerIsTypedWithTheEnglishReadAloud() {
     const QString summary = label(window, "comparisonSummaryLabel").text();
     QVERIFY2(summary.contains(QString::fromUtf8("違う字 1")), qPrintable(summary));
     QVERIFY(window.findChild<QPushButton*>("hardButton")->font().bold());
+}
+
+void ReviewWindowTest::aTypedAnswerShowsAsTypedWithItsMarksNamed() {
+    ProgramWithHistory started;
+    ui::ReviewWindow& window = started.openReview();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    window.findChild<QAction*>("TypedAnswersItem")->trigger();
+    auto* line = window.findChild<QLineEdit*>("answerLine");
+    QTest::keyClicks(line, QStringLiteral("cta  now ."));
+    QTest::keyClick(line, Qt::Key_Return);
+
+    // The learner's own blanks, not the comparison's.
+    QTextDocument shown;
+    shown.setHtml(label(window, "comparisonLabel").text());
+    QCOMPARE(shown.toPlainText(), QStringLiteral("cta  now ."));
+    // The marks named in text, on screen and for a screen reader.
+    QLabel& legend = label(window, "comparisonLegendLabel");
+    QVERIFY(legend.isVisible());
+    QTextDocument meanings;
+    meanings.setHtml(legend.text());
+    QCOMPARE(meanings.toPlainText(), QString::fromUtf8("下線 = 違う語　取り消し線 = 余分な語"));
+    const QString read = QAccessible::queryAccessibleInterface(&label(window, "comparisonLabel"))
+                             ->text(QAccessible::Name);
+    QCOMPARE(read,
+             QString::fromUtf8("入力した答え: cta（違う語、正しくは「cat」）  now（余分な語） "
+                               ".（余分な語）"));
+
+    // All right: no legend to read.
+    key(window, Qt::Key_1);
+    QTest::keyClicks(line, QStringLiteral("bird"));
+    QTest::keyClick(line, Qt::Key_Return);
+    QVERIFY(!legend.isVisible());
+}
+
+void ReviewWindowTest::escapeCtrlWAndTheCloseItemCloseTheWindow_data() {
+    QTest::addColumn<QKeySequence>("keys");
+    QTest::newRow("Escape") << QKeySequence(Qt::Key_Escape);
+    QTest::newRow("Ctrl+W") << QKeySequence(Qt::CTRL | Qt::Key_W);
+    QTest::newRow("menu item") << QKeySequence();
+}
+
+void ReviewWindowTest::escapeCtrlWAndTheCloseItemCloseTheWindow() {
+    QFETCH(QKeySequence, keys);
+    ProgramWithHistory started;
+    ui::ReviewWindow& window = started.openReview();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    auto* item = window.findChild<QAction*>("CloseItem");
+    QCOMPARE(item->text(), QString::fromUtf8("閉じる(&C)"));
+    QCOMPARE(window.findChild<QMenu*>("FileMenu")->actions().back(), item);
+    // No problems in this history: nothing to list.
+    QVERIFY(!window.findChild<QAction*>("HistoryProblemsItem")->isEnabled());
+    QVERIFY(!window.findChild<QLabel*>("historyProblemsLine")->isVisible());
+    // No key of the window's other commands taken.
+    for (QAction* other : window.findChildren<QAction*>()) {
+        if (other != item) {
+            for (const QKeySequence& taken : other->shortcuts())
+                QVERIFY2(!item->shortcuts().contains(taken), qPrintable(taken.toString()));
+        }
+    }
+    // Typing an answer does not keep the window open.
+    window.findChild<QAction*>("TypedAnswersItem")->trigger();
+    QVERIFY(window.findChild<QLineEdit*>("answerLine")->hasFocus());
+
+    if (keys.isEmpty())
+        item->trigger();
+    else
+        QTest::keySequence(&window, keys);
+    QVERIFY(!window.isVisible());
+    QCOMPARE(reviewsIn(started.deckPath).size(), std::size_t(2));
+}
+
+void ReviewWindowTest::historyProblemsAreListedOneALine() {
+    ProgramWithHistory started;
+    for (const char* computer : {"fedcba9876543210", "1111222233334444"})
+        review::appendHistoryLine(review::historyFileOf(started.deckPath, computer), "garbage");
+    ui::ReviewWindow& window = started.openReview();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+
+    auto* line = window.findChild<QLabel*>("historyProblemsLine");
+    QVERIFY(line->isVisible());
+    QTextDocument status;
+    status.setHtml(line->text());
+    QCOMPARE(status.toPlainText(), QString::fromUtf8("復習の履歴に問題が 2 件あります（詳しく…）"));
+    QVERIFY(line->width() <= window.width());
+
+    // From the keyboard, the same list through the menu.
+    auto* item = window.findChild<QAction*>("HistoryProblemsItem");
+    QCOMPARE(item->text(), QString::fromUtf8("復習の履歴の問題(&P)..."));
+    QVERIFY(item->isEnabled());
+    QVERIFY(item->shortcuts().isEmpty());
+    item->trigger();
+    auto* dialog = window.findChild<QDialog*>("historyProblemsDialog");
+    QVERIFY(dialog != nullptr);
+    QVERIFY(dialog->isVisible());
+    QVERIFY(!dialog->isModal());
+    const QStringList problems = dialog->findChild<QPlainTextEdit*>("historyProblemsList")
+                                     ->toPlainText()
+                                     .split(QStringLiteral("\n\n"));
+    QCOMPARE(problems.size(), 2);
+    QVERIFY2(problems[0].contains(QStringLiteral("reviews-1111222233334444")),
+             qPrintable(problems[0]));
+    QVERIFY2(problems[1].contains(QStringLiteral("reviews-fedcba9876543210")),
+             qPrintable(problems[1]));
+    // The review goes on beside it.
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    started.grade(window, Qt::Key_3);
+    QCOMPARE(reviewsIn(started.deckPath).size(), std::size_t(3));
+    QVERIFY(line->isVisible());
 }
 
 REGISTER_UI_TEST(ReviewWindowTest);

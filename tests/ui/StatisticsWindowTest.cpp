@@ -7,14 +7,20 @@
 #include "StartedProgram.h"
 #include "TemporaryFolder.h"
 #include "TestRegistry.h"
+#include "review/History.h"
 #include "review/HistoryAppend.h"
 #include "review/HistoryLine.h"
 #include "ui/Program.h"
 #include "ui/review/DayBars.h"
 #include "ui/review/YearCalendar.h"
 
+#include <QAccessible>
+#include <QDialog>
 #include <QLabel>
 #include <QMenu>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QTextDocument>
 #include <QToolTip>
 #include <QtTest>
 
@@ -40,7 +46,7 @@ struct ProgramWithReviews {
     testing_support::FakeEditorDialogs editorDialogs;
     std::unique_ptr<ui::Program> program;
 
-    explicit ProgramWithReviews(const std::vector<Reviewed>& reviews) {
+    explicit ProgramWithReviews(const std::vector<Reviewed>& reviews, bool loadDeck = true) {
         testing_support::writeFile(folder / "user103.txt", "Title\r\n5103\r\nPrompt\r\n");
         deckPath = testing_support::writeFile(folder / "cards.dat",
                                               shiftJisLines({"三枚", "1", "12", "犬", "dog", "e1",
@@ -55,7 +61,8 @@ struct ProgramWithReviews {
         seams.deckEditorDialogs = &editorDialogs;
         program = std::make_unique<ui::Program>(applicationErrorBox(), std::move(seams));
         program->showMainWindow();
-        program->form1().loadDeckFile(deckPath);
+        if (loadDeck)
+            program->form1().loadDeckFile(deckPath);
     }
 
     void add(const Reviewed& reviewed) {
@@ -103,6 +110,11 @@ private slots:
     void hoveringNamesTheDayAndItsFigures();
     void anEmptyHistoryIsASentence();
     void followsTheSharedDeck();
+    void aScreenReaderReadsEachDaysFigures();
+    void noDeckAsksForOne();
+    void retentionIsOneWord();
+    void escapeCtrlWAndTheCloseItemCloseTheWindow();
+    void historyProblemsAreListedOneALine();
 };
 
 void StatisticsWindowTest::menuItemComesAfterTheReview() {
@@ -186,6 +198,117 @@ void StatisticsWindowTest::followsTheSharedDeck() {
     window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&window));
     QCOMPARE(window.view().calendar.back().reviews, 2u);
+}
+
+void StatisticsWindowTest::aScreenReaderReadsEachDaysFigures() {
+    ProgramWithReviews started(kTwoDays);
+    ui::StatisticsWindow& window = started.open();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    auto& calendarWidget = child<ui::YearCalendar>(window, "yearCalendar");
+    QAccessibleInterface* calendar = QAccessible::queryAccessibleInterface(&calendarWidget);
+    QVERIFY(calendar != nullptr);
+    QCOMPARE(calendar->text(QAccessible::Name), QString::fromUtf8("過去 1 年の学習カレンダー"));
+    QCOMPARE(calendar->childCount(), 365);
+    QAccessibleInterface* today = calendar->child(364);
+    QCOMPARE(today->role(), QAccessible::ListItem);
+    const QString todayName = today->text(QAccessible::Name);
+    QVERIFY2(todayName.contains(
+                 QRegularExpression(QString::fromUtf8("^\\d{4}年\\d+月\\d+日（.）: 復習 2 回$"))),
+             qPrintable(todayName));
+    QCOMPARE(calendar->child(361)->text(QAccessible::Name),
+             QString::fromStdString(window.view().calendar[361].tip));
+    // Found again from itself, from its parent and from where it is drawn.
+    QCOMPARE(today->parent(), calendar);
+    QCOMPARE(calendar->indexOfChild(today), 364);
+    QCOMPARE(today->rect().center(),
+             calendarWidget.mapToGlobal(calendarWidget.squareRect(364).center()));
+    QCOMPARE(calendar->childAt(today->rect().center().x(), today->rect().center().y()), today);
+    QVERIFY(calendar->child(365) == nullptr);
+
+    auto& gradeWidget = child<ui::DayBars>(window, "gradeBars");
+    QAccessibleInterface* grades = QAccessible::queryAccessibleInterface(&gradeWidget);
+    QCOMPARE(grades->childCount(), 30);
+    QVERIFY(grades->child(29)
+                ->text(QAccessible::Name)
+                .endsWith(QString::fromUtf8("復習 2 回（もう一度 1、難しい 0、正解 1、簡単 0）")));
+    QAccessibleInterface* due =
+        QAccessible::queryAccessibleInterface(&child<ui::DayBars>(window, "dueBars"));
+    QCOMPARE(due->childCount(), 30);
+    QVERIFY(due->child(0)->text(QAccessible::Name).contains(QString::fromUtf8("期日を過ぎた")));
+
+    // A day gone from the chart is no longer there to read.
+    gradeWidget.setBars({});
+    QCOMPARE(grades->childCount(), 0);
+    QVERIFY(!grades->child(0));
+}
+
+void StatisticsWindowTest::noDeckAsksForOne() {
+    ProgramWithReviews started(kTwoDays, false);
+    ui::StatisticsWindow& window = started.open();
+    const QString message = child<QLabel>(window, "emptyLabel").text();
+    QVERIFY2(message.contains(QString::fromUtf8("「読込」（Ctrl+L）")), qPrintable(message));
+    QVERIFY2(!message.contains(QString::fromUtf8("保存")), qPrintable(message));
+}
+
+void StatisticsWindowTest::retentionIsOneWord() {
+    ProgramWithReviews started(kTwoDays);
+    ui::StatisticsWindow& window = started.open();
+    QStringList texts;
+    for (const QLabel* label : window.findChildren<QLabel*>())
+        texts << label->text();
+    const QString all = texts.join(QLatin1Char('\n'));
+    QVERIFY(texts.contains(QString::fromUtf8("記憶率")));
+    QVERIFY(all.contains(QString::fromUtf8("本当の記憶率")));
+    QVERIFY(all.contains(QString::fromUtf8("目標の記憶率: 90.0%")));
+    QVERIFY2(!all.contains(QString::fromUtf8("定着率")), qPrintable(all));
+}
+
+void StatisticsWindowTest::escapeCtrlWAndTheCloseItemCloseTheWindow() {
+    ProgramWithReviews started(kTwoDays);
+    ui::StatisticsWindow& window = started.open();
+    auto* item = window.findChild<QAction*>("CloseItem");
+    QCOMPARE(item->text(), QString::fromUtf8("閉じる(&C)"));
+    QCOMPARE(window.findChild<QMenu*>("FileMenu")->actions().back(), item);
+    for (const QKeySequence& keys :
+         {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W), QKeySequence()}) {
+        started.open();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        if (keys.isEmpty())
+            item->trigger();
+        else
+            QTest::keySequence(&window, keys);
+        QVERIFY2(!window.isVisible(), qPrintable(keys.toString()));
+    }
+}
+
+void StatisticsWindowTest::historyProblemsAreListedOneALine() {
+    ProgramWithReviews started(kTwoDays);
+    for (const char* computer : {"fedcba9876543210", "1111222233334444"})
+        review::appendHistoryLine(review::historyFileOf(started.deckPath, computer), "garbage");
+    ui::StatisticsWindow& window = started.open();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto* line = window.findChild<QLabel*>("historyProblemsLine");
+    QVERIFY(line->isVisible());
+    QTextDocument status;
+    status.setHtml(line->text());
+    QCOMPARE(status.toPlainText(), QString::fromUtf8("復習の履歴に問題が 2 件あります（詳しく…）"));
+
+    emit line->linkActivated(QStringLiteral("list"));
+    auto* dialog = window.findChild<QDialog*>("historyProblemsDialog");
+    QVERIFY(dialog != nullptr && dialog->isVisible() && !dialog->isModal());
+    auto* list = dialog->findChild<QPlainTextEdit*>("historyProblemsList");
+    QCOMPARE(list->toPlainText(), QString::fromStdString(window.view().problems[0] + "\n\n" +
+                                                         window.view().problems[1]));
+    QVERIFY(list->isReadOnly());
+    QVERIFY(list->textInteractionFlags() & Qt::TextSelectableByKeyboard);
+
+    // The files mended: the line goes, and the list with it.
+    for (const char* computer : {"fedcba9876543210", "1111222233334444"})
+        std::filesystem::remove(review::historyFileOf(started.deckPath, computer));
+    window.refresh();
+    QVERIFY(!line->isVisible());
+    QTRY_VERIFY(window.findChild<QDialog*>("historyProblemsDialog") == nullptr);
 }
 
 REGISTER_UI_TEST(StatisticsWindowTest);

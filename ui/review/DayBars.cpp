@@ -22,12 +22,14 @@ DayBars::DayBars(const char* name, const char* accessibleName, std::vector<QColo
     , colours_(std::move(colours)) {
     setObjectName(QString::fromUtf8(name));
     setAccessibleName(QString::fromUtf8(accessibleName));
+    installDayChartAccessibility();
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
 void DayBars::setBars(std::vector<review::DayBar> bars) {
     bars_ = std::move(bars);
     update();
+    dayChartChanged(*this);
 }
 
 std::uint64_t DayBars::tallest() const {
@@ -57,6 +59,18 @@ QString DayBars::toolTipAt(QPoint point) const {
             return QString::fromStdString(bars_[i].tip);
     }
     return {};
+}
+
+std::size_t DayBars::dayCount() const {
+    return bars_.size();
+}
+
+QString DayBars::dayText(std::size_t day) const {
+    return QString::fromStdString(bars_[day].tip);
+}
+
+QRect DayBars::dayRect(std::size_t day) const {
+    return barColumn(day);
 }
 
 QSize DayBars::sizeHint() const {

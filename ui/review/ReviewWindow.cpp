@@ -1,6 +1,8 @@
 #include "ReviewWindow.h"
 
+#include "CloseItem.h"
 #include "ComparisonText.h"
+#include "HistoryProblems.h"
 #include "ReviewSpeech.h"
 #include "core/TextCodec.h"
 #include "drill/EnglishText.h"
@@ -113,6 +115,8 @@ void ReviewWindow::createWidgets() {
     questionLabel_ = wrappingLabel("questionLabel", client);
     comparisonLabel_ = wrappingLabel("comparisonLabel", client);
     comparisonLabel_->setTextFormat(Qt::RichText);
+    comparisonLegendLabel_ = wrappingLabel("comparisonLegendLabel", client);
+    comparisonLegendLabel_->setTextFormat(Qt::RichText);
     comparisonSummaryLabel_ = wrappingLabel("comparisonSummaryLabel", client);
     answerLabel_ = wrappingLabel("answerLabel", client);
     explanationLabel_ = wrappingLabel("explanationLabel", client);
@@ -165,6 +169,7 @@ void ReviewWindow::createWidgets() {
     layout->addWidget(questionLabel_);
     layout->addWidget(answerLine_);
     layout->addWidget(comparisonLabel_);
+    layout->addWidget(comparisonLegendLabel_);
     layout->addWidget(answerLabel_);
     layout->addWidget(comparisonSummaryLabel_);
     layout->addWidget(explanationLabel_);
@@ -199,6 +204,11 @@ void ReviewWindow::createActions() {
 }
 
 void ReviewWindow::createMenus() {
+    QMenu* file = menuBar()->addMenu(QString::fromUtf8("ファイル(&F)"));
+    file->setObjectName(QStringLiteral("FileMenu"));
+    problems_ = new HistoryProblems(*this, *statusBar(), *file);
+    addCloseItem(*this, *file);
+
     QMenu* settings = menuBar()->addMenu(QString::fromUtf8("設定(&S)"));
     settings->setObjectName(QStringLiteral("SettingsMenu"));
     QAction* retention = settings->addAction(QString::fromUtf8("目標の記憶率(&R)..."));
@@ -316,9 +326,7 @@ void ReviewWindow::copyView(const review::ReviewView& view) {
     }
     if (firstShow_ || view.problemsSerial != onScreen_.problemsSerial) {
         // The history's problems once for each history read, not again at every grade.
-        statusBar()->clearMessage();
-        if (!view.problems.empty())
-            statusBar()->showMessage(QString::fromStdString(view.problems));
+        problems_->show(view.problems);
     }
     showParts(view);
     showCard(view);
@@ -373,7 +381,19 @@ void ReviewWindow::showCard(const review::ReviewView& view) {
         comparisonSummaryLabel_->setText(QString::fromStdString(view.comparisonSummary));
     if (firstShow_ || view.cardSerial != onScreen_.cardSerial ||
         view.comparisonShown != onScreen_.comparisonShown)
-        comparisonLabel_->setText(comparisonHtml(view.comparison, view.comparedByCharacter));
+        showComparison(view);
+}
+
+void ReviewWindow::showComparison(const review::ReviewView& view) {
+    comparisonLabel_->setText(comparisonHtml(view.comparison, view.comparedByCharacter));
+    const QString legend = comparisonLegendHtml(view.comparison, view.comparedByCharacter);
+    comparisonLegendLabel_->setText(legend);
+    comparisonLegendLabel_->setVisible(view.comparisonShown && !legend.isEmpty());
+    // Colours, lines and brackets are lost on a screen reader: it reads each mark named.
+    const QString inWords = QString::fromStdString(view.comparisonInWords);
+    comparisonLabel_->setAccessibleName(
+        view.comparisonShown ? QString::fromUtf8("入力した答え: ") + inWords : QString());
+    comparisonLabel_->setToolTip(inWords);
 }
 
 } // namespace ui

@@ -20,6 +20,7 @@ class QWidget;
 namespace ui {
 
 class ErrorBox;
+class HistoryProblems;
 class ReviewSpeech;
 
 // What tests may put in place of the clock, this computer's name, the schedule's cache, the
@@ -76,6 +77,7 @@ private:
     void copyView(const review::ReviewView& view);
     void showParts(const review::ReviewView& view);
     void showCard(const review::ReviewView& view);
+    void showComparison(const review::ReviewView& view);
     QString shown(const core::Text& bytes, core::TextEncoding encoding) const;
 
     ErrorBox& errorBox_;
@@ -90,11 +92,13 @@ private:
     // From the question shown to the grade: the time taken to answer.
     QElapsedTimer answerTimer_;
     std::unique_ptr<ReviewSpeech> speech_;
+    HistoryProblems* problems_ = nullptr;
 
     QLabel* countsLabel_ = nullptr;
     QLabel* questionLabel_ = nullptr;
     QLineEdit* answerLine_ = nullptr;
     QLabel* comparisonLabel_ = nullptr;
+    QLabel* comparisonLegendLabel_ = nullptr;
     QLabel* comparisonSummaryLabel_ = nullptr;
     QLabel* answerLabel_ = nullptr;
     QLabel* explanationLabel_ = nullptr;

@@ -1,7 +1,9 @@
 #include "StatisticsWindow.h"
 
 #include "ChartColours.h"
+#include "CloseItem.h"
 #include "DayBars.h"
+#include "HistoryProblems.h"
 #include "YearCalendar.h"
 #include "review/ReviewSettings.h"
 #include "review/ScheduleCache.h"
@@ -12,6 +14,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenuBar>
 #include <QScrollArea>
 #include <QStatusBar>
 #include <QVBoxLayout>
@@ -116,7 +119,7 @@ void StatisticsWindow::createWidgets() {
     chartLayout->addWidget(heading("今後 30 日の期日", charts_));
     chartLayout->addWidget(dueBars_);
     chartLayout->addSpacing(8);
-    chartLayout->addWidget(heading("定着率", charts_));
+    chartLayout->addWidget(heading("記憶率", charts_));
     chartLayout->addWidget(retentionLabel_);
 
     countsLabel_ = textLabel("countsLabel", client);
@@ -133,6 +136,10 @@ void StatisticsWindow::createWidgets() {
     scroll->setWidget(client);
     setCentralWidget(scroll);
     statusBar()->setObjectName(QStringLiteral("statusBar"));
+    QMenu* file = menuBar()->addMenu(QString::fromUtf8("ファイル(&F)"));
+    file->setObjectName(QStringLiteral("FileMenu"));
+    problems_ = new HistoryProblems(*this, *statusBar(), *file);
+    addCloseItem(*this, *file);
     resize(calendar_->sizeHint().width() + 80, 640);
 }
 
@@ -149,8 +156,10 @@ void StatisticsWindow::changeEvent(QEvent* event) {
 }
 
 review::StatisticsView StatisticsWindow::presented() const {
-    if (deck_->path().empty())
-        return review::presentUnsavedDeck();
+    if (deck_->path().empty()) {
+        // Before any deck is read the drill holds no lines at all; a new deck has its header.
+        return deck_->lines().count() == 0 ? review::presentNoDeck() : review::presentUnsavedDeck();
+    }
     std::vector<std::string> problems;
     const review::Statistics statistics =
         review::readStatistics(deck_->lines(), deck_->path(), seams_.clock(), seams_.cacheFolder,
@@ -184,12 +193,8 @@ void StatisticsWindow::render(const review::StatisticsView& view) {
         retentionLabel_->setText(QString::fromStdString(view.retention));
     if (first || view.counts != shown_.counts)
         countsLabel_->setText(QString::fromStdString(view.counts));
-    if (first || view.problems != shown_.problems) {
-        if (view.problems.empty())
-            statusBar()->clearMessage();
-        else
-            statusBar()->showMessage(QString::fromStdString(view.problems));
-    }
+    if (first || view.problems != shown_.problems)
+        problems_->show(view.problems);
     shown_ = view;
 }
 

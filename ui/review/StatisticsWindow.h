@@ -16,6 +16,7 @@ namespace ui {
 
 class DayBars;
 class ErrorBox;
+class HistoryProblems;
 class YearCalendar;
 
 // What tests may put in place of the clock and the schedule's cache.
@@ -64,6 +65,7 @@ private:
     DayBars* dueBars_ = nullptr;
     QLabel* retentionLabel_ = nullptr;
     QLabel* countsLabel_ = nullptr;
+    HistoryProblems* problems_ = nullptr;
 };
 
 } // namespace ui

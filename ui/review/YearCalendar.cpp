@@ -22,6 +22,7 @@ YearCalendar::YearCalendar(QWidget* parent)
     : QWidget(parent) {
     setObjectName(QStringLiteral("yearCalendar"));
     setAccessibleName(QString::fromUtf8("過去 1 年の学習カレンダー"));
+    installDayChartAccessibility();
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
@@ -32,6 +33,7 @@ void YearCalendar::setDays(std::vector<review::CalendarSquare> squares, int firs
     months_ = std::move(months);
     updateGeometry();
     update();
+    dayChartChanged(*this);
 }
 
 int YearCalendar::weekdayLabelWidth() const {
@@ -54,6 +56,18 @@ QString YearCalendar::toolTipAt(QPoint point) const {
             return QString::fromStdString(squares_[i].tip);
     }
     return {};
+}
+
+std::size_t YearCalendar::dayCount() const {
+    return squares_.size();
+}
+
+QString YearCalendar::dayText(std::size_t day) const {
+    return QString::fromStdString(squares_[day].tip);
+}
+
+QRect YearCalendar::dayRect(std::size_t day) const {
+    return squareRect(day);
 }
 
 // Room for a year whatever its first weekday, so the window keeps its width as the days move.
