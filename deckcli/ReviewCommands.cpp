@@ -33,7 +33,10 @@ struct OpenedDeck {
 
 void openDeck(const std::filesystem::path& path, OpenedDeck& deck, std::ostream& report) {
     deck.lines.load(path);
-    const review::Fsrs fsrs(review::loadReviewSettings().desiredRetention);
+    const review::ReviewSettings settings = review::loadReviewSettings();
+    for (const std::string& problem : settings.problems)
+        report << "pelnaro-deck: " << problem << '\n';
+    const review::Fsrs fsrs(settings.desiredRetention);
     deck.schedule.emplace(
         review::openSchedule(deck.lines, path, fsrs, review::defaultCacheFolder()));
     for (const std::string& problem : deck.schedule->problems())

@@ -89,6 +89,9 @@ void ReviewPresenter::open(core::LineList& deck, const std::filesystem::path& de
         for (const std::string& problem : session_->problems())
             view_.problems += (view_.problems.empty() ? "" : " ") + problem;
     }
+    // The settings file's problems once, with the first history read.
+    for (const std::string& problem : std::exchange(settings_.problems, {}))
+        view_.problems += (view_.problems.empty() ? "" : " ") + problem;
     render();
 }
 

@@ -151,10 +151,11 @@ void StatisticsWindow::changeEvent(QEvent* event) {
 review::StatisticsView StatisticsWindow::presented() const {
     if (deck_->path().empty())
         return review::presentUnsavedDeck();
-    std::vector<std::string> problems;
+    const review::ReviewSettings settings = review::loadReviewSettings();
+    std::vector<std::string> problems = settings.problems;
     const review::Statistics statistics =
         review::readStatistics(deck_->lines(), deck_->path(), seams_.clock(), seams_.cacheFolder,
-                               review::loadReviewSettings().desiredRetention, problems);
+                               settings.desiredRetention, problems);
     return review::presentStatistics(statistics, problems);
 }
 
