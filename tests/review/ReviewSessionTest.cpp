@@ -1,5 +1,6 @@
 #include "review/ReviewSession.h"
 
+#include "EnvironmentVariable.h"
 #include "TemporaryFolder.h"
 #include "TimeZone.h"
 #include "review/HistoryAppend.h"
@@ -132,9 +133,14 @@ TEST_F(ReviewSessionTest, AForgottenCardGoesBackBehindTheLastUnlearnedCard) {
 
 TEST_F(ReviewSessionTest, AHistoryThatCannotBeWrittenChangesNothing) {
     ReviewSession review = session();
-    std::filesystem::create_directories(historyFileOf(deckPath(), "here")); // a folder in the way
+    // Nowhere to write: folders in this computer's names beside the deck, and the learner's own
+    // folder under a file.
+    for (const char* name : {"here", "here-2", "here-3"})
+        std::filesystem::create_directories(historyFileOf(deckPath(), name));
+    const testing_support::EnvironmentVariable dataHome(
+        "XDG_DATA_HOME", testing_support::writeFile(folder / "data", "").string());
     review.showAnswer();
-    EXPECT_THROW(review.grade(Grade::Again, 0), core::EFCreateError);
+    EXPECT_THROW(review.grade(Grade::Again, 0), core::Exception);
     EXPECT_EQ(review.question(), "猫");
     EXPECT_TRUE(review.answerShown());
     EXPECT_EQ(review.dueCount(), 2);
