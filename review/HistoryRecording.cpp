@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <exception>
+#include <optional>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <system_error>
@@ -57,17 +58,19 @@ std::filesystem::path ownFileIn(const std::filesystem::path& folder, const std::
     throw ERefusedHistoryFile(file);
 }
 
-// The whole lines of a file the learner's folder kept, after its header; nothing where the
-// header is not this program's own (a newer program's lines are left for it).
-std::string keptLines(const std::filesystem::path& file) {
+// The whole lines of a file the learner's folder kept, after its header; none where the header
+// is not this program's own (a newer program's file is left for it, where it is).
+std::optional<std::string> keptLines(const std::filesystem::path& file) {
     const core::FileBytes bytes = core::readWholeFile(file);
     const std::string_view text(bytes.data.get(), bytes.size);
     const std::size_t headerEnd = text.find('\n');
+    if (text.empty())
+        return std::string(); // made, and killed before its first line
     if (headerEnd == std::string_view::npos || text.substr(0, headerEnd) != kHistoryHeader)
-        return {};
+        return std::nullopt;
     const std::size_t lastEnd = text.rfind('\n');
     if (lastEnd == headerEnd)
-        return {};
+        return std::string();
     return std::string(text.substr(headerEnd + 1, lastEnd - headerEnd - 1));
 }
 
@@ -83,9 +86,11 @@ void moveKeptLines(const std::filesystem::path& userFolder, const std::filesyste
         // What cannot be moved now stays where it is, read as before, and is tried again at
         // the next write.
         try {
-            const std::string lines = keptLines(file);
-            if (!lines.empty())
-                appendHistoryLine(target, lines);
+            const std::optional<std::string> lines = keptLines(file);
+            if (!lines)
+                continue;
+            if (!lines->empty())
+                appendHistoryLine(target, *lines);
         } catch (const core::Exception&) {
             return;
         }
@@ -113,7 +118,10 @@ std::filesystem::path userHistoryFolderOf(const std::filesystem::path& historyFo
     if (std::filesystem::path canonical = std::filesystem::weakly_canonical(deckFolder, error);
         !error)
         deckFolder = std::move(canonical);
-    return dataHome() / "pelnaro" / "history" / hexOf(sha256(deckFolder.string()), 8);
+    const std::filesystem::path home = dataHome();
+    if (home.empty())
+        return {};
+    return home / "pelnaro" / "history" / hexOf(sha256(deckFolder.string()), 8);
 }
 
 HistoryRecord recordInHistory(const std::filesystem::path& deck, const std::string& computer,
@@ -132,6 +140,8 @@ HistoryRecord recordInHistory(const std::filesystem::path& deck, const std::stri
         besideError = std::current_exception();
         why = error.what();
     }
+    if (userFolder.empty())
+        std::rethrow_exception(besideError);
     record.file = userFolder / ("reviews-" + computer + ".tsv");
     try {
         appendHistoryLine(record.file, lines);

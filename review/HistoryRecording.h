@@ -11,7 +11,7 @@ namespace review {
 // the deck (a read-only or full disk, a history folder that is a link):
 // $XDG_DATA_HOME/pelnaro/history/<16 hexadecimal digits of a hash of the deck folder's path>
 // (else ~/.local/share/pelnaro/...), one folder for each deck folder, so decks elsewhere never
-// read it. historyFolder is the deck's (historyFolderOf).
+// read it; empty for a user without a home. historyFolder is the deck's (historyFolderOf).
 std::filesystem::path userHistoryFolderOf(const std::filesystem::path& historyFolder);
 
 // Where recordInHistory put the lines, and what to tell the learner about it once, in Japanese.

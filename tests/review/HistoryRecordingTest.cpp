@@ -159,6 +159,21 @@ TEST_F(HistoryRecording, TheLearnersFolderKeepsWhatTheDecksCannotTakeUntilItCan)
     EXPECT_EQ(lastReview(), 1767484800);
 }
 
+// Only this program's lines are moved: a newer program's file stays for it, and a torn last line
+// (a write cut short) is not completed into a line it never was.
+TEST_F(HistoryRecording, OnlyWholeLinesOfThisVersionAreMoved) {
+    std::filesystem::create_directories(userFolder());
+    writeFile(userFolder() / "reviews-newer.tsv", "pelnaro-review-history\t9\nwhatever\n");
+    writeFile(userFolder() / "reviews-here.tsv",
+              std::string(kHistoryHeader) + '\n' + lineOf(1767225600, 1) + "\n2026-01-0");
+
+    recordInHistory(deck(), "here", lineOf(1767312000, 2));
+
+    EXPECT_EQ(readFile(own()), std::string(kHistoryHeader) + '\n' + lineOf(1767312000, 2) + '\n' +
+                                   lineOf(1767225600, 1) + '\n');
+    EXPECT_EQ(folderEntries(userFolder()), std::vector<std::string>{"reviews-newer.tsv"});
+}
+
 // Each deck folder has a place of its own, the same however its path is written.
 TEST_F(HistoryRecording, TheLearnersFolderIsOneForEachDeckFolder) {
     std::filesystem::create_directories(scratch / "a");
