@@ -146,6 +146,10 @@ void ReviewPresenter::grade(Grade grade, std::uint32_t answerMilliseconds) {
         render();
         throw;
     }
+    for (const std::string& note : session_->takeHistoryNotes()) {
+        view_.problems += (view_.problems.empty() ? "" : " ") + note;
+        ++view_.problemsSerial;
+    }
     newQuestion();
     render();
 }

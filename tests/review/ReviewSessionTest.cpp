@@ -285,4 +285,33 @@ TEST_F(ReviewPresenterTest, AJapaneseAnswerIsComparedByCharacter) {
     EXPECT_EQ(view.comparisonSummary.rfind("すべて正しく書けました。", 0), 0u);
 }
 
+// What the settings file and the history's writing have to say reaches the status bar once: the
+// settings with the first history read, the learner's own folder at the first grade kept there.
+TEST_F(ReviewPresenterTest, SettingsAndHistoryWritingAreToldOnce) {
+    ReviewSettings settings;
+    settings.problems = {
+        "設定のファイル review.conf の 2 行目: 「colour」という設定はないので読みません"};
+    ReviewPresenter& shown = opened(settings);
+    EXPECT_NE(shown.view().problems.find("「colour」"), std::string::npos);
+
+    const testing_support::EnvironmentVariable dataHome("XDG_DATA_HOME",
+                                                        (folder / "data").string());
+    std::filesystem::rename(historyFolderOf(deckPath()), folder / "aside");
+    testing_support::writeFile(historyFolderOf(deckPath()), ""); // the deck's folder takes none
+    const auto seen = [&] { return shown.view().problemsSerial; };
+    std::uint64_t serial = seen();
+    shown.showAnswer();
+    shown.grade(Grade::Good, 0);
+    EXPECT_NE(seen(), serial);
+    EXPECT_NE(shown.view().problems.find("に置きます"), std::string::npos);
+    serial = seen();
+    shown.showAnswer();
+    shown.grade(Grade::Good, 0);
+    EXPECT_EQ(seen(), serial);
+
+    shown.open(deck, deckPath(), core::TextEncoding::Utf8);
+    EXPECT_EQ(shown.view().problems.find("「colour」"), std::string::npos);
+    EXPECT_NE(shown.view().problems.find("に置いています"), std::string::npos);
+}
+
 } // namespace
