@@ -4,8 +4,8 @@
 #include "core/Errors.h"
 #include "core/LineList.h"
 #include "review/ComputerName.h"
-#include "review/HistoryAppend.h"
 #include "review/HistoryLine.h"
+#include "review/HistoryRecording.h"
 #include "review/IsoTime.h"
 #include "review/ReviewSettings.h"
 #include "review/Schedule.h"
@@ -36,7 +36,10 @@ struct OpenedDeck {
 
 void openDeck(const std::filesystem::path& path, OpenedDeck& deck, std::ostream& report) {
     deck.lines.load(path);
-    const review::Fsrs fsrs(review::loadReviewSettings().desiredRetention);
+    const review::ReviewSettings settings = review::loadReviewSettings();
+    for (const std::string& problem : settings.problems)
+        report << "pelnaro-deck: " << problem << '\n';
+    const review::Fsrs fsrs(settings.desiredRetention);
     deck.schedule.emplace(
         review::openSchedule(deck.lines, path, fsrs, review::defaultCacheFolder()));
     for (const std::string& problem : deck.schedule->problems())
@@ -205,8 +208,13 @@ int reviewCard(const Options& options, const ReviewOptions& review, std::ostream
     line.card = review::identityOf(deck.lines.peek(3 + 3 * card), deck.lines.peek(4 + 3 * card));
     line.grade = *grade;
     line.id = review::randomReviewId();
-    review::appendHistoryLine(review::historyFileOf(options.files[0], review::computerName()),
-                              review::formatLine(line));
+    std::string nameProblem;
+    const std::string computer = review::computerName(&nameProblem);
+    if (!nameProblem.empty())
+        report << "pelnaro-deck: " << nameProblem << '\n';
+    for (const std::string& note :
+         review::recordInHistory(options.files[0], computer, review::formatLine(line)).notes)
+        report << "pelnaro-deck: " << note << '\n';
     schedule.record(card, time, *grade);
     out << "カード " << *number << " の復習を記録しました。次は "
         << review::formatIsoTime(schedule.dueTime(card)) << '\n';

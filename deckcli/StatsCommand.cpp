@@ -112,10 +112,11 @@ int stats(const Options& options, const ReviewOptions& review, std::ostream& out
     const review::Seconds now = timeOf(review);
     core::LineList lines;
     lines.load(options.files[0]);
-    std::vector<std::string> problems;
+    const review::ReviewSettings settings = review::loadReviewSettings();
+    std::vector<std::string> problems = settings.problems;
     const Statistics statistics =
         review::readStatistics(lines, options.files[0], now, review::defaultCacheFolder(),
-                               review::loadReviewSettings().desiredRetention, problems);
+                               settings.desiredRetention, problems);
     for (const std::string& problem : problems)
         report << "pelnaro-deck: " << problem << '\n';
     if (review.json)

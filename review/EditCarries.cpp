@@ -2,8 +2,8 @@
 
 #include "CardIdentity.h"
 #include "History.h"
-#include "HistoryAppend.h"
 #include "HistoryLine.h"
+#include "HistoryRecording.h"
 #include "Schedule.h"
 
 #include <map>
@@ -52,8 +52,7 @@ std::map<CardIdentity, std::int32_t> cardsWith(const core::LineList& lines,
 void carryEditedCards(const std::filesystem::path& deck, const core::LineList& lines,
                       std::span<const EditedCard> edited, Seconds time,
                       const std::string& computer) {
-    std::error_code error;
-    if (deck.empty() || !std::filesystem::is_directory(historyFolderOf(deck), error))
+    if (deck.empty() || historyFiles(historyFolderOf(deck)).empty())
         return;
     std::vector<IdentityCarry> carries;
     std::map<CardIdentity, std::int32_t> counts;
@@ -82,7 +81,7 @@ void carryEditedCards(const std::filesystem::path& deck, const core::LineList& l
         text += formatLine(Carry{carry, randomReviewId()});
     }
     if (!text.empty())
-        appendHistoryLine(historyFileOf(deck, computer), text);
+        recordInHistory(deck, computer, text);
 }
 
 } // namespace review

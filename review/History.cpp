@@ -1,6 +1,7 @@
 #include "History.h"
 
 #include "HistoryLine.h"
+#include "HistoryRecording.h"
 #include "IdentityTable.h"
 #include "core/Errors.h"
 #include "core/FileDescriptor.h"
@@ -218,37 +219,48 @@ std::filesystem::path historyFileOf(const std::filesystem::path& deck,
 
 std::vector<std::filesystem::path> historyFiles(const std::filesystem::path& folder) {
     std::vector<std::filesystem::path> files;
-    std::error_code error;
-    if (!std::filesystem::is_directory(folder, error))
-        return files;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-        if (entry.path().extension() == kFileSuffix)
-            files.push_back(entry.path());
+    for (const std::filesystem::path& listed : {folder, userHistoryFolderOf(folder)}) {
+        std::error_code error;
+        if (!std::filesystem::is_directory(listed, error))
+            continue;
+        const std::size_t first = files.size();
+        for (const auto& entry : std::filesystem::directory_iterator(listed, error)) {
+            if (entry.path().extension() == kFileSuffix)
+                files.push_back(entry.path());
+        }
+        // The same order on every run, so problems are reported alike.
+        std::sort(files.begin() + static_cast<std::ptrdiff_t>(first), files.end());
     }
-    // The same order on every run, so problems are reported alike.
-    std::sort(files.begin(), files.end());
     return files;
 }
 
 MergedHistory readHistory(const std::filesystem::path& folder, std::vector<FileExtent>* extents) {
     MergedHistory merged;
     FolderReader reader(merged);
+    bool keptElsewhere = false;
     for (const auto& file : historyFiles(folder)) {
         const FileExtent extent = reader.readFile(file);
         if (extents != nullptr)
             extents->push_back(extent);
+        keptElsewhere = keptElsewhere || file.parent_path() != folder;
     }
     reader.finish();
+    if (keptElsewhere)
+        merged.problems.push_back("復習の履歴の一部を、デッキのフォルダに書けなかったため " +
+                                  core::displayPath(userHistoryFolderOf(folder)) +
+                                  " に置いています。書けるようになればデッキのフォルダに移します");
     return merged;
 }
 
 MergedHistory readHistoryTail(const std::filesystem::path& file, FileExtent& extent) {
     MergedHistory merged;
     FolderReader reader(merged);
-    const core::FileDescriptor descriptor(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    // Without waiting, so a pipe put in the file's place cannot hold the program here.
+    const core::FileDescriptor descriptor(
+        ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     struct stat status {};
     if (descriptor.get() < 0 || ::fstat(descriptor.get(), &status) != 0 ||
-        static_cast<std::uint64_t>(status.st_size) < extent.bytes) {
+        !S_ISREG(status.st_mode) || static_cast<std::uint64_t>(status.st_size) < extent.bytes) {
         merged.problems.push_back("復習の履歴 " + core::displayPath(file) + ": 読めません");
         return merged;
     }

@@ -49,7 +49,8 @@ struct FileExtent {
     std::uint64_t bytes = 0;
 };
 
-// The *.tsv files of the folder, sorted.
+// The *.tsv files of the folder, sorted, then those the learner's own folder keeps for it while
+// it cannot be written (HistoryRecording.h).
 std::vector<std::filesystem::path> historyFiles(const std::filesystem::path& folder);
 
 // A missing folder is an empty history. A file that cannot be read is a problem, not an error.

@@ -24,6 +24,8 @@ void flushFolder(const std::filesystem::path& folder) {
 
 void makeFolder(const std::filesystem::path& folder) {
     std::error_code error;
+    if (std::filesystem::is_symlink(folder, error))
+        throw ERefusedHistoryFile(folder);
     if (std::filesystem::is_directory(folder, error))
         return;
     if (!std::filesystem::create_directories(folder, error) && error)
@@ -38,15 +40,25 @@ bool endsInLineEnd(int descriptor, off_t size) {
 
 } // namespace
 
+ERefusedHistoryFile::ERefusedHistoryFile(const std::filesystem::path& path)
+    : core::Exception("復習の履歴 " + core::displayPath(path) +
+                      " はリンクか、普通のファイルではありません。書かずにそのまま残します") {}
+
 void appendHistoryLine(const std::filesystem::path& file, std::string_view line) {
     const std::filesystem::path folder = file.parent_path();
     makeFolder(folder);
-    // Open for reading too: the last byte tells whether the file ends in a line end.
+    // Open for reading too: the last byte tells whether the file ends in a line end. Without
+    // waiting, so a pipe with no reader cannot hold the program here.
     const core::FileDescriptor descriptor(
-        ::open(file.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0644));
+        ::open(file.c_str(),
+               O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0644));
+    if (descriptor.get() < 0 && (errno == ELOOP || errno == ENXIO || errno == EISDIR))
+        throw ERefusedHistoryFile(file);
     struct stat status {};
-    if (descriptor.get() < 0 || ::fstat(descriptor.get(), &status) != 0 || !S_ISREG(status.st_mode))
+    if (descriptor.get() < 0 || ::fstat(descriptor.get(), &status) != 0)
         throw core::EFCreateError(file);
+    if (!S_ISREG(status.st_mode))
+        throw ERefusedHistoryFile(file);
     std::string record;
     record.reserve(line.size() + kHistoryHeader.size() + 2);
     if (status.st_size == 0) {

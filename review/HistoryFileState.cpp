@@ -22,7 +22,9 @@ std::vector<FileState> currentFiles(const std::filesystem::path& folder) {
     for (const auto& path : historyFiles(folder)) {
         struct stat status {};
         FileState file;
-        file.name = path.filename().string();
+        // A file kept in the learner's own folder is named whole: its name alone is this
+        // computer's file beside the deck, and folder / name must lead to it.
+        file.name = path.parent_path() == folder ? path.filename().string() : path.string();
         if (::stat(path.c_str(), &status) == 0) {
             file.size = static_cast<std::uint64_t>(status.st_size);
             file.modifiedSeconds = status.st_mtim.tv_sec;

@@ -91,6 +91,9 @@ void ReviewPresenter::open(core::LineList& deck, const std::filesystem::path& de
     }
     if (session_)
         view_.problems = session_->problems();
+    // The settings file's problems once, with the first history read.
+    for (std::string& problem : std::exchange(settings_.problems, {}))
+        view_.problems.push_back(std::move(problem));
     render();
 }
 
@@ -144,6 +147,10 @@ void ReviewPresenter::grade(Grade grade, std::uint32_t answerMilliseconds) {
     } catch (...) {
         render();
         throw;
+    }
+    for (std::string& note : session_->takeHistoryNotes()) {
+        view_.problems.push_back(std::move(note));
+        ++view_.problemsSerial;
     }
     newQuestion();
     render();

@@ -1,7 +1,7 @@
 #include "ReviewSession.h"
 
-#include "HistoryAppend.h"
 #include "HistoryLine.h"
+#include "HistoryRecording.h"
 #include "ScheduleCache.h"
 #include "core/Decimal.h"
 
@@ -75,7 +75,10 @@ void ReviewSession::grade(Grade grade, std::uint32_t answerMilliseconds,
     review.id = randomReviewId();
     if (wrongWords)
         review.extra = "wrong=" + std::to_string(*wrongWords);
-    appendHistoryLine(historyFileOf(deckPath_, computer_), formatLine(review));
+    for (std::string& note : recordInHistory(deckPath_, computer_, formatLine(review)).notes) {
+        if (notesGiven_.insert(note).second)
+            historyNotes_.push_back(std::move(note));
+    }
 
     schedule_->record(card, review.time, grade);
     queue_.pop_front();

@@ -10,8 +10,11 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace review {
 
@@ -75,6 +78,9 @@ public:
     // When the next card falls due, once none are left (and some learned card has a history).
     std::optional<Seconds> nextDue();
     const std::vector<std::string>& problems() const;
+    // What writing the grades had to say (this computer's file left alone, the learner's own
+    // folder used, its lines moved back), each sentence once in the session: for the status bar.
+    std::vector<std::string> takeHistoryNotes() { return std::exchange(historyNotes_, {}); }
 
 private:
     void forget(std::int32_t card);
@@ -89,6 +95,8 @@ private:
     std::optional<Schedule> schedule_;
     std::deque<std::int32_t> queue_;
     bool answerShown_ = false;
+    std::vector<std::string> historyNotes_;
+    std::set<std::string> notesGiven_;
 };
 
 } // namespace review

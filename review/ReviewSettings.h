@@ -1,6 +1,8 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace review {
 
@@ -14,13 +16,19 @@ struct ReviewSettings {
     // Whether case, the spacing of punctuation and full-width against half-width forms count as
     // errors in a typed answer.
     bool strictComparison = false;
+    // What the file held that could not be taken, one Japanese sentence each naming the file,
+    // the line and the value used instead, for whoever shows the learner problems.
+    std::vector<std::string> problems;
 };
 
 // $XDG_CONFIG_HOME/pelnaro, else ~/.config/pelnaro.
 std::filesystem::path configFolder();
 
-// A missing or unreadable file, an unknown key and a value out of range give the default for
-// that value: a setting can never stop the review from opening.
+// A setting can never stop the review from opening: a missing file gives the defaults quietly;
+// a file that is not a regular file or is larger than a settings file can be, an unknown key, a
+// line without "=" and a value out of range give the default for what they would have set, each
+// reported in problems. Line ends of CR LF, blanks around "=" and a UTF-8 byte-order mark, as
+// an editor on another system may leave them, are read as meant.
 ReviewSettings loadReviewSettings(const std::filesystem::path& folder = configFolder());
 // Replaces the file whole (a crash leaves the old settings or the new). Raises core's file
 // errors where it cannot be written.

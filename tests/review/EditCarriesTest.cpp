@@ -1,11 +1,13 @@
 // Carry lines for cards edited in the deck editor, as the history and the schedule then read them.
 #include "review/EditCarries.h"
 
+#include "EnvironmentVariable.h"
 #include "TemporaryFolder.h"
 #include "TimeZone.h"
 #include "review/History.h"
 #include "review/HistoryAppend.h"
 #include "review/HistoryLine.h"
+#include "review/HistoryRecording.h"
 #include "review/IsoTime.h"
 #include "review/Schedule.h"
 
@@ -111,6 +113,25 @@ TEST_F(EditCarriesTest, ManyCardsGoInOneAppendAndNothingWithoutAHistoryFolder) {
     carryEditedCards(elsewhere, deck, edited, clock, kComputer);
     carryEditedCards({}, deck, edited, clock, kComputer);
     EXPECT_FALSE(std::filesystem::exists(historyFolderOf(elsewhere)));
+}
+
+// A deck folder that cannot take the history: its history, kept in the learner's own folder, is
+// carried there too.
+TEST_F(EditCarriesTest, AHistoryKeptInTheLearnersFolderIsCarriedThere) {
+    const testing_support::EnvironmentVariable dataHome("XDG_DATA_HOME",
+                                                        (folder / "data").string());
+    const std::filesystem::path history = historyFolderOf(deckPath());
+    std::filesystem::rename(history, folder / "aside");
+    testing_support::writeFile(history, ""); // in the history folder's place
+    Review review;
+    review.time = parseIsoTime("2026-01-01T20:00:00+09:00").value();
+    review.card = identityOf("dog", "a dog");
+    review.id = 2;
+    recordInHistory(deckPath(), kComputer, formatLine(review));
+
+    edit(1, "dog", "a puppy");
+    EXPECT_EQ(carriesWritten(), 1U);
+    EXPECT_EQ(schedule().memory(1).lastReview, review.time);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "review/ReviewSession.h"
 
+#include "EnvironmentVariable.h"
 #include "TemporaryFolder.h"
 #include "TimeZone.h"
 #include "review/HistoryAppend.h"
@@ -132,9 +133,14 @@ TEST_F(ReviewSessionTest, AForgottenCardGoesBackBehindTheLastUnlearnedCard) {
 
 TEST_F(ReviewSessionTest, AHistoryThatCannotBeWrittenChangesNothing) {
     ReviewSession review = session();
-    std::filesystem::create_directories(historyFileOf(deckPath(), "here")); // a folder in the way
+    // Nowhere to write: folders in this computer's names beside the deck, and the learner's own
+    // folder under a file.
+    for (const char* name : {"here", "here-2", "here-3"})
+        std::filesystem::create_directories(historyFileOf(deckPath(), name));
+    const testing_support::EnvironmentVariable dataHome(
+        "XDG_DATA_HOME", testing_support::writeFile(folder / "data", "").string());
     review.showAnswer();
-    EXPECT_THROW(review.grade(Grade::Again, 0), core::EFCreateError);
+    EXPECT_THROW(review.grade(Grade::Again, 0), core::Exception);
     EXPECT_EQ(review.question(), "猫");
     EXPECT_TRUE(review.answerShown());
     EXPECT_EQ(review.dueCount(), 2);
@@ -308,6 +314,43 @@ TEST_F(ReviewPresenterTest, AJapaneseAnswerIsComparedByCharacter) {
     EXPECT_EQ(view.comparison.size(), std::size_t(3));
     EXPECT_EQ(view.suggestedGrade, Grade::Good);
     EXPECT_EQ(view.comparisonSummary.rfind("すべて正しく書けました。", 0), 0u);
+}
+
+// The problems on show as one text, to look for a sentence among them.
+std::string joined(const std::vector<std::string>& problems) {
+    std::string text;
+    for (const std::string& problem : problems)
+        text += problem + "\n";
+    return text;
+}
+
+// What the settings file and the history's writing have to say reaches the status bar once: the
+// settings with the first history read, the learner's own folder at the first grade kept there.
+TEST_F(ReviewPresenterTest, SettingsAndHistoryWritingAreToldOnce) {
+    ReviewSettings settings;
+    settings.problems = {
+        "設定のファイル review.conf の 2 行目: 「colour」という設定はないので読みません"};
+    ReviewPresenter& shown = opened(settings);
+    EXPECT_NE(joined(shown.view().problems).find("「colour」"), std::string::npos);
+
+    const testing_support::EnvironmentVariable dataHome("XDG_DATA_HOME",
+                                                        (folder / "data").string());
+    std::filesystem::rename(historyFolderOf(deckPath()), folder / "aside");
+    testing_support::writeFile(historyFolderOf(deckPath()), ""); // the deck's folder takes none
+    const auto seen = [&] { return shown.view().problemsSerial; };
+    std::uint64_t serial = seen();
+    shown.showAnswer();
+    shown.grade(Grade::Good, 0);
+    EXPECT_NE(seen(), serial);
+    EXPECT_NE(joined(shown.view().problems).find("に置きます"), std::string::npos);
+    serial = seen();
+    shown.showAnswer();
+    shown.grade(Grade::Good, 0);
+    EXPECT_EQ(seen(), serial);
+
+    shown.open(deck, deckPath(), core::TextEncoding::Utf8);
+    EXPECT_EQ(joined(shown.view().problems).find("「colour」"), std::string::npos);
+    EXPECT_NE(joined(shown.view().problems).find("に置いています"), std::string::npos);
 }
 
 } // namespace

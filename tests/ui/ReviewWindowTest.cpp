@@ -1,6 +1,7 @@
 // The review window over the shared deck, and how the drill's window leads to it and feeds it.
 #include "ui/review/ReviewWindow.h"
 
+#include "EnvironmentVariable.h"
 #include "FakeEditorDialogs.h"
 #include "FakeSpeaker.h"
 #include "ModalScript.h"
@@ -287,10 +288,13 @@ void ReviewWindowTest::aFailedWriteKeepsTheCardOnShow() {
     ProgramWithHistory started;
     ui::ReviewWindow& window = started.openReview();
     QVERIFY(QTest::qWaitForWindowActive(&window));
-    // A folder where the history file should be: no append can open it.
-    const std::filesystem::path history = review::historyFileOf(started.deckPath, kComputer);
-    std::filesystem::rename(history, started.folder / "kept.tsv");
-    std::filesystem::create_directory(history);
+    // Nowhere to write: a file where the history folder should be, and the learner's own folder
+    // under a file too.
+    const std::filesystem::path history = review::historyFolderOf(started.deckPath);
+    std::filesystem::rename(history, started.folder / "kept");
+    testing_support::writeFile(history, "");
+    const testing_support::EnvironmentVariable dataHome(
+        "XDG_DATA_HOME", testing_support::writeFile(started.folder / "data", "").string());
 
     ModalScript errorBox;
     errorBox.then<QMessageBox>([](QMessageBox& box) { press(box, QMessageBox::Ok); });

@@ -1,9 +1,10 @@
 #include "FirstRecall.h"
 
+#include "core/Errors.h"
 #include "review/CardIdentity.h"
 #include "review/History.h"
-#include "review/HistoryAppend.h"
 #include "review/HistoryLine.h"
+#include "review/HistoryRecording.h"
 #include "review/Schedule.h"
 
 namespace ui {
@@ -20,8 +21,13 @@ void recordFirstRecall(const core::SharedDeck& deck, review::Seconds time,
     recall.card = review::identityOf(lines.peek(last), lines.peek(last + 1));
     recall.grade = review::Grade::Good;
     recall.id = review::randomReviewId();
-    review::appendHistoryLine(review::historyFileOf(deck.path(), computer),
-                              review::formatLine(recall));
+    // The drill's command as designed shows no box of the review's: where neither the deck's
+    // folder nor the learner's own can take the line, the card stays learned in the deck and
+    // is scheduled from its first review instead.
+    try {
+        review::recordInHistory(deck.path(), computer, review::formatLine(recall));
+    } catch (const core::Exception&) {
+    }
 }
 
 } // namespace ui

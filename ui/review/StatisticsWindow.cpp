@@ -160,10 +160,11 @@ review::StatisticsView StatisticsWindow::presented() const {
         // Before any deck is read the drill holds no lines at all; a new deck has its header.
         return deck_->lines().count() == 0 ? review::presentNoDeck() : review::presentUnsavedDeck();
     }
-    std::vector<std::string> problems;
+    const review::ReviewSettings settings = review::loadReviewSettings();
+    std::vector<std::string> problems = settings.problems;
     const review::Statistics statistics =
         review::readStatistics(deck_->lines(), deck_->path(), seams_.clock(), seams_.cacheFolder,
-                               review::loadReviewSettings().desiredRetention, problems);
+                               settings.desiredRetention, problems);
     return review::presentStatistics(statistics, problems);
 }
 
