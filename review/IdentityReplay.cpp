@@ -34,6 +34,7 @@ ReplayedHistory replayByIdentity(const MergedHistory& history, const Fsrs& fsrs)
     replayed.memories.resize(history.identities.size());
     replayed.carries = history.carries;
     replayed.problems = history.problems;
+    replayed.times = history.times;
     DayClock clock;
     for (const MergedHistory::Entry& entry : history.reviews) {
         const std::int32_t day = clock.dayOf(entry.time);
@@ -82,6 +83,7 @@ bool addLaterReviews(ReplayedHistory& replayed, const MergedHistory& later, cons
     }
     replayed.carries.insert(replayed.carries.end(), later.carries.begin(), later.carries.end());
     replayed.problems.insert(replayed.problems.end(), later.problems.begin(), later.problems.end());
+    replayed.times.add(later.times);
     return true;
 }
 

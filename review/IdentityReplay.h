@@ -27,6 +27,7 @@ struct ReplayedHistory {
     std::vector<std::int32_t> reviewsPerDay; // from firstDay on
     ReviewDays days;                         // what the statistics count of each day
     std::vector<std::string> problems;
+    ReviewTimes times; // for whether a reading at another time would count the same
 };
 
 ReplayedHistory replayByIdentity(const MergedHistory& history, const Fsrs& fsrs);
