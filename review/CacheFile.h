@@ -95,12 +95,12 @@ public:
         return values;
     }
     // True once every byte was read, nothing past them asked for, and the checksum matches.
-    bool good() {
-        if (failed_ || offset_ != size_)
-            return false;
-        const std::uint64_t digest = hash_.digest();
+    bool good() const {
         std::uint64_t kept = 0;
-        return readPiece(reinterpret_cast<char*>(&kept), sizeof kept) && kept == digest;
+        return !failed_ && offset_ == size_ &&
+               ::pread(file_, &kept, sizeof kept, static_cast<off_t>(size_)) ==
+                   static_cast<ssize_t>(sizeof kept) &&
+               kept == hash_.digest();
     }
     bool failed() const { return failed_; }
     // For a value read that cannot be one the writer put.
