@@ -40,7 +40,10 @@ public:
         bytes_.remove_prefix(1);
         return value;
     }
-    std::uint32_t next16() { return next() | static_cast<std::uint32_t>(next()) << 8; }
+    std::uint32_t next16() {
+        const std::uint32_t low = next();
+        return low | static_cast<std::uint32_t>(next()) << 8;
+    }
 
 private:
     std::string_view bytes_;
@@ -170,7 +173,8 @@ void change(Folder& folder, Input& input, review::Seconds& now) {
         return;
     }
     if (what % 8 == 6) {
-        folder.append(folder.historyFile(input.next()), folder.reviewLine(input));
+        const std::filesystem::path file = folder.historyFile(input.next());
+        folder.append(file, folder.reviewLine(input));
         return;
     }
     const bool aKeptFile = what % 2 == 0;

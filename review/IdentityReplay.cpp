@@ -60,9 +60,10 @@ bool addLaterReviews(ReplayedHistory& replayed, const MergedHistory& later, cons
         if (laterNumber != IdentityTable::kAbsent)
             numberOf[static_cast<std::size_t>(laterNumber)] = static_cast<std::int32_t>(i);
     }
+    // A review at the time of one counted could be a copy of it (the same id): the merge keeps
+    // one of them, which only the whole history can say.
     for (const MergedHistory::Entry& entry : later.reviews) {
-        const std::int32_t number = numberOf[entry.identity()];
-        if (number != kNew && entry.time <= replayed.memories[number].memory.lastReview)
+        if (entry.time <= replayed.times.latestTaken)
             return false;
     }
     for (std::size_t i = 0; i < numberOf.size(); ++i) {

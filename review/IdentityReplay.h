@@ -32,8 +32,9 @@ struct ReplayedHistory {
 
 ReplayedHistory replayByIdentity(const MergedHistory& history, const Fsrs& fsrs);
 
-// Adds the reviews of a file's new lines. Where one is not later than its card's last review,
-// nothing is changed and false comes back: the history must be replayed whole again.
+// Adds the reviews of a file's new lines. Where one is not later than every review counted (its
+// card's last, or a review of another card that could share its id), nothing is changed and
+// false comes back: the history must be replayed whole again.
 bool addLaterReviews(ReplayedHistory& replayed, const MergedHistory& later, const Fsrs& fsrs);
 
 } // namespace review

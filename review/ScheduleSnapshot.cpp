@@ -57,17 +57,16 @@ bool addLaterReviews(Schedule& schedule, ScheduleSource& source, const std::vect
         const MergedHistory later = readHistoryTail(folder / files[i].name, files[i].extent, now);
         if (!later.carries.empty() || !later.problems.empty())
             return false;
-        source.times.add(later.times);
         for (const MergedHistory::Entry& entry : later.reviews) {
             const std::int32_t card = cards.firstWith(later.identities[entry.identity()]);
-            if (card < 0)
-                return false;
-            const CardMemory& memory = schedule.memory(card);
-            if (memory.known() && entry.time <= memory.lastReview)
+            // One at the time of a review counted could be a copy of it (the same id), of this
+            // card or another: the merge keeps one of them, which only the whole history says.
+            if (card < 0 || entry.time <= source.times.latestTaken)
                 return false;
             schedule.record(card, entry.time, entry.grade());
             ++added;
         }
+        source.times.add(later.times);
     }
     return true;
 }

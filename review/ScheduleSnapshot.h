@@ -29,11 +29,11 @@ struct ScheduleSource {
 // times the drill's load instead of 2.2, and as little after a grade). Where the history files only
 // grew at their end, their new reviews are added card by card, each where it belongs exactly to a
 // card (the identities of the deck's cards come from the kept match, matchPath) and is later than
-// that card's last review: the full replay would put it last among the card's reviews too,
-// whichever identities those were of. Anything else in the new lines (a carry, a problem, a
-// review of a card not in the deck or an earlier one) gives nothing, and the schedule is made the
-// long way. A snapshot whose checksum does not match, or made at a time when other reviews lay
-// in the future than at now, gives nothing too.
+// every review counted: the full replay would put it last among the card's reviews too,
+// whichever identities those were of, and it can be no copy of one counted. Anything else in the
+// new lines (a carry, a problem, a review of a card not in the deck or an earlier one) gives
+// nothing, and the schedule is made the long way. A snapshot whose checksum does not match, or made
+// at a time when other reviews lay in the future than at now, gives nothing too.
 std::optional<Schedule> keptSchedule(const std::filesystem::path& path, const core::LineList& lines,
                                      const ScheduleSource& current,
                                      const std::filesystem::path& folder,

@@ -104,6 +104,8 @@ Xxh64Stream::Xxh64Stream()
     : lanes_(kFirstLanes) {}
 
 void Xxh64Stream::add(std::string_view bytes) {
+    if (bytes.empty())
+        return; // its data may be null, which memcpy must not be given
     const char* p = bytes.data();
     const char* const end = p + bytes.size();
     total_ += bytes.size();
