@@ -47,8 +47,8 @@ std::string timeZoneSignature();
 
 // How the history files differ from those a replay was kept for. A file is the same where its
 // stamp is the one kept and vouches for it; otherwise its bytes up to the extent counted are
-// hashed again (the whole file, 861 MB of history in 0.1 s) and must hash as they did: the same
-// bytes and no more is the same file, more after them is grown (a file replaced by a longer
+// hashed again (861 MB of history took 0.14 s of processor time) and must hash as they did: the
+// same bytes and no more is the same file, more after them is grown (a file replaced by a longer
 // copy of it included), anything else changed. A file cut short where it was counted (its last
 // line torn, or not read) can only be the same by its stamp.
 enum class FilesChange { None, Grown, Other };

@@ -171,6 +171,25 @@ TEST_F(ScheduleCacheTest, AHistoryFileChangedInPlaceIsReplayedAgain) {
     }
 }
 
+TEST_F(ScheduleCacheTest, TheKeptScheduleIsTakenWhileTheHistoryIsTheSameOrGrew) {
+    // A kept file not taken is made again, as a new file in its place.
+    const auto keptIdentity = [this] {
+        std::string identities;
+        for (const auto& path : keptFiles()) {
+            struct stat status {};
+            EXPECT_EQ(::stat(path.c_str(), &status), 0);
+            identities += std::to_string(status.st_ino) + ' ';
+        }
+        return identities;
+    };
+    expectAsFromScratch("made");
+    const std::string made = keptIdentity();
+    expectAsFromScratch("the same");
+    review("own", 2, "2026-01-09T20:00:00+09:00", Grade::Again);
+    expectAsFromScratch("grown");
+    EXPECT_EQ(keptIdentity(), made);
+}
+
 TEST_F(ScheduleCacheTest, AKeptFileDamagedAnywhereIsNotTaken) {
     review("own", 2, "2026-01-09T20:00:00+09:00", Grade::Again);
     review("other", 3, "2026-01-10T20:00:00+09:00", Grade::Good);
