@@ -17,7 +17,9 @@ core::FileDescriptor openCacheFile(const std::filesystem::path& path, std::uint6
     return file;
 }
 
-void writeCacheFile(const std::filesystem::path& path, std::string_view bytes) {
+void writeCacheFile(const std::filesystem::path& path, CacheWriter& writer) {
+    writer.put(xxh64(writer.bytes()));
+    const std::string& bytes = writer.bytes();
     std::error_code error;
     std::filesystem::create_directories(path.parent_path(), error);
     try {

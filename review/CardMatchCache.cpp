@@ -23,7 +23,9 @@ namespace review {
 
 namespace {
 
-constexpr std::string_view kMagic = "pelnaro-card-match 1\n";
+constexpr std::string_view kMagic = "pelnaro-card-match 2\n";
+// The file ends in the XXH64 of all before it.
+constexpr std::size_t kChecksumSize = sizeof(std::uint64_t);
 
 struct Header {
     std::uint64_t deckFingerprint = 0;
@@ -57,7 +59,7 @@ std::uint64_t historyKey(const ReplayedHistory& replayed, std::size_t identityCo
 
 std::size_t fileSizeFor(const Header& header) {
     return kMagic.size() + sizeof header + header.identityCount * sizeof(std::int32_t) +
-           header.cardCount * sizeof(IndexedCard);
+           header.cardCount * sizeof(IndexedCard) + kChecksumSize;
 }
 
 bool readAt(int file, std::size_t offset, void* into, std::size_t size) {
@@ -73,6 +75,26 @@ bool readAt(int file, std::size_t offset, void* into, std::size_t size) {
         size -= static_cast<std::size_t>(got);
     }
     return true;
+}
+
+// True where the file's bytes before its last 8 hash to them. The whole file is read for it (20 MB
+// on the million-card deck, a few milliseconds from the system's cache), though a lookup reads
+// only a few dozen of its entries: a page zeroed by a power cut must not give a card.
+bool checksumMatches(int file, std::size_t size) {
+    constexpr std::size_t kPiece = 256 * 1024;
+    std::vector<char> piece(kPiece);
+    Xxh64Stream hash;
+    std::size_t offset = 0;
+    const std::size_t contentSize = size - kChecksumSize;
+    while (offset < contentSize) {
+        const std::size_t length = std::min(kPiece, contentSize - offset);
+        if (!readAt(file, offset, piece.data(), length))
+            return false;
+        hash.add({piece.data(), length});
+        offset += length;
+    }
+    std::uint64_t kept = 0;
+    return readAt(file, contentSize, &kept, sizeof kept) && kept == hash.digest();
 }
 
 // Finds the identities from the first one not kept on to the cards with them. Only exact
@@ -99,7 +121,9 @@ std::optional<Header> openMatch(const std::filesystem::path& path, std::uint64_t
         std::string_view(magic, sizeof magic) != kMagic ||
         !readAt(file.get(), kMagic.size(), &header, sizeof header) ||
         header.deckFingerprint != fingerprint ||
-        header.cardCount != static_cast<std::uint64_t>(cardCount) || fileSizeFor(header) != size)
+        header.cardCount != static_cast<std::uint64_t>(cardCount) || header.identityCount > size ||
+        header.cardCount > size || fileSizeFor(header) != size ||
+        !checksumMatches(file.get(), size))
         return std::nullopt;
     return header;
 }
@@ -138,7 +162,9 @@ void saveMatch(const std::filesystem::path& path, const Header& header,
     std::sort(cards.begin(), cards.end(), [](const IndexedCard& a, const IndexedCard& b) {
         return a.identity != b.identity ? a.identity < b.identity : a.card < b.card;
     });
-    const auto writeAll = [](int file, std::string_view bytes) {
+    Xxh64Stream hash;
+    const auto writeAll = [&hash](int file, std::string_view bytes) {
+        hash.add(bytes);
         while (!bytes.empty()) {
             const ssize_t written = ::write(file, bytes.data(), bytes.size());
             if (written < 0 && errno == EINTR)
@@ -155,9 +181,12 @@ void saveMatch(const std::filesystem::path& path, const Header& header,
         core::replaceFileContents(
             path, [&header] { return fileSizeFor(header); },
             [&](int file) {
-                return writeAll(file, kMagic) &&
-                       writeAll(file, bytesOf(std::span<const Header>(&header, 1))) &&
-                       writeAll(file, bytesOf(cardOf)) && writeAll(file, bytesOf(cards));
+                if (!writeAll(file, kMagic) ||
+                    !writeAll(file, bytesOf(std::span<const Header>(&header, 1))) ||
+                    !writeAll(file, bytesOf(cardOf)) || !writeAll(file, bytesOf(cards)))
+                    return false;
+                const std::uint64_t checksum[] = {hash.digest()};
+                return writeAll(file, bytesOf(checksum));
             },
             core::FlushToDisk::No);
     } catch (const core::Exception&) {
@@ -174,7 +203,7 @@ std::optional<KeptCards> KeptCards::open(const std::filesystem::path& path,
     if (!header)
         return std::nullopt;
     cards.count_ = header->cardCount;
-    cards.tableAt_ = fileSizeFor(*header) - cards.count_ * sizeof(IndexedCard);
+    cards.tableAt_ = fileSizeFor(*header) - kChecksumSize - cards.count_ * sizeof(IndexedCard);
     return cards;
 }
 

@@ -3,12 +3,14 @@
 #include "HistoryLine.h"
 #include "HistoryRecording.h"
 #include "IdentityTable.h"
+#include "IsoTime.h"
 #include "core/Errors.h"
 #include "core/FileDescriptor.h"
 #include "core/SafeFile.h"
 
 #include <algorithm>
 #include <array>
+#include <ctime>
 #include <fcntl.h>
 #include <string_view>
 #include <sys/stat.h>
@@ -35,15 +37,17 @@ std::string lineNumbers(const std::vector<std::int64_t>& lines) {
 
 class FolderReader {
 public:
-    explicit FolderReader(MergedHistory& merged)
-        : merged_(merged) {}
+    FolderReader(MergedHistory& merged, Seconds now)
+        : merged_(merged)
+        , leaveOutAfter_(now + kFutureAllowance) {}
 
     FileExtent readFile(const std::filesystem::path& file) {
         core::FileBytes bytes;
         try {
             bytes = core::readWholeFile(file);
         } catch (const core::Exception& error) {
-            problem(file, std::string("読めません: ") + error.what());
+            problem(file, std::string("を読めません (") + error.what() +
+                              ")。ファイルの権限を確かめてください。その中の復習は数えません");
             return {};
         }
         const std::string_view text(bytes.data.get(), bytes.size);
@@ -52,7 +56,9 @@ public:
         if (text.empty() || !checkHeader(file, text.substr(0, headerEnd)) ||
             headerEnd == std::string_view::npos)
             return {};
-        return readLines(file, text.substr(headerEnd + 1), {1, headerEnd + 1});
+        FileExtent header{1, headerEnd + 1, {}};
+        header.counted.add(text.substr(0, headerEnd + 1));
+        return readLines(file, text.substr(headerEnd + 1), header);
     }
 
     // The lines of text, which stands in the file after the extent's lines; the extent after
@@ -64,30 +70,51 @@ public:
         constexpr std::size_t kShortestLine = 74;
         merged_.reviews.reserve(merged_.reviews.size() + text.size() / kShortestLine);
         std::vector<std::int64_t> badLines;
+        std::vector<std::int64_t> futureLines;
+        Seconds earliestFuture = ReviewTimes::kNoneLeftOut;
         std::size_t position = 0;
         while (position < text.size()) {
             const std::size_t end = text.find('\n', position);
             if (end == std::string_view::npos) {
                 problem(file,
-                        "最後の行 (" + std::to_string(extent.lines + 1) +
-                            " 行目) "
-                            "が途中で切れています。書いている途中で止まった記録なので数えません");
+                        "の最後の行 (" + std::to_string(extent.lines + 1) +
+                            " 行目) が途中で切れています。書いている途中で止まった記録なので"
+                            "数えません。そのままで構いません (次の復習は新しい行に書きます)");
                 break;
             }
-            const std::string_view line = text.substr(position, end - position);
+            std::string_view line = text.substr(position, end - position);
             extent.bytes += end + 1 - position;
             ++extent.lines;
             position = end + 1;
+            // A file converted to CR LF line ends by a tool or an editor reads as it did.
+            if (line.ends_with('\r'))
+                line.remove_suffix(1);
             if (line == kHistoryHeader)
                 continue; // two programs started the file at once
-            if (!take(line))
+            const std::optional<Seconds> future = take(line);
+            if (!future) {
                 badLines.push_back(extent.lines);
+            } else if (*future != kTaken) {
+                futureLines.push_back(extent.lines);
+                earliestFuture = std::min(earliestFuture, *future);
+            }
         }
+        extent.counted.add(text.substr(0, position));
         numberPending();
         if (!badLines.empty()) {
-            problem(file, std::to_string(badLines.size()) + " 行が履歴の行として読めません (" +
-                              lineNumbers(badLines) +
-                              " 行目)。その行は数えず、ファイルはそのまま残します");
+            problem(file, "の " + std::to_string(badLines.size()) +
+                              " 行が履歴の行として読めません (" + lineNumbers(badLines) +
+                              " 行目)。その行は数えず、ファイルはそのまま残します。"
+                              "直すときはその行をテキストエディターで確かめてください");
+        }
+        if (!futureLines.empty()) {
+            merged_.times.earliestLeftOut = std::min(merged_.times.earliestLeftOut, earliestFuture);
+            problem(file, "の " + std::to_string(futureLines.size()) + " 件の復習 (" +
+                              lineNumbers(futureLines) + " 行目、早いもので " +
+                              formatIsoTime(earliestFuture) +
+                              ") はこのコンピューターの時計より 1 日以上先の日時です。"
+                              "その日時が来るまで数えません。書いたコンピューターの時計を"
+                              "確かめてください (行はそのまま残します)");
         }
         return extent;
     }
@@ -124,6 +151,8 @@ public:
             run = runEnd;
         }
         reviews.erase(kept, reviews.end());
+        if (!reviews.empty())
+            merged_.times.latestTaken = reviews.back().time;
         std::stable_sort(
             merged_.carries.begin(), merged_.carries.end(),
             [](const IdentityCarry& a, const IdentityCarry& b) { return a.time < b.time; });
@@ -131,44 +160,56 @@ public:
 
 private:
     bool checkHeader(const std::filesystem::path& file, std::string_view header) {
+        if (header.ends_with('\r'))
+            header.remove_suffix(1);
         const std::size_t tab = header.find('\t');
         if (header.substr(0, tab) != kHistoryFormatName || tab == std::string_view::npos) {
-            problem(file, "復習の履歴のファイルではありません。読まずにそのまま残します");
+            problem(file, "は復習の履歴のファイルではありません。読まずにそのまま残します。"
+                          "要らないファイルなら履歴のフォルダーの外へ移してください");
             return false;
         }
         int version = 0;
         for (const char c : header.substr(tab + 1)) {
             if (c < '0' || c > '9' || version > 100000) {
-                problem(file, "履歴の版が読めません。読まずにそのまま残します");
+                problem(file, "の 1 行目 (履歴の版) が読めません。読まずにそのまま残します。"
+                              "1 行目が「" +
+                                  std::string(kHistoryFormatName) +
+                                  "」、タブ、版の数字になっているか確かめてください");
                 return false;
             }
             version = version * 10 + (c - '0');
         }
         if (version > kHistoryVersion) {
-            problem(file, "新しい版 (" + std::to_string(version) +
-                              ") のプログラムが書いた履歴です。読まずにそのまま残します");
+            problem(file, "は新しい版 (" + std::to_string(version) +
+                              ") のプログラムが書いた履歴です。読まずにそのまま残します。"
+                              "このプログラムを新しくすると読めます");
             return false;
         }
         return true;
     }
 
-    bool take(std::string_view line) {
+    // What a line gave: nothing where it is no history line, kTaken where it was counted, or the
+    // time of a review left out for lying in the future.
+    static constexpr Seconds kTaken = -1;
+    std::optional<Seconds> take(std::string_view line) {
         const auto parsed = parseLine(line);
         if (!parsed)
-            return false;
+            return std::nullopt;
         if (const Carry* carry = std::get_if<Carry>(&*parsed)) {
             merged_.carries.push_back(carry->carry);
-            return true;
+            return kTaken;
         }
         const Review& review = std::get<Review>(*parsed);
         if (review.time < 0 || review.time > kLatestTime)
-            return false;
+            return std::nullopt;
+        if (review.time > leaveOutAfter_)
+            return review.time;
         identities_.prefetch(review.card);
         pending_[pendingCount_++] = {static_cast<std::uint32_t>(review.time), review.card,
                                      review.grade, review.id, review.answerMilliseconds};
         if (pendingCount_ == pending_.size())
             numberPending();
-        return true;
+        return kTaken;
     }
 
     // Numbers the identities of the reviews read since the last call. Their slots were asked
@@ -188,8 +229,9 @@ private:
         pendingCount_ = 0;
     }
 
+    // message goes on from the file's name, as one sentence naming what to do.
     void problem(const std::filesystem::path& file, const std::string& message) {
-        merged_.problems.push_back("復習の履歴 " + core::displayPath(file) + ": " + message);
+        merged_.problems.push_back("復習の履歴 " + core::displayPath(file) + " " + message);
     }
 
     struct PendingReview {
@@ -201,6 +243,7 @@ private:
     };
 
     MergedHistory& merged_;
+    Seconds leaveOutAfter_;
     IdentityTable identities_;
     std::array<PendingReview, 16> pending_{};
     std::size_t pendingCount_ = 0;
@@ -234,9 +277,14 @@ std::vector<std::filesystem::path> historyFiles(const std::filesystem::path& fol
     return files;
 }
 
-MergedHistory readHistory(const std::filesystem::path& folder, std::vector<FileExtent>* extents) {
+Seconds computerClock() {
+    return static_cast<Seconds>(std::time(nullptr));
+}
+
+MergedHistory readHistory(const std::filesystem::path& folder, std::vector<FileExtent>* extents,
+                          Seconds now) {
     MergedHistory merged;
-    FolderReader reader(merged);
+    FolderReader reader(merged, now);
     bool keptElsewhere = false;
     for (const auto& file : historyFiles(folder)) {
         const FileExtent extent = reader.readFile(file);
@@ -252,16 +300,17 @@ MergedHistory readHistory(const std::filesystem::path& folder, std::vector<FileE
     return merged;
 }
 
-MergedHistory readHistoryTail(const std::filesystem::path& file, FileExtent& extent) {
+MergedHistory readHistoryTail(const std::filesystem::path& file, FileExtent& extent, Seconds now) {
     MergedHistory merged;
-    FolderReader reader(merged);
+    FolderReader reader(merged, now);
     // Without waiting, so a pipe put in the file's place cannot hold the program here.
     const core::FileDescriptor descriptor(
         ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     struct stat status {};
     if (descriptor.get() < 0 || ::fstat(descriptor.get(), &status) != 0 ||
         !S_ISREG(status.st_mode) || static_cast<std::uint64_t>(status.st_size) < extent.bytes) {
-        merged.problems.push_back("復習の履歴 " + core::displayPath(file) + ": 読めません");
+        merged.problems.push_back("復習の履歴 " + core::displayPath(file) +
+                                  " を読めません。ファイルの権限を確かめてください");
         return merged;
     }
     std::string tail(static_cast<std::size_t>(status.st_size) - extent.bytes, '\0');

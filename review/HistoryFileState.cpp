@@ -1,11 +1,78 @@
 #include "HistoryFileState.h"
 
 #include "IsoTime.h"
+#include "core/FileDescriptor.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <ctime>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
+#include <unistd.h>
 
 namespace review {
+
+namespace {
+
+// The file systems whose change time is the kernel's own, renewed at each write.
+bool keepsChangeTimes(const std::filesystem::path& folder) {
+    struct statfs system {};
+    if (::statfs(folder.c_str(), &system) != 0)
+        return false;
+    constexpr long kKnown[] = {
+        0xEF53,     // ext2, ext3, ext4
+        0x58465342, // xfs
+        0x9123683E, // btrfs
+        0x01021994, // tmpfs
+        0xF2F52010, // f2fs
+        0x2FC12FC1, // zfs
+        0xCA451A4E, // bcachefs
+        0x794C7630, // overlayfs
+    };
+    return std::find(std::begin(kKnown), std::end(kKnown), static_cast<long>(system.f_type)) !=
+           std::end(kKnown);
+}
+
+// True where the file's bytes up to the extent are those counted.
+bool countedBytesMatch(const std::filesystem::path& path, const FileExtent& extent) {
+    const core::FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    struct stat status {};
+    if (file.get() < 0 || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode))
+        return false;
+    // Pieces small enough to be hashed from the processor's cache.
+    constexpr std::size_t kPiece = 256 * 1024;
+    std::string piece(kPiece, '\0');
+    Xxh64Stream hash;
+    std::uint64_t done = 0;
+    while (done < extent.bytes) {
+        const std::size_t wanted =
+            static_cast<std::size_t>(std::min<std::uint64_t>(kPiece, extent.bytes - done));
+        const ssize_t got = ::pread(file.get(), piece.data(), wanted, static_cast<off_t>(done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return false;
+        hash.add({piece.data(), static_cast<std::size_t>(got)});
+        done += static_cast<std::uint64_t>(got);
+    }
+    return hash.digest() == extent.counted.digest();
+}
+
+FilesChange changeOf(const FileState& kept, const FileState& now,
+                     const std::filesystem::path& folder) {
+    if (kept.name != now.name)
+        return FilesChange::Other;
+    if (kept.stampVouches && kept.sameStamp(now))
+        return FilesChange::None;
+    if (kept.extent.bytes != kept.size || now.size < kept.size ||
+        !countedBytesMatch(folder / now.name, kept.extent))
+        return FilesChange::Other;
+    return now.size == kept.size ? FilesChange::None : FilesChange::Grown;
+}
+
+} // namespace
 
 std::string timeZoneSignature() {
     std::string signature;
@@ -19,6 +86,9 @@ std::string timeZoneSignature() {
 
 std::vector<FileState> currentFiles(const std::filesystem::path& folder) {
     std::vector<FileState> files;
+    const bool changeTimesKept = keepsChangeTimes(folder);
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
     for (const auto& path : historyFiles(folder)) {
         struct stat status {};
         FileState file;
@@ -29,34 +99,47 @@ std::vector<FileState> currentFiles(const std::filesystem::path& folder) {
             file.size = static_cast<std::uint64_t>(status.st_size);
             file.modifiedSeconds = status.st_mtim.tv_sec;
             file.modifiedNanoseconds = status.st_mtim.tv_nsec;
+            file.changedSeconds = status.st_ctim.tv_sec;
+            file.changedNanoseconds = status.st_ctim.tv_nsec;
             file.inode = status.st_ino;
             file.device = status.st_dev;
+            // Two seconds cover the coarse clock file times are taken from many times over.
+            file.stampVouches = changeTimesKept && status.st_ctim.tv_sec + 2 < now.tv_sec;
         }
         files.push_back(std::move(file));
     }
     return files;
 }
 
-bool onlyGrewAtTheirEnd(const std::vector<FileState>& kept, const std::vector<FileState>& now) {
+FilesChange compareFiles(const std::vector<FileState>& kept, const std::vector<FileState>& now,
+                         const std::filesystem::path& folder) {
     if (kept.size() != now.size())
-        return false;
+        return FilesChange::Other;
+    FilesChange change = FilesChange::None;
     for (std::size_t i = 0; i < now.size(); ++i) {
-        if (!now[i].sameFile(kept[i]) || now[i].size < kept[i].size ||
-            (now[i].size == kept[i].size && !now[i].unchanged(kept[i])) ||
-            (now[i].size > kept[i].size && kept[i].extent.bytes != kept[i].size))
-            return false;
+        switch (changeOf(kept[i], now[i], folder)) {
+        case FilesChange::Other:
+            return FilesChange::Other;
+        case FilesChange::Grown:
+            change = FilesChange::Grown;
+            break;
+        case FilesChange::None:
+            break;
+        }
     }
-    return true;
+    return change;
 }
 
-bool allUnchanged(const std::vector<FileState>& kept, const std::vector<FileState>& now) {
-    if (kept.size() != now.size())
-        return false;
-    for (std::size_t i = 0; i < now.size(); ++i) {
-        if (!now[i].unchanged(kept[i]))
-            return false;
+bool nothingNew(const FileState& kept, const FileState& now) {
+    return (kept.stampVouches && kept.sameStamp(now)) || now.size == kept.extent.bytes;
+}
+
+bool stampsNowVouch(const std::vector<FileState>& kept, const std::vector<FileState>& now) {
+    for (std::size_t i = 0; i < kept.size() && i < now.size(); ++i) {
+        if (!(kept[i].stampVouches && kept[i].sameStamp(now[i])) && now[i].stampVouches)
+            return true;
     }
-    return true;
+    return false;
 }
 
 void putFiles(CacheWriter& writer, const std::vector<FileState>& files) {
@@ -66,8 +149,11 @@ void putFiles(CacheWriter& writer, const std::vector<FileState>& files) {
         writer.put(file.size);
         writer.put(file.modifiedSeconds);
         writer.put(file.modifiedNanoseconds);
+        writer.put(file.changedSeconds);
+        writer.put(file.changedNanoseconds);
         writer.put(file.inode);
         writer.put(file.device);
+        writer.put(static_cast<std::uint8_t>(file.stampVouches));
         writer.put(file.extent);
     }
 }
@@ -81,9 +167,14 @@ std::vector<FileState> getFiles(CacheReader& reader) {
         file.size = reader.get<std::uint64_t>();
         file.modifiedSeconds = reader.get<std::int64_t>();
         file.modifiedNanoseconds = reader.get<std::int64_t>();
+        file.changedSeconds = reader.get<std::int64_t>();
+        file.changedNanoseconds = reader.get<std::int64_t>();
         file.inode = reader.get<std::uint64_t>();
         file.device = reader.get<std::uint64_t>();
+        file.stampVouches = reader.get<std::uint8_t>() == 1;
         file.extent = reader.get<FileExtent>();
+        if (!file.extent.counted.wellFormed())
+            reader.fail();
         files.push_back(std::move(file));
     }
     return files;

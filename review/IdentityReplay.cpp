@@ -34,6 +34,7 @@ ReplayedHistory replayByIdentity(const MergedHistory& history, const Fsrs& fsrs)
     replayed.memories.resize(history.identities.size());
     replayed.carries = history.carries;
     replayed.problems = history.problems;
+    replayed.times = history.times;
     DayClock clock;
     for (const MergedHistory::Entry& entry : history.reviews) {
         const std::int32_t day = clock.dayOf(entry.time);
@@ -59,9 +60,10 @@ bool addLaterReviews(ReplayedHistory& replayed, const MergedHistory& later, cons
         if (laterNumber != IdentityTable::kAbsent)
             numberOf[static_cast<std::size_t>(laterNumber)] = static_cast<std::int32_t>(i);
     }
+    // A review at the time of one counted could be a copy of it (the same id): the merge keeps
+    // one of them, which only the whole history can say.
     for (const MergedHistory::Entry& entry : later.reviews) {
-        const std::int32_t number = numberOf[entry.identity()];
-        if (number != kNew && entry.time <= replayed.memories[number].memory.lastReview)
+        if (entry.time <= replayed.times.latestTaken)
             return false;
     }
     for (std::size_t i = 0; i < numberOf.size(); ++i) {
@@ -82,6 +84,7 @@ bool addLaterReviews(ReplayedHistory& replayed, const MergedHistory& later, cons
     }
     replayed.carries.insert(replayed.carries.end(), later.carries.begin(), later.carries.end());
     replayed.problems.insert(replayed.problems.end(), later.problems.begin(), later.problems.end());
+    replayed.times.add(later.times);
     return true;
 }
 

@@ -27,12 +27,14 @@ struct ReplayedHistory {
     std::vector<std::int32_t> reviewsPerDay; // from firstDay on
     ReviewDays days;                         // what the statistics count of each day
     std::vector<std::string> problems;
+    ReviewTimes times; // for whether a reading at another time would count the same
 };
 
 ReplayedHistory replayByIdentity(const MergedHistory& history, const Fsrs& fsrs);
 
-// Adds the reviews of a file's new lines. Where one is not later than its card's last review,
-// nothing is changed and false comes back: the history must be replayed whole again.
+// Adds the reviews of a file's new lines. Where one is not later than every review counted (its
+// card's last, or a review of another card that could share its id), nothing is changed and
+// false comes back: the history must be replayed whole again.
 bool addLaterReviews(ReplayedHistory& replayed, const MergedHistory& later, const Fsrs& fsrs);
 
 } // namespace review

@@ -54,7 +54,7 @@ std::optional<Cache> loadCache(const std::filesystem::path& path) {
     const core::FileDescriptor file = openCacheFile(path, size);
     if (file.get() < 0)
         return std::nullopt;
-    CacheReader reader(file.get(), 0, size);
+    CacheReader reader(file.get(), size);
     if (reader.getBytes(kCacheMagic.size()) != kCacheMagic)
         return std::nullopt;
     Cache cache;
@@ -68,6 +68,7 @@ std::optional<Cache> loadCache(const std::filesystem::path& path) {
     replayed.reviewsPerDay = reader.getAll<std::vector<std::int32_t>>();
     replayed.problems = reader.getTexts();
     replayed.days = getReviewDays(reader);
+    replayed.times = reader.get<ReviewTimes>();
     if (!reader.good() || replayed.memories.size() != replayed.identities.size())
         return std::nullopt;
     return cache;
@@ -86,23 +87,24 @@ void saveCache(const std::filesystem::path& path, const Cache& cache) {
     writer.putAll(replayed.reviewsPerDay);
     writer.putTexts(replayed.problems);
     putReviewDays(writer, replayed.days);
-    writeCacheFile(path, writer.bytes());
+    writer.put(replayed.times);
+    writeCacheFile(path, writer);
 }
 
-// The kept history brought up to date with files that only grew at their end, every one read
-// whole before; nothing where anything else changed. newReviews gets how many the new lines held.
+// The kept history brought up to date with files that only grew at their end (compareFiles()
+// said so), every one read whole before; nothing where the new lines hold anything but reviews
+// and carries, so the problems stay in the order a fresh reading gives them. newReviews gets how
+// many the new lines held; files get the extents read to.
 std::optional<ReplayedHistory> updated(Cache& cache, std::vector<FileState>& files,
                                        const std::filesystem::path& folder, const Fsrs& fsrs,
-                                       std::size_t& newReviews) {
-    if (!onlyGrewAtTheirEnd(cache.files, files))
-        return std::nullopt;
+                                       Seconds now, std::size_t& newReviews) {
     for (std::size_t i = 0; i < files.size(); ++i) {
         files[i].extent = cache.files[i].extent;
-        if (files[i].unchanged(cache.files[i]))
+        if (nothingNew(cache.files[i], files[i]))
             continue;
-        const MergedHistory later = readHistoryTail(folder / files[i].name, files[i].extent);
+        const MergedHistory later = readHistoryTail(folder / files[i].name, files[i].extent, now);
         newReviews += later.reviews.size();
-        if (!addLaterReviews(cache.replayed, later, fsrs))
+        if (!later.problems.empty() || !addLaterReviews(cache.replayed, later, fsrs))
             return std::nullopt;
     }
     return std::move(cache.replayed);
@@ -121,8 +123,8 @@ std::filesystem::path defaultCacheFolder() {
 }
 
 Schedule openSchedule(const core::LineList& lines, const std::filesystem::path& deck,
-                      const Fsrs& fsrs, const std::filesystem::path& cacheFolder,
-                      ReviewDays* days) {
+                      const Fsrs& fsrs, const std::filesystem::path& cacheFolder, ReviewDays* days,
+                      Seconds now) {
     const std::filesystem::path folder = historyFolderOf(deck);
     std::error_code error;
     const std::filesystem::path absolute = std::filesystem::absolute(folder, error);
@@ -139,38 +141,38 @@ Schedule openSchedule(const core::LineList& lines, const std::filesystem::path& 
     const std::uint64_t deckKey[] = {linesFingerprint(lines),
                                      static_cast<std::uint64_t>(deckFolder)};
     ScheduleSource source{xxh64({reinterpret_cast<const char*>(deckKey), sizeof deckKey}),
-                          current.timeZone, current.files, fsrs.desiredRetention()};
+                          current.timeZone, current.files, fsrs.desiredRetention(), {}};
     // The schedule kept card by card holds no figures a day: the statistics take the replay.
     if (days == nullptr)
         if (std::optional<Schedule> kept =
-                keptSchedule(snapshotPath, lines, source, folder, matchPath, fsrs))
+                keptSchedule(snapshotPath, lines, source, folder, matchPath, fsrs, now))
             return std::move(*kept);
 
     std::optional<ReplayedHistory> replayed;
     // The files as far as they were replayed, where that is known.
     std::optional<std::vector<FileState>> replayedFiles;
-    if (auto kept = loadCache(cachePath); kept && kept->timeZone == current.timeZone) {
-        if (allUnchanged(kept->files, current.files)) {
-            replayed = std::move(kept->replayed);
-            replayedFiles = std::move(kept->files);
-        } else {
-            std::size_t newReviews = 0;
-            replayed = updated(*kept, current.files, folder, fsrs, newReviews);
-            // The cache is written again only once the new lines are many: rewriting 40 MB for
-            // a day's reviews would cost more than reading those lines again at each open.
-            if (replayed && newReviews >= kReviewsWorthSaving) {
-                current.replayed = std::move(*replayed);
-                saveCache(cachePath, current);
-                replayed = std::move(current.replayed);
-            }
-            if (replayed)
-                replayedFiles = current.files;
+    if (auto kept = loadCache(cachePath);
+        kept && kept->timeZone == current.timeZone && kept->replayed.times.sameAt(now)) {
+        const FilesChange change = compareFiles(kept->files, current.files, folder);
+        std::size_t newReviews = 0;
+        if (change != FilesChange::Other)
+            replayed = updated(*kept, current.files, folder, fsrs, now, newReviews);
+        // The cache is written again only once the new lines are many (rewriting 40 MB for a
+        // day's reviews would cost more than reading those lines again at each open), or where
+        // the files' stamps can now spare the next open hashing them.
+        if (replayed &&
+            (newReviews >= kReviewsWorthSaving || stampsNowVouch(kept->files, current.files))) {
+            current.replayed = std::move(*replayed);
+            saveCache(cachePath, current);
+            replayed = std::move(current.replayed);
         }
+        if (replayed)
+            replayedFiles = current.files;
     }
     std::optional<MergedHistory> merged;
     if (!replayed) {
         std::vector<FileExtent> extents;
-        merged = readHistory(folder, &extents);
+        merged = readHistory(folder, &extents, now);
         // A file made or removed between the listing and the reading: keep nothing this time.
         if (extents.size() == current.files.size()) {
             for (std::size_t i = 0; i < extents.size(); ++i)
@@ -191,12 +193,13 @@ Schedule openSchedule(const core::LineList& lines, const std::filesystem::path& 
     if (!schedule.needsFullReplay()) {
         if (replayedFiles) {
             source.files = std::move(*replayedFiles);
+            source.times = replayed->times;
             keepSchedule(snapshotPath, schedule, source);
         }
         return schedule;
     }
     if (!merged)
-        merged = readHistory(folder);
+        merged = readHistory(folder, nullptr, now);
     return Schedule(lines, *merged, fsrs, deckFolder);
 }
 

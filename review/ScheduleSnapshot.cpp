@@ -26,13 +26,14 @@ std::optional<Snapshot> loadSnapshot(const std::filesystem::path& path, Wanted w
     const core::FileDescriptor file = openCacheFile(path, size);
     if (file.get() < 0)
         return std::nullopt;
-    CacheReader reader(file.get(), 0, size);
+    CacheReader reader(file.get(), size);
     if (reader.getBytes(kMagic.size()) != kMagic)
         return std::nullopt;
     Snapshot snapshot;
     snapshot.source.deckFingerprint = reader.get<std::uint64_t>();
     snapshot.source.desiredRetention = reader.get<double>();
     snapshot.source.timeZone = reader.getText();
+    snapshot.source.times = reader.get<ReviewTimes>();
     snapshot.source.files = getFiles(reader);
     if (reader.failed() || !wanted(snapshot.source))
         return std::nullopt;
@@ -47,26 +48,27 @@ std::optional<Snapshot> loadSnapshot(const std::filesystem::path& path, Wanted w
 
 // The reviews the files gained since the snapshot, added to the schedule; false where one cannot
 // be added card by card.
-bool addLaterReviews(Schedule& schedule, std::vector<FileState>& files,
-                     const std::vector<FileState>& kept, const std::filesystem::path& folder,
-                     const KeptCards& cards, std::size_t& added) {
+bool addLaterReviews(Schedule& schedule, ScheduleSource& source, const std::vector<FileState>& kept,
+                     const std::filesystem::path& folder, const KeptCards& cards, Seconds now,
+                     std::size_t& added) {
+    std::vector<FileState>& files = source.files;
     for (std::size_t i = 0; i < files.size(); ++i) {
         files[i].extent = kept[i].extent;
-        if (files[i].unchanged(kept[i]))
+        if (nothingNew(kept[i], files[i]))
             continue;
-        const MergedHistory later = readHistoryTail(folder / files[i].name, files[i].extent);
+        const MergedHistory later = readHistoryTail(folder / files[i].name, files[i].extent, now);
         if (!later.carries.empty() || !later.problems.empty())
             return false;
         for (const MergedHistory::Entry& entry : later.reviews) {
             const std::int32_t card = cards.firstWith(later.identities[entry.identity()]);
-            if (card < 0)
-                return false;
-            const CardMemory& memory = schedule.memory(card);
-            if (memory.known() && entry.time <= memory.lastReview)
+            // One at the time of a review counted could be a copy of it (the same id), of this
+            // card or another: the merge keeps one of them, which only the whole history says.
+            if (card < 0 || entry.time <= source.times.latestTaken)
                 return false;
             schedule.record(card, entry.time, entry.grade());
             ++added;
         }
+        source.times.add(later.times);
     }
     return true;
 }
@@ -74,29 +76,37 @@ bool addLaterReviews(Schedule& schedule, std::vector<FileState>& files,
 } // namespace
 
 std::optional<Schedule> keptSchedule(const std::filesystem::path& path, const core::LineList& lines,
-                                     const ScheduleSource& now, const std::filesystem::path& folder,
-                                     const std::filesystem::path& matchPath, const Fsrs& fsrs) {
-    bool unchanged = false;
+                                     const ScheduleSource& current,
+                                     const std::filesystem::path& folder,
+                                     const std::filesystem::path& matchPath, const Fsrs& fsrs,
+                                     Seconds now) {
+    FilesChange change = FilesChange::Other;
     std::optional<Snapshot> snapshot = loadSnapshot(path, [&](const ScheduleSource& kept) {
-        if (kept.deckFingerprint != now.deckFingerprint || kept.timeZone != now.timeZone ||
-            kept.desiredRetention != now.desiredRetention)
+        if (kept.deckFingerprint != current.deckFingerprint || kept.timeZone != current.timeZone ||
+            kept.desiredRetention != current.desiredRetention || !kept.times.sameAt(now))
             return false;
-        unchanged = allUnchanged(kept.files, now.files);
-        return unchanged || onlyGrewAtTheirEnd(kept.files, now.files);
+        change = compareFiles(kept.files, current.files, folder);
+        return change != FilesChange::Other;
     });
     if (!snapshot || snapshot->kept.cards.size() != static_cast<std::size_t>(cardCountOf(lines)))
         return std::nullopt;
     const std::vector<FileState> keptFiles = std::move(snapshot->source.files);
+    ScheduleSource grown = current;
+    grown.times = snapshot->source.times;
     Schedule schedule(lines, std::move(snapshot->kept), fsrs);
-    if (unchanged)
-        return schedule;
-    const std::optional<KeptCards> cards =
-        KeptCards::open(matchPath, now.deckFingerprint, schedule.cardCount());
-    ScheduleSource grown = now;
     std::size_t added = 0;
-    if (!cards || !addLaterReviews(schedule, grown.files, keptFiles, folder, *cards, added))
-        return std::nullopt;
-    if (added >= kReviewsWorthKeeping)
+    if (change == FilesChange::Grown) {
+        const std::optional<KeptCards> cards =
+            KeptCards::open(matchPath, current.deckFingerprint, schedule.cardCount());
+        if (!cards || !addLaterReviews(schedule, grown, keptFiles, folder, *cards, now, added))
+            return std::nullopt;
+    } else {
+        for (std::size_t i = 0; i < keptFiles.size(); ++i)
+            grown.files[i].extent = keptFiles[i].extent;
+    }
+    // Kept again once it lags by many reviews, or where the files' stamps can now spare the next
+    // open hashing them.
+    if (added >= kReviewsWorthKeeping || stampsNowVouch(keptFiles, current.files))
         keepSchedule(path, schedule, grown);
     return schedule;
 }
@@ -108,12 +118,13 @@ void keepSchedule(const std::filesystem::path& path, const Schedule& schedule,
     writer.put(source.deckFingerprint);
     writer.put(source.desiredRetention);
     writer.put(std::string_view(source.timeZone));
+    writer.put(source.times);
     putFiles(writer, source.files);
     writer.put(schedule.firstCountedDay());
     writer.putAll(schedule.reviewsPerDay());
     writer.putTexts(schedule.problems());
     writer.putAll(schedule.cards());
-    writeCacheFile(path, writer.bytes());
+    writeCacheFile(path, writer);
 }
 
 } // namespace review

@@ -116,11 +116,11 @@ TEST_F(History, BadFilesAreReportedAndTheRestIsRead) {
 
     const MergedHistory history = readHistory(folder());
     EXPECT_EQ(history.reviews.size(), 2u);
-    EXPECT_TRUE(mentions(history, "binary.tsv: 復習の履歴のファイルではありません"));
-    EXPECT_TRUE(mentions(history, "other.tsv: 復習の履歴のファイルではありません"));
-    EXPECT_TRUE(mentions(history, "newer.tsv: 新しい版 (2) のプログラムが書いた履歴です"));
-    EXPECT_TRUE(mentions(history, "mixed.tsv: 3 行が履歴の行として読めません (3、4、5 行目)"));
-    EXPECT_TRUE(mentions(history, "folder.tsv: 読めません"));
+    EXPECT_TRUE(mentions(history, "binary.tsv は復習の履歴のファイルではありません"));
+    EXPECT_TRUE(mentions(history, "other.tsv は復習の履歴のファイルではありません"));
+    EXPECT_TRUE(mentions(history, "newer.tsv は新しい版 (2) のプログラムが書いた履歴です"));
+    EXPECT_TRUE(mentions(history, "mixed.tsv の 3 行が履歴の行として読めません (3、4、5 行目)"));
+    EXPECT_TRUE(mentions(history, "folder.tsv を読めません"));
     EXPECT_EQ(history.problems.size(), 5u);
     EXPECT_EQ(readFile(file("newer.tsv")), "pelnaro-review-history\t2\n" + later + "\n");
 }
@@ -177,10 +177,45 @@ TEST_F(History, AKillDuringAppendsLosesNoEarlierReview) {
         EXPECT_EQ(history.reviews[i].id, i + 1);
 
     appendHistoryLine(file("reviews-a.tsv"),
-                      formatLine(reviewOf(kDog, 1867574800, Grade::Easy, 99)));
+                      formatLine(reviewOf(kDog, 1777574800, Grade::Easy, 99)));
     history = readHistory(folder());
     EXPECT_EQ(static_cast<std::int64_t>(history.reviews.size()), completeLines + 1);
     EXPECT_EQ(history.reviews.back().id, 99u);
+}
+
+TEST_F(History, AReviewMoreThanADayAheadOfTheClockIsLeftOutAndNamedWithItsLine) {
+    const Seconds now = 1767574800; // 2026-01-05T10:00:00+09:00
+    for (const auto& [time, id] :
+         {std::pair{now - 3600, 1}, {now + 86400, 2}, {now + 86401, 3}, {now + 400 * 86400, 4}})
+        appendHistoryLine(file("reviews-wrong-clock.tsv"),
+                          formatLine(reviewOf(kCat, time, Grade::Good, id)));
+
+    MergedHistory history = readHistory(folder(), nullptr, now);
+    ASSERT_EQ(history.reviews.size(), 2u); // a day ahead is still taken
+    EXPECT_EQ(history.reviews.back().id, 2u);
+    ASSERT_EQ(history.problems.size(), 1u);
+    EXPECT_TRUE(mentions(history, "reviews-wrong-clock.tsv の 2 件の復習 (4、5 行目、早いもので "
+                                  "2026-01-06T10:00:01+09:00) はこのコンピューターの時計より"));
+    EXPECT_TRUE(mentions(history, "時計を確かめてください"));
+    EXPECT_EQ(history.times.latestTaken, now + 86400);
+    EXPECT_EQ(history.times.earliestLeftOut, now + 86401);
+    EXPECT_TRUE(history.times.sameAt(now));
+    EXPECT_FALSE(history.times.sameAt(now + 1));
+    EXPECT_FALSE(history.times.sameAt(now - 1));
+
+    // Once the clock has come that far, the review counts like any other.
+    history = readHistory(folder(), nullptr, now + 2 * 86400);
+    EXPECT_EQ(history.reviews.size(), 3u);
+    EXPECT_EQ(history.problems.size(), 1u);
+}
+
+TEST_F(History, AFileConvertedToCrLfLineEndsReadsAsBefore) {
+    const std::string line = formatLine(reviewOf(kCat, 1767574800, Grade::Good, 1));
+    std::filesystem::create_directories(folder());
+    writeFile(file("reviews-a.tsv"), "pelnaro-review-history\t1\r\n" + line + "\r\n");
+    const MergedHistory history = readHistory(folder());
+    EXPECT_TRUE(history.problems.empty());
+    EXPECT_EQ(history.reviews.size(), 1u);
 }
 
 } // namespace
