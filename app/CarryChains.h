@@ -1,0 +1,31 @@
+#pragma once
+
+#include "review/CardIdentity.h"
+
+#include <span>
+#include <vector>
+
+namespace app {
+
+// The history's carries (edits made in the editor, each from a card's old text to its new one)
+// by the text they lead to, for walking back from a card to its earlier texts.
+class CarryChains {
+public:
+    explicit CarryChains(std::span<const review::IdentityCarry> carries);
+
+    // The earlier texts of the card, nearest first, without the card's own: as far back as the
+    // schedule follows a chain (64 steps; an edit undone and redone makes a ring), and at most
+    // 1024 of them however tangled the carries.
+    std::vector<review::CardIdentity> ancestorsOf(const review::CardIdentity& card) const;
+
+    // When a carry last led to the identity (0 when none did).
+    review::Seconds lastCarryInto(const review::CardIdentity& identity) const;
+
+private:
+    std::vector<review::IdentityCarry>::const_iterator
+    first(const review::CardIdentity& identity) const;
+
+    std::vector<review::IdentityCarry> carries_;
+};
+
+} // namespace app
