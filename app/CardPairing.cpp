@@ -26,12 +26,14 @@ void pairIdentical(CardPairs& pairs, std::span<const review::CardIdentity> here,
     const auto end = static_cast<std::int32_t>(there.size());
     review::IdentityTable firstOfThere(there.size());
     review::LargeVector<std::int32_t> nextIdentical(there.size());
+    constexpr std::int32_t kLookAhead = 8;
     for (std::int32_t card = end - 1; card >= 0; --card) {
+        if (card >= kLookAhead)
+            firstOfThere.prefetch(there[static_cast<std::size_t>(card - kLookAhead)]);
         std::int32_t& first = firstOfThere.valueFor(there[static_cast<std::size_t>(card)], end);
         nextIdentical[static_cast<std::size_t>(card)] = first;
         first = card;
     }
-    constexpr std::size_t kLookAhead = 8;
     for (std::size_t card = 0; card < here.size(); ++card) {
         if (card + kLookAhead < here.size())
             firstOfThere.prefetch(here[card + kLookAhead]);

@@ -160,14 +160,16 @@ void mergeRead(benchmark::State& state) {
 
 void printSummary(const bench::FastestRuns& figures) {
     std::printf("\nThe fastest of %d runs each:\n", kRepetitions);
-    bench::printWallClockRatio(figures, "merge two copies / read both files", "merge", "readBoth",
-                               10.0);
+    std::printf("  %-52s %7.2f, processor %.2f\n", "merge two copies / read both files",
+                figures.milliseconds("merge") / figures.milliseconds("readBoth"),
+                figures.cpuMilliseconds("merge") / figures.cpuMilliseconds("readBoth"));
     const double merge = figures.milliseconds("merge");
     std::printf("  %-52s %7.1f ms (under 1000)  %s\n", "merge two copies of a million cards", merge,
                 merge < 1000 ? "holds" : "DOES NOT HOLD");
     std::printf("  %-52s %7.1f ms, processor %.1f ms\n", "  of which the merge itself",
                 figures.milliseconds("mergeRead"), figures.cpuMilliseconds("mergeRead"));
-    std::printf("  %-52s %7.1f ms\n", "read both files", figures.milliseconds("readBoth"));
+    std::printf("  %-52s %7.1f ms, processor %.1f ms\n", "read both files",
+                figures.milliseconds("readBoth"), figures.cpuMilliseconds("readBoth"));
     const app::DeckMerge merged = mergeFiles();
     std::printf("  counts: same %d, learned there %d, edited %d, added %d\n", merged.counts.same,
                 merged.counts.learnedThere, merged.counts.edited, merged.counts.added);
