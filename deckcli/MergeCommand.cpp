@@ -4,6 +4,7 @@
 #include "app/DeckFile.h"
 #include "app/DeckMerge.h"
 #include "app/MergedCopyAside.h"
+#include "core/FileStamp.h"
 #include "review/History.h"
 
 #include <algorithm>
@@ -146,6 +147,7 @@ int merge(const Options& options, const MergeOptions& merge, std::ostream& out,
     const std::vector<std::filesystem::path> copyPaths(options.files.begin() + 1,
                                                        options.files.end());
     app::DeckFile deck = app::readDeckFile(deckPath);
+    const core::FileStamp deckAsRead = core::stampFile(deckPath, deck.lines.readText());
     std::vector<app::DeckFile> copies;
     for (const std::filesystem::path& path : copyPaths) {
         if (sameFile(path, deckPath))
@@ -174,6 +176,13 @@ int merge(const Options& options, const MergeOptions& merge, std::ostream& out,
         out << "--dry-run なので、デッキもコピーもそのままです\n";
         return 0;
     }
+    // The program or the sync tool may have written the deck while the copies were merged; that
+    // change is not to be written over.
+    if (changed && core::fileChangedSince(deckPath, deckAsRead))
+        throw core::Exception(
+            core::displayPath(deckPath) +
+            " を読んだ後でほかのプログラムが書き換えたので、統合を書きませんでした。"
+            "もう一度 merge してください");
     if (changed)
         deck.lines.save(deckPath);
     out << (changed ? core::displayPath(deckPath) + " に保存しました\n"

@@ -22,7 +22,8 @@ MergeOptions takeMergeOptions(std::vector<std::string>& arguments);
 // number in the deck and in the copy, "-" where one lacks it, its question in the terminal's
 // encoding, and the copy's text where an edit or a header line differs) and a summary per copy.
 // Without --dry-run, saves the deck with the safe save and then moves each copy into
-// pelnaro-history/merged/. Every copy is read and checked before anything is written: one that
+// pelnaro-history/merged/; a deck that another program wrote meanwhile is not written over
+// (core::Exception). Every copy is read and checked before anything is written: one that
 // is no deck, holds no card of the deck, or is in another encoding is refused with its name
 // (core::Exception), and nothing is written. Returns 0.
 int merge(const Options& options, const MergeOptions& merge, std::ostream& out,
