@@ -3,8 +3,11 @@
 
 #include "app/DeckMerge.h"
 
+#include "TemporaryFolder.h"
 #include "TwoComputers.h"
+#include "app/DeckFile.h"
 #include "review/CardIdentity.h"
+#include "review/HistoryLine.h"
 
 #include <gtest/gtest.h>
 #include <random>
@@ -270,6 +273,43 @@ TEST(DeckMerge, KeepsCardsOfOneSideAndThisSidesHeader) {
     EXPECT_EQ(merged.counts.same, 1);
     EXPECT_EQ(merged.counts.onlyHere, 2);
     EXPECT_EQ(merged.counts.added, 2);
+}
+
+// Two computers' folders met by a sync tool: each computer's history file, and the laptop's deck
+// beside the desktop's as a conflict copy. The files read as the command reads them.
+TEST(DeckMerge, ReadsTheDecksAndBothComputersHistoryFiles) {
+    testing_support::TemporaryFolder folder;
+    const auto deckPath = testing_support::writeFile(
+        folder / "deck.dat", "英語\r\n1\r\n12\r\nB\r\nb\r\n\r\nA\r\na\r\n\r\n");
+    const auto copyPath =
+        testing_support::writeFile(folder / "deck.sync-conflict-20260106-080000-ABCDEF7.dat",
+                                   "英語\r\n1\r\n12\r\nA\r\na\r\n\r\nB2\r\nb\r\n\r\n");
+    const auto line = [](const review::HistoryLine& entry) {
+        return std::visit([](const auto& value) { return review::formatLine(value); }, entry) +
+               "\n";
+    };
+    std::filesystem::create_directory(review::historyFolderOf(deckPath));
+    testing_support::writeFile(
+        review::historyFolderOf(deckPath) / "reviews-desktop.tsv",
+        std::string(review::kHistoryHeader) + "\n" +
+            line(review::Review{kParted + 1, identity("A", "a"), Grade::Good, 0, 1, {}}));
+    testing_support::writeFile(
+        review::historyFolderOf(deckPath) / "reviews-laptop.tsv",
+        std::string(review::kHistoryHeader) + "\n" +
+            line(review::Review{kParted + 2, identity("B", "b"), Grade::Good, 0, 2, {}}) +
+            line(review::Carry{{kParted + 3, identity("B", "b"), identity("B2", "b")}, 3}));
+
+    const app::DeckFile deck = app::readDeckFile(deckPath);
+    const app::DeckFile copy = app::readDeckFile(copyPath);
+    const app::DeckMerge merged =
+        app::mergeDecks({deck.lines, deck.encoding}, {copy.lines, copy.encoding},
+                        review::readHistory(review::historyFolderOf(deckPath)));
+    EXPECT_EQ(shape(merged.lines), "| A B2 ");
+    EXPECT_EQ(merged.counts.learnedThere, 1);
+    EXPECT_EQ(merged.counts.edited, 1);
+
+    testing_support::writeFile(folder / "cut.dat", "英語\r\n1\r\n12\r\nA\r\n");
+    EXPECT_THROW(app::readDeckFile(folder / "cut.dat"), app::NotADeckError);
 }
 
 TEST(DeckMerge, AnotherDeckSharesNoCard) {
