@@ -8,11 +8,14 @@ namespace {
 
 constexpr int kLongestChain = 64;
 constexpr std::size_t kMostAncestors = 1024;
+// Carries looked at and earlier texts compared, over all walks: some 0.1 s.
+constexpr std::size_t kMostSteps = std::size_t{1} << 26;
 
 } // namespace
 
 CarryChains::CarryChains(std::span<const review::IdentityCarry> carries)
-    : carries_(carries.begin(), carries.end()) {
+    : carries_(carries.begin(), carries.end())
+    , stepsLeft_(kMostSteps) {
     std::sort(
         carries_.begin(), carries_.end(),
         [](const review::IdentityCarry& a, const review::IdentityCarry& b) { return a.to < b.to; });
@@ -26,6 +29,10 @@ std::vector<review::CardIdentity> CarryChains::ancestorsOf(const review::CardIde
         for (const review::CardIdentity& identity : frontier) {
             for (auto carry = first(identity); carry != carries_.end() && carry->to == identity;
                  ++carry) {
+                const std::size_t steps = 1 + found.size();
+                if (steps > stepsLeft_)
+                    return found;
+                stepsLeft_ -= steps;
                 if (carry->from == card ||
                     std::find(found.begin(), found.end(), carry->from) != found.end())
                     continue;

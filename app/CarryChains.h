@@ -15,7 +15,10 @@ public:
 
     // The earlier texts of the card, nearest first, without the card's own: as far back as the
     // schedule follows a chain (64 steps; an edit undone and redone makes a ring), and at most
-    // 1024 of them however tangled the carries.
+    // 1024 of them however tangled the carries. A history made to be tangled (millions of carry
+    // lines into the deck's cards) cannot hold a merge up: the walks of one CarryChains together
+    // take a bounded number of steps, a fraction of a second, and past them find nothing more,
+    // so the cards they would have joined stay apart, each kept.
     std::vector<review::CardIdentity> ancestorsOf(const review::CardIdentity& card) const;
 
     // When a carry last led to the identity (0 when none did).
@@ -26,6 +29,7 @@ private:
     first(const review::CardIdentity& identity) const;
 
     std::vector<review::IdentityCarry> carries_;
+    mutable std::size_t stepsLeft_;
 };
 
 } // namespace app
