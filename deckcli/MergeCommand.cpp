@@ -3,6 +3,7 @@
 #include "TerminalText.h"
 #include "app/DeckFile.h"
 #include "app/DeckMerge.h"
+#include "app/HistoryUnion.h"
 #include "app/MergedCopyAside.h"
 #include "core/FileStamp.h"
 #include "review/History.h"
@@ -159,7 +160,22 @@ int merge(const Options& options, const MergeOptions& merge, std::ostream& out,
         copies.push_back(app::readDeckFile(path));
         checkCopy(path, copies.back(), deck);
     }
-    const review::MergedHistory history = review::readHistory(review::historyFolderOf(deckPath));
+    review::MergedHistory history = review::readHistory(review::historyFolderOf(deckPath));
+    // A copy kept in another folder has a history there: what that side did is in it.
+    std::vector<std::filesystem::path> historyFolders{review::historyFolderOf(deckPath)};
+    for (const std::filesystem::path& path : copyPaths) {
+        const std::filesystem::path folder = review::historyFolderOf(path);
+        std::error_code error;
+        if (!std::filesystem::is_directory(folder, error) ||
+            std::any_of(
+                historyFolders.begin(), historyFolders.end(),
+                [&](const std::filesystem::path& read) { return core::isSameFile(read, folder); }))
+            continue;
+        historyFolders.push_back(folder);
+        app::addHistory(history, review::readHistory(folder));
+        report << "pelnaro-deck: " << core::displayPath(folder)
+               << " の履歴も統合の判断に使いました（デッキの履歴のフォルダにはコピーしません）\n";
+    }
     for (const std::string& problem : history.problems)
         report << "pelnaro-deck: " << problem << '\n';
 

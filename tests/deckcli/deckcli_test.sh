@@ -227,6 +227,14 @@ contains err.txt "deck-LAPTOP.dat はデッキとして読めません" "merge n
 printf '鳥\r\n0\r\n12\r\nbird\r\ntori\r\n\r\n' >merge/birds.dat
 expect 3 "merge of another deck" "$tool" merge merge/deck.dat merge/birds.dat
 contains err.txt "birds.dat にはデッキと同じカードが 1 枚もない" "merge names the other deck"
+# A copy in another folder brings that folder's history: the laptop's lapse is read there.
+mkdir desktop laptop
+printf '動物\r\n0\r\n12\r\n猫\r\ncat\r\n\r\n' >desktop/deck.dat
+printf '動物\r\n1\r\n12\r\n猫\r\ncat\r\n\r\n' >laptop/deck.dat
+expect 0 "a lapse on the laptop" "$tool" review --card 1 --grade again --at 2026-01-06T07:00:00+09:00 laptop/deck.dat
+expect 0 "merge of another folder's deck" "$tool" merge --dry-run desktop/deck.dat laptop/deck.dat
+contains out.txt "相手でもう一度	1	1	猫" "merge reads the history beside the copy"
+contains err.txt "laptop/pelnaro-history の履歴も統合の判断に使いました" "merge says it read that history"
 expect 2 "merge without a copy" "$tool" merge merge/deck.dat
 expect 2 "--dry-run on another command" "$tool" check --dry-run merge/deck.dat
 expect 0 "help" "$tool" --help
