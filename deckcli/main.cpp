@@ -3,6 +3,7 @@
 
 #include "Commands.h"
 #include "FileProblem.h"
+#include "MergeCommand.h"
 #include "Options.h"
 #include "ReviewCommands.h"
 #include "StatsCommand.h"
@@ -30,6 +31,10 @@ constexpr const char* kHelp = R"(使い方: pelnaro-deck コマンド [オプシ
   review デッキ              カード 1 枚の復習を履歴に記録します（--card と --grade が要ります）
   stats デッキ               学習の記録: 過去 1 年の復習と連続して学習した日、過去 30 日の成績、
                            今後 30 日の期日、本当の記憶率、覚えたカードと未習のカード、今日の復習
+  merge デッキ コピー...     同期ツールが作った競合コピーを、カードごとに履歴を見てデッキに統合し、
+                           コピーを pelnaro-history/merged/ に移します。違うカードを 1 行に 1 枚:
+                           何が違うか、デッキとコピーでのカード番号、問題（タブ区切り）と、
+                           まとめを出します
 
 オプション:
   --encoding utf8|sjis  書くデッキの文字コード（import の既定: export が書いた表ならその
@@ -50,6 +55,7 @@ constexpr const char* kHelp = R"(使い方: pelnaro-deck コマンド [オプシ
   --raw                 due の問題を、デッキのバイトのまま（デッキの文字コードで）出します
   --json                stats をスクリプト向けの JSON で出します（キー: reviews、due、learned、
                         unlearned、retention）
+  --dry-run             merge で、何が変わるかを出すだけで、デッキもコピーもそのままにします
   -h, --help            この説明を出します
 
 終了コード: 0 うまくいった（check ではまちがいなし）、1 check がまちがいを見つけた、
@@ -60,7 +66,12 @@ constexpr int kProblemsFound = 1;
 constexpr int kUsage = 2;
 constexpr int kFailed = 3;
 
-int run(const deckcli::Options& options, const deckcli::ReviewOptions& review) {
+int run(const deckcli::Options& options, const deckcli::ReviewOptions& review,
+        const deckcli::MergeOptions& merge) {
+    if (merge.dryRun && options.command != "merge")
+        throw deckcli::UsageError("--dry-run は merge だけのオプションです");
+    if (options.command == "merge" && !review.any())
+        return deckcli::merge(options, merge, std::cout, std::cerr);
     if (review.any() && !deckcli::isReviewCommand(options.command))
         throw deckcli::UsageError(
             "--at、--card、--grade、--json、--raw は due、review、stats だけのオプションです");
@@ -83,9 +94,10 @@ int run(const deckcli::Options& options, const deckcli::ReviewOptions& review) {
 }
 
 // A file that cannot be opened or created is named with the cause, as far as it shows.
-int runNamingFileCauses(const deckcli::Options& options, const deckcli::ReviewOptions& review) {
+int runNamingFileCauses(const deckcli::Options& options, const deckcli::ReviewOptions& review,
+                        const deckcli::MergeOptions& merge) {
     try {
-        return run(options, review);
+        return run(options, review, merge);
     } catch (const core::EFOpenError& error) {
         throw core::Exception(deckcli::withFileCause(error.what(), options.files));
     } catch (const core::EFCreateError& error) {
@@ -98,13 +110,14 @@ int runNamingFileCauses(const deckcli::Options& options, const deckcli::ReviewOp
 int main(int argc, char** argv) {
     try {
         std::vector<std::string> arguments(argv + 1, argv + argc);
+        const deckcli::MergeOptions merge = deckcli::takeMergeOptions(arguments);
         const deckcli::ReviewOptions review = deckcli::takeReviewOptions(arguments);
         const deckcli::Options options = deckcli::readOptions(arguments);
         if (options.help) {
             std::cout << kHelp;
             return 0;
         }
-        const int status = runNamingFileCauses(options, review);
+        const int status = runNamingFileCauses(options, review, merge);
         std::cout.flush();
         if (!std::cout) {
             std::cerr << "pelnaro-deck: 標準出力に書けませんでした\n";

@@ -7,7 +7,7 @@ set -eu
 cd "$(dirname "$0")/.."
 jobs=$(nproc 2>/dev/null || echo 2)
 seconds=${PELNARO_FUZZ_SECONDS:-60}
-targets="fuzz_line_list fuzz_line_edits fuzz_decimal fuzz_drill fuzz_deck_import fuzz_review_history fuzz_review_caches fuzz_package_import"
+targets="fuzz_line_list fuzz_line_edits fuzz_decimal fuzz_drill fuzz_deck_import fuzz_review_history fuzz_review_caches fuzz_package_import fuzz_deck_merge"
 
 cmake -S . -B build-fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELNARO_FUZZ=ON -DPELNARO_GUI=OFF -DPELNARO_BENCH=OFF \

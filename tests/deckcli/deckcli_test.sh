@@ -204,6 +204,39 @@ expect 2 "a time that cannot be read" "$tool" due --at yesterday reviews/deck.da
 expect 2 "a review option on another command" "$tool" check --at 2026-01-05T20:00 reviews/deck.dat
 expect 2 "an option without its value" "$tool" due reviews/deck.dat --at
 expect 3 "due of a missing deck" "$tool" due reviews/missing.dat
+# Merge: the laptop lapsed 犬 and added 兎 in a conflict copy; the deck takes both in.
+mkdir merge
+printf '動物\r\n0\r\n12\r\n猫\r\ncat\r\n\r\n犬\r\ndog\r\n\r\n' | iconv -f UTF-8 -t CP932 >merge/deck.dat
+copy=merge/deck.sync-conflict-20260106-080000-ABCDEF7.dat
+printf '動物\r\n2\r\n12\r\n犬\r\ndog\r\n\r\n兎\r\nrabbit\r\n\r\n猫\r\ncat\r\n\r\n' | iconv -f UTF-8 -t CP932 >"$copy"
+expect 0 "first recall of 犬" "$tool" review --card 2 --grade good --at 2026-01-05T20:00:00+09:00 merge/deck.dat
+expect 0 "lapse of 犬 in the copy" "$tool" review --card 1 --grade again --at 2026-01-06T07:00:00+09:00 "$copy"
+cp merge/deck.dat merge/before.dat
+expect 0 "merge --dry-run" env LC_ALL=C.UTF-8 "$tool" merge --dry-run merge/deck.dat "$copy"
+contains out.txt "相手でもう一度	2	1	犬" "merge lists the lapse with the question in UTF-8"
+contains out.txt "相手だけにある	-	2	兎" "merge lists the added card"
+contains out.txt "足した 1 枚" "merge sums up"
+cmp -s merge/deck.dat merge/before.dat && [ -f "$copy" ] || { echo "FAIL: merge --dry-run changed a file" >&2; failures=$((failures + 1)); }
+expect 0 "merge" "$tool" merge merge/deck.dat "$copy"
+printf '動物\r\n2\r\n12\r\n犬\r\ndog\r\n\r\n兎\r\nrabbit\r\n\r\n猫\r\ncat\r\n\r\n' | iconv -f UTF-8 -t CP932 >wanted.dat
+cmp -s merge/deck.dat wanted.dat || { echo "FAIL: merged deck differs" >&2; failures=$((failures + 1)); }
+[ ! -e "$copy" ] && [ -f "merge/pelnaro-history/merged/${copy#merge/}" ] || { echo "FAIL: the copy was not moved aside" >&2; failures=$((failures + 1)); }
+printf 'not a deck\n' >merge/deck-LAPTOP.dat
+expect 3 "merge of something not a deck" "$tool" merge merge/deck.dat merge/deck-LAPTOP.dat
+contains err.txt "deck-LAPTOP.dat はデッキとして読めません" "merge names the file that is not a deck"
+printf '鳥\r\n0\r\n12\r\nbird\r\ntori\r\n\r\n' >merge/birds.dat
+expect 3 "merge of another deck" "$tool" merge merge/deck.dat merge/birds.dat
+contains err.txt "birds.dat にはデッキと同じカードが 1 枚もない" "merge names the other deck"
+# A copy in another folder brings that folder's history: the laptop's lapse is read there.
+mkdir desktop laptop
+printf '動物\r\n0\r\n12\r\n猫\r\ncat\r\n\r\n' >desktop/deck.dat
+printf '動物\r\n1\r\n12\r\n猫\r\ncat\r\n\r\n' >laptop/deck.dat
+expect 0 "a lapse on the laptop" "$tool" review --card 1 --grade again --at 2026-01-06T07:00:00+09:00 laptop/deck.dat
+expect 0 "merge of another folder's deck" "$tool" merge --dry-run desktop/deck.dat laptop/deck.dat
+contains out.txt "相手でもう一度	1	1	猫" "merge reads the history beside the copy"
+contains err.txt "laptop/pelnaro-history の履歴も統合の判断に使いました" "merge says it read that history"
+expect 2 "merge without a copy" "$tool" merge merge/deck.dat
+expect 2 "--dry-run on another command" "$tool" check --dry-run merge/deck.dat
 expect 0 "help" "$tool" --help
 contains out.txt "使い方: pelnaro-deck" "help in Japanese"
 

@@ -1,0 +1,312 @@
+#include "DeckMerge.h"
+
+#include "CardPairing.h"
+#include "CarryChains.h"
+#include "LatestReviews.h"
+#include "core/Decimal.h"
+#include "core/DeckLayout.h"
+#include "review/CardMatching.h"
+#include "review/IdentityTable.h"
+
+#include <algorithm>
+
+namespace app {
+
+namespace {
+
+namespace layout = core::deck_layout;
+using Kind = MergeDifference::Kind;
+
+std::int32_t unlearnedCountOf(const core::LineList& lines) {
+    return std::clamp(core::parseDecimal(lines.peek(layout::kCountLine)), 0,
+                      layout::cardCount(lines.count()));
+}
+
+std::string_view questionOf(const core::LineList& lines, std::int32_t card) {
+    return lines.peek(layout::lineOfCell(card, 0));
+}
+
+std::string_view explanationOf(const core::LineList& lines, std::int32_t card) {
+    return lines.peek(layout::lineOfCell(card, 2));
+}
+
+std::string encodingName(core::TextEncoding encoding) {
+    return encoding == core::TextEncoding::Utf8 ? "UTF-8" : "Shift-JIS";
+}
+
+// One side's cards, who is learned there, and who is in the merge.
+struct Side {
+    const core::LineList& lines;
+    std::int32_t cards = 0;
+    std::int32_t unlearned = 0;
+    review::LargeVector<review::CardIdentity> identities;
+
+    explicit Side(const core::LineList& deckLines)
+        : lines(deckLines)
+        , cards(layout::cardCount(deckLines.count()))
+        , unlearned(unlearnedCountOf(deckLines))
+        , identities(review::cardIdentitiesOf(deckLines, cards)) {}
+
+    bool learned(std::int32_t card) const { return card >= unlearned; }
+};
+
+// Whether the cards of a pair the two sides disagree on are learned: the history's last review
+// of the card decides, a lapse unlearning it; with none, learned on either side stays learned. An
+// edited card's reviews are those of its every text: its last review may be of a text between
+// the two sides' (edited twice, reviewed in between).
+class Disagreements {
+public:
+    Disagreements(const Side& here, const Side& there, const CardPairs& pairs,
+                  const review::MergedHistory& history)
+        : chains_(history.carries)
+        , latest_(history, wanted(here, there, pairs)) {}
+
+    bool learned(const review::CardIdentity& hereCard,
+                 const review::CardIdentity& thereCard) const {
+        std::optional<LatestReviews::Last> last;
+        for (const review::CardIdentity& text : textsOf(hereCard, thereCard)) {
+            const auto other = latest_.of(text);
+            if (other && (!last || other->time > last->time ||
+                          (other->time == last->time && other->grade < last->grade)))
+                last = other;
+        }
+        return !last || last->grade != review::Grade::Again;
+    }
+
+    static bool disagree(const Side& here, const Side& there, const CardPairs& pairs,
+                         std::int32_t card) {
+        const std::int32_t partner = pairs.partnerOfHere[static_cast<std::size_t>(card)];
+        return partner != CardPairs::kNoCard &&
+               pairs.kinshipOfHere[static_cast<std::size_t>(card)] != Kinship::EditedOnBoth &&
+               here.learned(card) != there.learned(partner);
+    }
+
+private:
+    std::vector<review::CardIdentity> textsOf(const review::CardIdentity& hereCard,
+                                              const review::CardIdentity& thereCard) const {
+        std::vector<review::CardIdentity> texts{hereCard};
+        if (thereCard == hereCard)
+            return texts;
+        texts.push_back(thereCard);
+        for (const review::CardIdentity& card : {hereCard, thereCard}) {
+            const auto ancestors = chains_.ancestorsOf(card);
+            texts.insert(texts.end(), ancestors.begin(), ancestors.end());
+        }
+        return texts;
+    }
+
+    std::vector<review::CardIdentity> wanted(const Side& here, const Side& there,
+                                             const CardPairs& pairs) const {
+        std::vector<review::CardIdentity> cards;
+        for (std::int32_t card = 0; card < here.cards; ++card) {
+            if (!disagree(here, there, pairs, card))
+                continue;
+            const auto texts = textsOf(here.identities[static_cast<std::size_t>(card)],
+                                       there.identities[static_cast<std::size_t>(
+                                           pairs.partnerOfHere[static_cast<std::size_t>(card)])]);
+            cards.insert(cards.end(), texts.begin(), texts.end());
+        }
+        return cards;
+    }
+
+    CarryChains chains_;
+    LatestReviews latest_;
+};
+
+class Merger {
+public:
+    Merger(MergeSide here, MergeSide there, const review::MergedHistory& history)
+        : here_(here.lines)
+        , there_(there.lines)
+        , pairs_(pairCards(here_.identities, there_.identities, history.carries))
+        , hereEncoding_(here.encoding)
+        , thereEncoding_(there.encoding) {
+        const Disagreements disagreements(here_, there_, pairs_, history);
+        mergedLearned_.resize(static_cast<std::size_t>(here_.cards));
+        for (std::int32_t card = 0; card < here_.cards; ++card) {
+            mergedLearned_[static_cast<std::size_t>(card)] =
+                Disagreements::disagree(here_, there_, pairs_, card)
+                    ? disagreements.learned(
+                          here_.identities[static_cast<std::size_t>(card)],
+                          there_.identities[static_cast<std::size_t>(pairs_.partnerOfHere[card])])
+                    : here_.learned(card);
+        }
+    }
+
+    DeckMerge merge() {
+        DeckMerge result;
+        listHeader(result);
+        for (std::int32_t card = 0; card < here_.cards; ++card)
+            listCard(result, card);
+        for (std::int32_t card = 0; card < there_.cards; ++card) {
+            if (pairs_.kinshipOfThere[static_cast<std::size_t>(card)] == Kinship::Alone) {
+                result.differences.push_back({Kind::OnlyThere,
+                                              std::nullopt,
+                                              card,
+                                              std::string(questionOf(there_.lines, card)),
+                                              {}});
+                ++result.counts.added;
+            }
+        }
+        layOut(result);
+        return result;
+    }
+
+private:
+    bool learned(std::int32_t card) const { return mergedLearned_[static_cast<std::size_t>(card)]; }
+
+    // The copy's cards that join the deck: those only it has, and its versions of cards edited
+    // on both sides.
+    bool joins(std::int32_t thereCard) const {
+        const Kinship kinship = pairs_.kinshipOfThere[static_cast<std::size_t>(thereCard)];
+        return kinship == Kinship::Alone || kinship == Kinship::EditedOnBoth;
+    }
+
+    void listHeader(DeckMerge& result) const {
+        const auto headerLine = [&](Kind kind, std::int32_t line) {
+            if (here_.lines.peek(line) != there_.lines.peek(line))
+                result.differences.push_back({kind, std::nullopt, std::nullopt,
+                                              std::string(here_.lines.peek(line)),
+                                              std::string(there_.lines.peek(line))});
+        };
+        headerLine(Kind::Title, layout::kTitleLine);
+        headerLine(Kind::FontSize, layout::kFontSizeLine);
+        if (hereEncoding_ != thereEncoding_)
+            result.differences.push_back({Kind::Encoding, std::nullopt, std::nullopt,
+                                          encodingName(hereEncoding_),
+                                          encodingName(thereEncoding_)});
+    }
+
+    void listCard(DeckMerge& result, std::int32_t card) const {
+        const std::int32_t partner = pairs_.partnerOfHere[static_cast<std::size_t>(card)];
+        const Kinship kinship = pairs_.kinshipOfHere[static_cast<std::size_t>(card)];
+        const auto add = [&](Kind kind, bool withTextThere) {
+            result.differences.push_back(
+                {kind, card, partner == CardPairs::kNoCard ? std::nullopt : std::optional(partner),
+                 std::string(questionOf(here_.lines, card)),
+                 withTextThere ? std::string(questionOf(there_.lines, partner)) : std::string()});
+        };
+        if (kinship == Kinship::Alone) {
+            add(Kind::OnlyHere, false);
+            ++result.counts.onlyHere;
+            return;
+        }
+        if (kinship == Kinship::EditedOnBoth) {
+            add(Kind::EditedOnBoth, true);
+            ++result.counts.inQuestion;
+            return;
+        }
+        bool alike = true;
+        if (kinship == Kinship::EditedHere || kinship == Kinship::EditedThere) {
+            add(kinship == Kinship::EditedHere ? Kind::EditedHere : Kind::EditedThere, true);
+            ++result.counts.edited;
+            alike = false;
+        } else if (explanationOf(here_.lines, card) != explanationOf(there_.lines, partner)) {
+            add(Kind::ExplanationDiffers, false);
+            alike = false;
+        }
+        if (here_.learned(card) != there_.learned(partner)) {
+            alike = false;
+            if (learned(card) == here_.learned(card)) {
+                add(learned(card) ? Kind::LearnedHere : Kind::LapsedHere, false);
+            } else if (learned(card)) {
+                add(Kind::LearnedThere, false);
+                ++result.counts.learnedThere;
+            } else {
+                add(Kind::LapsedThere, false);
+                ++result.counts.lapsedThere;
+            }
+        }
+        if (alike)
+            ++result.counts.same;
+    }
+
+    // The merged lines: this deck's cards by where the merge puts them, the copy's that join
+    // behind each part, this deck's header with the new count.
+    void layOut(DeckMerge& result) const {
+        std::vector<std::int32_t> order;
+        order.reserve(static_cast<std::size_t>(here_.cards));
+        for (std::int32_t card = 0; card < here_.cards; ++card) {
+            if (!learned(card))
+                order.push_back(card);
+        }
+        const auto unlearnedHere = static_cast<std::int32_t>(order.size());
+        // Cards learned by the merge go behind those already learned here, where 記憶完了 puts
+        // a card; cards unlearned by it already stand behind this deck's unlearned ones, where
+        // もう一度 puts one.
+        for (const bool alreadyLearned : {true, false}) {
+            for (std::int32_t card = 0; card < here_.cards; ++card) {
+                if (learned(card) && here_.learned(card) == alreadyLearned)
+                    order.push_back(card);
+            }
+        }
+        std::vector<core::Text> joiningUnlearned;
+        std::vector<core::Text> joiningLearned;
+        for (std::int32_t card = 0; card < there_.cards; ++card) {
+            if (!joins(card))
+                continue;
+            auto& joining = there_.learned(card) ? joiningLearned : joiningUnlearned;
+            for (std::int32_t column = 0; column < layout::kLinesPerCard; ++column)
+                joining.push_back(there_.lines.get(layout::lineOfCell(card, column)));
+        }
+
+        result.lines = here_.lines;
+        bool reordered = false;
+        for (std::size_t place = 0; place < order.size() && !reordered; ++place)
+            reordered = order[place] != static_cast<std::int32_t>(place);
+        if (reordered)
+            result.lines.reorder(layout::kHeaderLines, layout::kLinesPerCard, order);
+        bool edited = false;
+        for (std::size_t place = 0; place < order.size(); ++place) {
+            const std::int32_t card = order[place];
+            if (pairs_.kinshipOfHere[static_cast<std::size_t>(card)] != Kinship::EditedThere)
+                continue;
+            const std::int32_t partner = pairs_.partnerOfHere[static_cast<std::size_t>(card)];
+            for (std::int32_t column = 0; column < layout::kLinesPerCard; ++column)
+                result.lines.put(layout::lineOfCell(static_cast<std::int32_t>(place), column),
+                                 there_.lines.get(layout::lineOfCell(partner, column)));
+            edited = true;
+        }
+        result.lines.insert(result.lines.count(), joiningLearned);
+        result.lines.insert(layout::firstLineOfCard(unlearnedHere), joiningUnlearned);
+        const auto unlearned = static_cast<std::int32_t>(unlearnedHere + joiningUnlearned.size() /
+                                                                             layout::kLinesPerCard);
+        const bool recounted = unlearned != here_.unlearned;
+        if (recounted)
+            result.lines.put(layout::kCountLine, core::Text(core::formatDecimal(unlearned)));
+        result.changed = reordered || edited || recounted || !joiningLearned.empty() ||
+                         !joiningUnlearned.empty();
+    }
+
+    Side here_;
+    Side there_;
+    CardPairs pairs_;
+    core::TextEncoding hereEncoding_;
+    core::TextEncoding thereEncoding_;
+    review::LargeVector<std::uint8_t> mergedLearned_;
+};
+
+} // namespace
+
+DeckMerge mergeDecks(MergeSide here, MergeSide there, const review::MergedHistory& history) {
+    return Merger(here, there, history).merge();
+}
+
+bool shareCards(const core::LineList& here, const core::LineList& there) {
+    const std::int32_t thereCards = layout::cardCount(there.count());
+    review::IdentityTable thereCardsByIdentity(static_cast<std::size_t>(thereCards));
+    for (std::int32_t card = 0; card < thereCards; ++card)
+        thereCardsByIdentity.valueFor(review::identityOf(there.peek(layout::lineOfCell(card, 0)),
+                                                         there.peek(layout::lineOfCell(card, 1))),
+                                      card);
+    const std::int32_t hereCards = layout::cardCount(here.count());
+    for (std::int32_t card = 0; card < hereCards; ++card) {
+        if (thereCardsByIdentity.lookUp(review::identityOf(
+                here.peek(layout::lineOfCell(card, 0)), here.peek(layout::lineOfCell(card, 1)))) !=
+            review::IdentityTable::kAbsent)
+            return true;
+    }
+    return false;
+}
+
+} // namespace app
