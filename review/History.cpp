@@ -165,7 +165,7 @@ private:
         const std::size_t tab = header.find('\t');
         if (header.substr(0, tab) != kHistoryFormatName || tab == std::string_view::npos) {
             problem(file, "は復習の履歴のファイルではありません。読まずにそのまま残します。"
-                          "要らないファイルなら履歴のフォルダーの外へ移してください");
+                          "要らないファイルなら履歴のフォルダの外へ移してください");
             return false;
         }
         int version = 0;
