@@ -44,7 +44,6 @@ public:
 
     double desiredRetention() const noexcept { return desiredRetention_; }
     const FsrsParameters& parameters() const noexcept { return parameters_; }
-    bool usesDefaultParameters() const noexcept { return parameters_ == kDefaultParameters; }
 
     // The state after a review elapsedDays after the previous one, or after the first review.
     MemoryState next(const std::optional<MemoryState>& previous, std::int32_t elapsedDays,

@@ -1,6 +1,7 @@
 #include "review/ParameterFit.h"
 
 #include "review/Fsrs.h"
+#include "review/ParameterGradient.h"
 #include "review/ReviewSequences.h"
 
 #include <gtest/gtest.h>
@@ -78,6 +79,71 @@ ReviewSequences simulatedLearner(int cards, std::uint64_t seed) {
         sequences.starts.push_back(static_cast<std::uint32_t>(sequences.reviews.size()));
     }
     return sequences;
+}
+
+// The probability of recall at the end of a card's reviews that pass through every formula: a
+// first hard, a recall graded good, a same-day again and easy, a lapse, a late hard, an easy.
+template <class Number> Number finalRecall(const std::array<Number, 21>& w) {
+    const review::FsrsModel<Number> model(w);
+    auto state = model.first(2);
+    const std::pair<std::int32_t, int> reviews[] = {{3, 3}, {0, 1},  {0, 4}, {9, 1},
+                                                    {2, 2}, {40, 2}, {5, 4}};
+    for (const auto& [elapsed, grade] : reviews)
+        state = model.next(state, elapsed, grade);
+    return model.retrievability(state.stability, 17);
+}
+
+TEST(ParameterFit, DerivativesAreTheModelsOwn) {
+    FsrsParameters w = kLearner;
+    std::array<review::Derivable, 21> derivable;
+    for (std::size_t i = 0; i < w.size(); ++i)
+        derivable[i] = review::Derivable::parameter(i, w[i]);
+    const review::Derivable recall = finalRecall(derivable);
+    EXPECT_DOUBLE_EQ(recall.value, finalRecall(w));
+    for (std::size_t i = 0; i < w.size(); ++i) {
+        const double step = 1e-6 * std::max(1.0, w[i]);
+        FsrsParameters up = w;
+        FsrsParameters down = w;
+        up[i] += step;
+        down[i] -= step;
+        const double slope = (finalRecall(up) - finalRecall(down)) / (2 * step);
+        EXPECT_NEAR(recall.slope[i], slope, 1e-6 + 1e-5 * std::abs(slope)) << "w" << i;
+    }
+}
+
+TEST(ParameterFit, KeepsTheDefaultsBelowFourHundredReviews) {
+    ReviewSequences sequences = simulatedLearner(4000, 7);
+    // Cut after the 399th predicted review.
+    std::int64_t predicted = 0;
+    std::size_t card = 0;
+    while (predicted + (sequences.starts[card + 1] - sequences.starts[card]) < 420) {
+        for (std::uint32_t k = sequences.starts[card]; k < sequences.starts[card + 1]; ++k)
+            predicted += sequences.reviews[k].predicted() ? 1 : 0;
+        ++card;
+    }
+    sequences.starts.resize(card + 1);
+    sequences.reviews.resize(sequences.starts.back());
+    sequences.predictedReviews = predicted;
+    ASSERT_LT(predicted, review::kMinimumFitReviews);
+    const ParameterFit fit = review::fitParameters(sequences);
+    EXPECT_EQ(fit.outcome, ParameterFit::Outcome::TooFewReviews);
+    EXPECT_EQ(fit.offered(), review::kDefaultParameters);
+    EXPECT_FALSE(fit.fittedFigures);
+    EXPECT_NE(fit.verdict().find("400 回に満たないため"), std::string::npos);
+}
+
+TEST(ParameterFit, StopsWhenCancelled) {
+    review::FitSettings settings;
+    double lastShare = 0;
+    settings.progress = [&](double share) {
+        lastShare = share;
+        return share < 0.5;
+    };
+    const ParameterFit fit = review::fitParameters(simulatedLearner(2000, 3), settings);
+    EXPECT_EQ(fit.outcome, ParameterFit::Outcome::Cancelled);
+    EXPECT_GE(lastShare, 0.5);
+    EXPECT_LT(lastShare, 0.6);
+    EXPECT_EQ(fit.offered(), review::kDefaultParameters);
 }
 
 TEST(ParameterFit, RecoversASimulatedLearnersMemory) {
