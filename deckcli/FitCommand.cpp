@@ -45,23 +45,32 @@ const char* outcomeName(ParameterFit::Outcome outcome) {
     return "better";
 }
 
-std::string jsonPair(const ParameterFit& fit, double review::FitFigures::*figure) {
+// The figures of the fitted parameters, the defaults and the parameters in force on the held-out
+// reviews; null where no fit ran.
+struct Judged {
+    const ParameterFit& fit;
+    std::optional<review::FitFigures> inForce;
+};
+
+std::string jsonFigures(const Judged& judged, double review::FitFigures::*figure) {
     const auto value = [&](const std::optional<review::FitFigures>& figures) {
         return figures ? number((*figures).*figure) : std::string("null");
     };
-    return "{\"fitted\":" + value(fit.fittedFigures) + ",\"default\":" + value(fit.defaultFigures) +
-           '}';
+    return "{\"fitted\":" + value(judged.fit.fittedFigures) +
+           ",\"default\":" + value(judged.fit.defaultFigures) +
+           ",\"in_force\":" + value(judged.inForce) + '}';
 }
 
-void writeJson(const ParameterFit& fit, const std::vector<review::RetentionCost>& costs,
+void writeJson(const Judged& judged, const std::vector<review::RetentionCost>& costs,
                std::ostream& out) {
+    const ParameterFit& fit = judged.fit;
     out << "{\"reviews\":" << fit.reviews << ",\"fitted_reviews\":" << fit.fittedReviews
         << ",\"held_out_reviews\":" << (fit.fittedFigures ? fit.fittedFigures->reviews : 0)
         << ",\n\"outcome\":\"" << outcomeName(fit.outcome) << "\",\"parameters\":[";
     for (std::size_t i = 0; i < fit.offered().size(); ++i)
         out << (i == 0 ? "" : ",") << number(fit.offered()[i]);
-    out << "],\n\"log_loss\":" << jsonPair(fit, &review::FitFigures::logLoss)
-        << ",\"rmse_bins\":" << jsonPair(fit, &review::FitFigures::rmseBins)
+    out << "],\n\"log_loss\":" << jsonFigures(judged, &review::FitFigures::logLoss)
+        << ",\"rmse_bins\":" << jsonFigures(judged, &review::FitFigures::rmseBins)
         << ",\n\"retention_costs\":[";
     for (std::size_t i = 0; i < costs.size(); ++i)
         out << (i == 0 ? "" : ",") << "{\"retention\":" << number(costs[i].retention)
@@ -70,8 +79,9 @@ void writeJson(const ParameterFit& fit, const std::vector<review::RetentionCost>
     out << "]}\n";
 }
 
-void writeText(const ParameterFit& fit, const std::vector<review::RetentionCost>& costs,
+void writeText(const Judged& judged, const std::vector<review::RetentionCost>& costs,
                bool defaultsInForce, std::ostream& out) {
+    const ParameterFit& fit = judged.fit;
     out << "日をおいた復習: " << fit.reviews << " 回";
     if (fit.fittedFigures)
         out << "（合わせるのに古い " << fit.fittedReviews << " 回、確かめるのに新しい "
@@ -79,9 +89,15 @@ void writeText(const ParameterFit& fit, const std::vector<review::RetentionCost>
     out << '\n';
     if (fit.fittedFigures && fit.defaultFigures) {
         out << "対数損失（新しい復習で）: 合わせたもの " << fixed(fit.fittedFigures->logLoss, 4)
-            << "、既定 " << fixed(fit.defaultFigures->logLoss, 4) << '\n'
-            << "RMSE（ビンごと）: 合わせたもの " << review::percentText(fit.fittedFigures->rmseBins)
-            << "、既定 " << review::percentText(fit.defaultFigures->rmseBins) << '\n';
+            << "、既定 " << fixed(fit.defaultFigures->logLoss, 4);
+        if (!defaultsInForce)
+            out << "、--parameters のもの " << fixed(judged.inForce->logLoss, 4);
+        out << "\nRMSE（ビンごと）: 合わせたもの "
+            << review::percentText(fit.fittedFigures->rmseBins) << "、既定 "
+            << review::percentText(fit.defaultFigures->rmseBins);
+        if (!defaultsInForce)
+            out << "、--parameters のもの " << review::percentText(judged.inForce->rmseBins);
+        out << '\n';
     }
     out << fit.verdict() << '\n'
         << (fit.outcome == ParameterFit::Outcome::Better ? "合わせたパラメータ"
@@ -115,7 +131,11 @@ int fit(const Options& options, const ReviewOptions& review, std::ostream& out,
         review::readHistory(review::historyFolderOf(options.files[0]));
     for (const std::string& problem : history.problems)
         report << "pelnaro-deck: " << problem << '\n';
-    const ParameterFit fitted = review::fitParameters(review::reviewSequences(history));
+    const review::ReviewSequences sequences = review::reviewSequences(history);
+    const ParameterFit fitted = review::fitParameters(sequences);
+    Judged judged{fitted, std::nullopt};
+    if (fitted.fittedFigures)
+        judged.inForce = review::evaluateParameters(sequences, inForce, fitted.heldOutFrom);
 
     const review::Fsrs fsrs(review::loadReviewSettings().desiredRetention, inForce);
     review::Schedule schedule =
@@ -123,9 +143,9 @@ int fit(const Options& options, const ReviewOptions& review, std::ostream& out,
     const std::vector<review::RetentionCost> costs =
         review::retentionCosts(schedule, schedule.dayOf(now), inForce);
     if (review.json)
-        writeJson(fitted, costs, out);
+        writeJson(judged, costs, out);
     else
-        writeText(fitted, costs, !review.parameters, out);
+        writeText(judged, costs, !review.parameters, out);
     return 0;
 }
 

@@ -197,8 +197,8 @@ contains out.txt "目標の記憶率	1 日の復習	覚えている割合" "fit 
 expect 0 "fit as JSON" "$tool" fit --json --at 2026-01-07T05:00:00+09:00 reviews/deck.dat
 contains out.txt '"reviews":0,' "JSON names the reviews used"
 contains out.txt '"parameters":[0.212,1.2931,' "JSON lists the parameters"
-contains out.txt '"log_loss":{"fitted":null,"default":null}' "JSON log loss without a fit"
-contains out.txt '"rmse_bins":{"fitted":null,"default":null}' "JSON RMSE without a fit"
+contains out.txt '"log_loss":{"fitted":null,"default":null,"in_force":null}' "JSON log loss without a fit"
+contains out.txt '"rmse_bins":{"fitted":null,"default":null,"in_force":null}' "JSON RMSE without a fit"
 contains out.txt '{"retention":0.97,"reviews_per_day":' "JSON costs the retentions"
 slow='0.212,1.2931,2.3065,2.0,6.4133,0.8334,3.0194,0.001,1.8722,0.1666,0.796,1.4835,0.0614,0.2629,1.6483,0.6014,1.8729,0.5425,0.0912,0.0658,0.1542'
 expect 0 "due with other parameters" "$tool" due --parameters "$slow" --at 2026-01-07T05:00:00+09:00 reviews/deck.dat
