@@ -1,6 +1,7 @@
 #include "FitCommand.h"
 
 #include "core/LineList.h"
+#include "review/CardMatching.h"
 #include "review/ParameterFit.h"
 #include "review/RetentionCost.h"
 #include "review/ReviewSequences.h"
@@ -131,7 +132,9 @@ int fit(const Options& options, const ReviewOptions& review, std::ostream& out,
         review::readHistory(review::historyFolderOf(options.files[0]));
     for (const std::string& problem : history.problems)
         report << "pelnaro-deck: " << problem << '\n';
-    const review::ReviewSequences sequences = review::reviewSequences(history);
+    const review::ReviewSequences sequences =
+        review::reviewSequences(history, review::matchCards(lines, review::cardCountOf(lines),
+                                                            history.identities, history.carries));
     const ParameterFit fitted = review::fitParameters(sequences);
     Judged judged{fitted, std::nullopt};
     if (fitted.fittedFigures)

@@ -12,8 +12,8 @@ namespace review {
 struct Derivable {
     static constexpr std::size_t kParameters = 21;
     // The slopes padded to a multiple of the vector width, which lets the compiler do each
-    // operation's loop in vector instructions without a remainder: the fit of a million reviews
-    // took 2.3 s of processor time instead of 3.6 s.
+    // operation's loop in vector instructions without a remainder loop (with ParameterFit.cpp at
+    // -O3, see review/CMakeLists.txt).
     static constexpr std::size_t kSlots = 24;
 
     double value = 0;

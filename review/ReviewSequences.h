@@ -25,8 +25,11 @@ struct SequenceReview {
 };
 
 // Every card's reviews from the merged history, card after card, each card's in the order of
-// time: what the parameters are fitted to and judged on. A card is a card identity; the days
-// are counted as the schedule counts them (04:00 to 04:00, local time).
+// time: what the parameters are fitted to and judged on. The days are counted as the schedule
+// counts them (04:00 to 04:00, local time). A card is a card identity, except that where
+// cardOfIdentity (matchCards) gives the identities of an edited card the same deck card, their
+// reviews are one card's, as the schedule replays them; the identities of no card of the deck
+// (another deck's in the same history folder) are the learner's cards all the same.
 struct ReviewSequences {
     std::vector<SequenceReview> reviews;
     // Where each card's reviews begin in reviews, and at the end the end of the last.
@@ -36,6 +39,7 @@ struct ReviewSequences {
     std::size_t cardCount() const noexcept { return starts.size() - 1; }
 };
 
-ReviewSequences reviewSequences(const MergedHistory& history);
+ReviewSequences reviewSequences(const MergedHistory& history,
+                                const LargeVector<std::int32_t>& cardOfIdentity = {});
 
 } // namespace review

@@ -98,6 +98,20 @@ TEST(ReviewSequences, CountDaysAsTheScheduleDoes) {
         EXPECT_EQ(sequences.reviews[i].lapses, wanted[i].lapses) << i;
     }
     EXPECT_EQ(sequences.predictedReviews, 4);
+
+    // The cat edited into a new identity (2), matched to the same deck card: one card's reviews,
+    // in the order of time; the dog, in no card of the deck, is a card all the same.
+    history.reviews.push_back(entry(kMidnight + 101 * kHour, 2, Grade::Good)); // 01-09 05:00
+    LargeVector<std::int32_t> cardOf(3);
+    cardOf[0] = -1;
+    cardOf[1] = 4;
+    cardOf[2] = 4;
+    const ReviewSequences edited = reviewSequences(history, cardOf);
+    EXPECT_EQ(edited.starts, (std::vector<std::uint32_t>{0, 7, 9}));
+    EXPECT_EQ(edited.reviews[6].elapsedDays, 1);
+    EXPECT_EQ(edited.reviews[6].lapses, 1);
+    EXPECT_EQ(edited.reviews[7].elapsedDays, -1);
+    EXPECT_EQ(edited.predictedReviews, 5);
 }
 
 TEST(FitEvaluation, LogLossAndRmseInTheBenchmarksBins) {
