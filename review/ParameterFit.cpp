@@ -13,7 +13,7 @@ namespace review {
 namespace {
 
 // How much each parameter varies between the learners the defaults were fitted to (the
-// reference optimiser's figures): the pull towards the defaults is measured in these.
+// reference optimiser's figures): the pull towards where the fit started is measured in these.
 constexpr FsrsParameters kSpread = {6.43, 9.66, 17.58, 27.85, 0.57, 0.28, 0.6,
                                     0.12, 0.39, 0.18,  0.33,  0.3,  0.09, 0.16,
                                     0.57, 0.25, 1.03,  0.31,  0.32, 0.14, 0.27};
@@ -97,6 +97,63 @@ std::uint32_t heldOutTime(const ReviewSequences& sequences) {
     return *split;
 }
 
+// The stability after a first review of each grade that best explains the cards' next reviews
+// (each on a later day, before `until`), the other parameters at their defaults: where the fit
+// starts, as the reference optimiser's pre-training has it. The first stabilities of learners
+// differ by tens of days, further than the fit's steps would carry them from the defaults in a
+// few passes. A grade with fewer than kFewestFirstReviews such cards keeps its default, and the
+// four are kept in the order of their grades.
+constexpr std::size_t kFewestFirstReviews = 100;
+
+FsrsParameters startingParameters(const ReviewSequences& sequences, std::uint32_t until) {
+    struct Outcome {
+        std::int32_t elapsedDays;
+        bool recalled;
+    };
+    std::array<std::vector<Outcome>, 4> next;
+    for (std::size_t card = 0; card < sequences.cardCount(); ++card) {
+        const std::uint32_t begin = sequences.starts[card];
+        if (begin + 1 == sequences.starts[card + 1])
+            continue;
+        const SequenceReview& second = sequences.reviews[begin + 1];
+        if (second.predicted() && second.time < until)
+            next[static_cast<std::size_t>(sequences.reviews[begin].grade - 1)].push_back(
+                {second.elapsedDays, second.recalled()});
+    }
+    const FsrsModel<double> model(kDefaultParameters);
+    FsrsParameters w = kDefaultParameters;
+    for (std::size_t grade = 0; grade < next.size(); ++grade) {
+        if (next[grade].size() < kFewestFirstReviews)
+            continue;
+        const auto loss = [&](double logStability) {
+            double sum = 0;
+            for (const Outcome& outcome : next[grade]) {
+                const double p =
+                    std::clamp(model.retrievability(std::exp(logStability), outcome.elapsedDays),
+                               kSurest, 1 - kSurest);
+                sum -= std::log(outcome.recalled ? p : 1 - p);
+            }
+            return sum;
+        };
+        // The loss has one minimum along the logarithm of the stability: a golden-section search.
+        const double golden = (std::sqrt(5.0) - 1) / 2;
+        double low = std::log(kLowestParameters[grade]);
+        double high = std::log(kHighestParameters[grade]);
+        for (int step = 0; step < 60; ++step) {
+            const double left = high - golden * (high - low);
+            const double right = low + golden * (high - low);
+            if (loss(left) < loss(right))
+                high = right;
+            else
+                low = left;
+        }
+        w[grade] = std::exp((low + high) / 2);
+    }
+    for (std::size_t grade = 1; grade < 4; ++grade)
+        w[grade] = std::max(w[grade], w[grade - 1]);
+    return w;
+}
+
 } // namespace
 
 ParameterFit fitParameters(const ReviewSequences& sequences, const FitSettings& settings) {
@@ -121,7 +178,8 @@ ParameterFit fitParameters(const ReviewSequences& sequences, const FitSettings& 
 
     const double stepsInAll =
         static_cast<double>((fit.fittedReviews / settings.batchReviews + 1) * settings.passes);
-    FsrsParameters w = kDefaultParameters;
+    const FsrsParameters start = startingParameters(sequences, until);
+    FsrsParameters w = start;
     FsrsParameters best = w;
     double bestLoss = INFINITY;
     AdamSteps adam;
@@ -131,7 +189,7 @@ ParameterFit fitParameters(const ReviewSequences& sequences, const FitSettings& 
         const double pull =
             kPull * static_cast<double>(batch.reviews) / static_cast<double>(fit.fittedReviews);
         for (std::size_t i = 0; i < w.size(); ++i)
-            batch.slope[i] += 2 * pull * (w[i] - kDefaultParameters[i]) / (kSpread[i] * kSpread[i]);
+            batch.slope[i] += 2 * pull * (w[i] - start[i]) / (kSpread[i] * kSpread[i]);
         const double fallen = std::min(1.0, steps / stepsInAll);
         adam.step(w, batch.slope,
                   settings.learningRate * 0.5 * (1 + std::cos(std::numbers::pi * fallen)));

@@ -21,12 +21,13 @@ inline constexpr std::int64_t kMinimumFitReviews = 400;
 // The newest part of the predicted reviews, by time, kept out of the fit to judge it.
 inline constexpr double kHeldOutShare = 0.2;
 
-// How the fit searches, as the reference optimiser does: Adam with a learning rate that falls
-// along a cosine to zero, a few passes over the history in small batches of reviews, a gentle
-// pull towards the defaults (each parameter's distance scaled by how much it varies between
-// learners), every parameter clamped to its range after each step, and of the passes the one
-// with the lowest loss on the reviews fitted kept. Cards are shuffled the same way every time,
-// so a fit of the same history gives the same parameters.
+// How the fit searches, as the reference optimiser does: from the defaults, with the stabilities
+// after a first review set first to what the cards' second reviews say, Adam with a learning
+// rate that falls along a cosine to zero, a few passes over the history in small batches of
+// reviews, a gentle pull towards where it started (each parameter's distance scaled by how much
+// it varies between learners), every parameter clamped to its range after each step, and of the
+// passes the one with the lowest loss on the reviews fitted kept. Cards are shuffled the same way
+// every time, so a fit of the same history gives the same parameters.
 struct FitSettings {
     int passes = 5;
     int batchReviews = 512;
