@@ -128,13 +128,17 @@ int fit(const Options& options, const ReviewOptions& review, std::ostream& out,
     const review::FsrsParameters inForce = parametersOf(review);
     core::LineList lines;
     lines.load(options.files[0]);
-    const review::MergedHistory history =
-        review::readHistory(review::historyFolderOf(options.files[0]));
-    for (const std::string& problem : history.problems)
-        report << "pelnaro-deck: " << problem << '\n';
-    const review::ReviewSequences sequences =
-        review::reviewSequences(history, review::matchCards(lines, review::cardCountOf(lines),
-                                                            history.identities, history.carries));
+    // The merged history is let go once its cards' sequences are gathered: the schedule below
+    // may read it again, and ten million reviews take a quarter of a gigabyte.
+    const review::ReviewSequences sequences = [&] {
+        const review::MergedHistory history =
+            review::readHistory(review::historyFolderOf(options.files[0]));
+        for (const std::string& problem : history.problems)
+            report << "pelnaro-deck: " << problem << '\n';
+        return review::reviewSequences(history,
+                                       review::matchCards(lines, review::cardCountOf(lines),
+                                                          history.identities, history.carries));
+    }();
     const ParameterFit fitted = review::fitParameters(sequences);
     Judged judged{fitted, std::nullopt};
     if (fitted.fittedFigures)

@@ -11,10 +11,6 @@ namespace review {
 
 namespace {
 
-// The probability kept off 0 and 1, so a review the model was sure of and got wrong costs a
-// large loss rather than an infinite one.
-constexpr double kSurest = 1e-7;
-
 // The bin of a figure on a logarithmic scale of the given base: the benchmark rounds
 // base^floor(log_base x) times a constant, and distinct exponents give distinct bins.
 int binOf(double value, double base) {
@@ -45,8 +41,8 @@ FitFigures evaluateParameters(const ReviewSequences& sequences, const FsrsParame
             const SequenceReview& review = sequences.reviews[k];
             if (review.predicted() && review.time >= fromTime) {
                 const double p =
-                    std::clamp(model.retrievability(state.stability, review.elapsedDays), kSurest,
-                               1 - kSurest);
+                    std::clamp(model.retrievability(state.stability, review.elapsedDays),
+                               kSurestRecall, 1 - kSurestRecall);
                 const double y = review.recalled() ? 1 : 0;
                 loss -= review.recalled() ? std::log(p) : std::log(1 - p);
                 ++figures.reviews;

@@ -13,6 +13,10 @@ namespace review {
 // number of the review and earlier lapses, each on a logarithmic scale; the root of the mean
 // squared gap between recall predicted and recall seen in a group, weighted by its reviews).
 // Lower is better for both.
+// The probability of recall is kept this far off 0 and 1 in the log loss, so a review the model
+// was sure of and got wrong costs a large loss rather than an infinite one.
+inline constexpr double kSurestRecall = 1e-7;
+
 struct FitFigures {
     double logLoss = 0;
     double rmseBins = 0;

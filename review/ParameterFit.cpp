@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <numbers>
 #include <random>
 
@@ -17,12 +18,12 @@ namespace {
 constexpr FsrsParameters kSpread = {6.43, 9.66, 17.58, 27.85, 0.57, 0.28, 0.6,
                                     0.12, 0.39, 0.18,  0.33,  0.3,  0.09, 0.16,
                                     0.57, 0.25, 1.03,  0.31,  0.32, 0.14, 0.27};
+// The weight of that pull against the log loss, the reference's.
 constexpr double kPull = 1.0;
 constexpr std::uint64_t kShuffleSeed = 2023;
 constexpr double kFirstMoment = 0.9;
 constexpr double kSecondMoment = 0.999;
 constexpr double kAdamEpsilon = 1e-8;
-constexpr double kSurest = 1e-7;
 
 using Slopes = std::array<double, Derivable::kParameters>;
 
@@ -51,7 +52,7 @@ void addCard(const FsrsModel<Derivable>& model, const ReviewSequences& sequences
             const double p = recall.value;
             // d(-ln p)/dp or d(-ln(1 - p))/dp; nothing where p is held off 0 or 1.
             double change = 0;
-            if (p > kSurest && p < 1 - kSurest)
+            if (p > kSurestRecall && p < 1 - kSurestRecall)
                 change = review.recalled() ? -1 / p : 1 / (1 - p);
             for (std::size_t i = 0; i < Derivable::kParameters; ++i)
                 batch.slope[i] += change * recall.slope[i];
@@ -106,32 +107,37 @@ std::uint32_t heldOutTime(const ReviewSequences& sequences) {
 constexpr std::size_t kFewestFirstReviews = 100;
 
 FsrsParameters startingParameters(const ReviewSequences& sequences, std::uint32_t until) {
-    struct Outcome {
-        std::int32_t elapsedDays;
-        bool recalled;
+    // For each grade of a first review, the next reviews recalled and forgotten by the days
+    // between: a few hundred sums to search over instead of a review each.
+    struct Outcomes {
+        double recalled = 0;
+        double forgotten = 0;
     };
-    std::array<std::vector<Outcome>, 4> next;
+    std::array<std::map<std::int32_t, Outcomes>, 4> next;
+    std::array<std::size_t, 4> cards{};
     for (std::size_t card = 0; card < sequences.cardCount(); ++card) {
         const std::uint32_t begin = sequences.starts[card];
         if (begin + 1 == sequences.starts[card + 1])
             continue;
         const SequenceReview& second = sequences.reviews[begin + 1];
-        if (second.predicted() && second.time < until)
-            next[static_cast<std::size_t>(sequences.reviews[begin].grade - 1)].push_back(
-                {second.elapsedDays, second.recalled()});
+        if (!second.predicted() || second.time >= until)
+            continue;
+        const auto grade = static_cast<std::size_t>(sequences.reviews[begin].grade - 1);
+        Outcomes& outcomes = next[grade][second.elapsedDays];
+        (second.recalled() ? outcomes.recalled : outcomes.forgotten) += 1;
+        ++cards[grade];
     }
     const FsrsModel<double> model(kDefaultParameters);
     FsrsParameters w = kDefaultParameters;
     for (std::size_t grade = 0; grade < next.size(); ++grade) {
-        if (next[grade].size() < kFewestFirstReviews)
+        if (cards[grade] < kFewestFirstReviews)
             continue;
         const auto loss = [&](double logStability) {
             double sum = 0;
-            for (const Outcome& outcome : next[grade]) {
-                const double p =
-                    std::clamp(model.retrievability(std::exp(logStability), outcome.elapsedDays),
-                               kSurest, 1 - kSurest);
-                sum -= std::log(outcome.recalled ? p : 1 - p);
+            for (const auto& [elapsed, outcomes] : next[grade]) {
+                const double p = std::clamp(model.retrievability(std::exp(logStability), elapsed),
+                                            kSurestRecall, 1 - kSurestRecall);
+                sum -= outcomes.recalled * std::log(p) + outcomes.forgotten * std::log(1 - p);
             }
             return sum;
         };
