@@ -197,8 +197,12 @@ ParameterFit fitParameters(const ReviewSequences& sequences, const FitSettings& 
         for (std::size_t i = 0; i < w.size(); ++i)
             batch.slope[i] += 2 * pull * (w[i] - start[i]) / (kSpread[i] * kSpread[i]);
         const double fallen = std::min(1.0, steps / stepsInAll);
-        adam.step(w, batch.slope,
-                  settings.learningRate * 0.5 * (1 + std::cos(std::numbers::pi * fallen)));
+        // A batch whose slope overflowed somewhere (a card of thousands of reviews at the edge
+        // of the ranges) is passed over rather than let it turn every parameter into NaN.
+        if (std::all_of(batch.slope.begin(), batch.slope.end(),
+                        [](double slope) { return std::isfinite(slope); }))
+            adam.step(w, batch.slope,
+                      settings.learningRate * 0.5 * (1 + std::cos(std::numbers::pi * fallen)));
         ++steps;
         batch = Batch();
     };
