@@ -58,7 +58,7 @@ constexpr const char* kHelp = R"(使い方: pelnaro-deck コマンド [オプシ
   --raw                 due の問題を、デッキのバイトのまま（デッキの文字コードで）出します
   --json                stats と fit をスクリプト向けの JSON で出します（stats のキー: reviews、
                         due、learned、unlearned、retention。fit のキー: reviews、parameters、
-                        log_loss と rmse_bins（それぞれ fitted と default）、outcome、
+                        log_loss と rmse_bins（それぞれ fitted、default、in_force）、outcome、
                         retention_costs）
   -h, --help            この説明を出します
 
