@@ -2,7 +2,9 @@
 // million reviews (ten a card, a round every twenty days): opening the review (the deck, then the
 // schedule from the kept replay, or from the whole history) against the drill's load; reading the
 // history against reading its bytes; one grade written and flushed against a plain write and
-// flush of the same bytes; `pelnaro-deck due` on it. The ratios are printed at the end.
+// flush of the same bytes; `pelnaro-deck due` on it; the memory model's parameters fitted to a
+// history of a million reviews (a tenth of the cards) against reading that history, and what each
+// retention costs on the whole deck. The ratios are printed at the end.
 #include "DrillLoad.h"
 #include "FastestRuns.h"
 #include "HeapInUse.h"
@@ -13,6 +15,9 @@
 #include "review/History.h"
 #include "review/HistoryAppend.h"
 #include "review/HistoryLine.h"
+#include "review/ParameterFit.h"
+#include "review/RetentionCost.h"
+#include "review/ReviewSequences.h"
 #include "review/Schedule.h"
 #include "review/ScheduleCache.h"
 
@@ -39,6 +44,14 @@ constexpr review::Seconds kRoundLength = kCards / 20;
 bench::SyntheticHistory& scratch() {
     static bench::SyntheticHistory instance("pelnaro-review", kCards,
                                             {kRounds, kFirstRound, kRoundSpacing, kRoundLength});
+    return instance;
+}
+
+// The fit's history: a million reviews, of a tenth of the cards.
+constexpr int kFitCards = kCards / 10;
+bench::SyntheticHistory& fitScratch() {
+    static bench::SyntheticHistory instance(
+        "pelnaro-fit", kFitCards, {kRounds, kFirstRound, kRoundSpacing, kRoundLength / 10});
     return instance;
 }
 
@@ -136,6 +149,36 @@ void memoryOfTheSchedule(benchmark::State& state) {
     state.counters["bytesPerCard"] = perCard;
 }
 
+// The parameters fitted as `pelnaro-deck fit` fits them: the history read, its cards' reviews
+// gathered, the fit and its judgement on the held-out part.
+void fitParameters(benchmark::State& state) {
+    std::int64_t reviews = 0;
+    for (auto _ : state) {
+        const review::ParameterFit fit = review::fitParameters(
+            review::reviewSequences(review::readHistory(fitScratch().historyFolder())));
+        reviews = fit.reviews;
+    }
+    state.counters["reviews"] = static_cast<double>(reviews);
+}
+
+// Baseline for the fit: the same history read and merged.
+void readFitHistory(benchmark::State& state) {
+    for (auto _ : state)
+        benchmark::DoNotOptimize(review::readHistory(fitScratch().historyFolder()).reviews.size());
+}
+
+// The table of what each retention costs, on the schedule of the million cards.
+void retentionCosts(benchmark::State& state) {
+    core::LineList lines;
+    lines.load(scratch().deck());
+    const review::Schedule schedule =
+        review::openSchedule(lines, scratch().deck(), review::Fsrs(), scratch().cacheFolder());
+    const std::int32_t today = review::DayClock().dayOf(kFirstRound + kRounds * kRoundSpacing);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            review::retentionCosts(schedule, today, review::kDefaultParameters).size());
+}
+
 review::Review aGrade() {
     review::Review review;
     review.time = kFirstRound + kRounds * kRoundSpacing;
@@ -231,6 +274,14 @@ void printSummary(const bench::FastestRuns& figures) {
                 due < 2000 ? "holds" : "DOES NOT HOLD");
     std::printf("  %-58s %7.0f ms\n", "  its processor time",
                 figures.counter("dueCommand", "childCpuMs"));
+    printRatio(figures, "fit the parameters (a million reviews) / read the history",
+               "fitParameters", "readFitHistory", 0);
+    const double fit = figures.milliseconds("fitParameters");
+    std::printf("  %-58s %7.0f ms (under 10000)  %s\n", "  the fit (wall)", fit,
+                fit < 10000 ? "holds" : "DOES NOT HOLD");
+    const double costs = figures.milliseconds("retentionCosts");
+    std::printf("  %-58s %7.0f ms (under 2000)  %s\n", "what each retention costs (wall)", costs,
+                costs < 2000 ? "holds" : "DOES NOT HOLD");
 }
 
 } // namespace
@@ -255,5 +306,8 @@ int main(int argc, char** argv) {
     timed("gradeAppended", gradeAppended);
     timed("writeAndFlush", writeAndFlush);
     timed("dueCommand", dueCommand)->Iterations(1);
+    timed("readFitHistory", readFitHistory)->Iterations(1);
+    timed("fitParameters", fitParameters)->Iterations(1);
+    timed("retentionCosts", retentionCosts)->Iterations(1);
     bench::runAndSummarise(printSummary);
 }

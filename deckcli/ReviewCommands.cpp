@@ -28,18 +28,20 @@ public:
 };
 
 // The deck, its history and the schedule they give, with the history's problems reported. Due
-// times follow the desired retention the learner set in the review window.
+// times follow the desired retention the learner set in the review window, and the parameters
+// of --parameters where given.
 struct OpenedDeck {
     core::LineList lines;
     std::optional<review::Schedule> schedule;
 };
 
-void openDeck(const std::filesystem::path& path, OpenedDeck& deck, std::ostream& report) {
+void openDeck(const std::filesystem::path& path, const ReviewOptions& review, OpenedDeck& deck,
+              std::ostream& report) {
     deck.lines.load(path);
     const review::ReviewSettings settings = review::loadReviewSettings();
     for (const std::string& problem : settings.problems)
         report << "pelnaro-deck: " << problem << '\n';
-    const review::Fsrs fsrs(settings.desiredRetention);
+    const review::Fsrs fsrs(settings.desiredRetention, parametersOf(review));
     deck.schedule.emplace(
         review::openSchedule(deck.lines, path, fsrs, review::defaultCacheFolder()));
     for (const std::string& problem : deck.schedule->problems())
@@ -86,15 +88,26 @@ review::Seconds timeOf(const ReviewOptions& review) {
     return *time;
 }
 
+review::FsrsParameters parametersOf(const ReviewOptions& review) {
+    if (!review.parameters)
+        return review::kDefaultParameters;
+    try {
+        return review::parseParameters(*review.parameters);
+    } catch (const review::ParametersError& error) {
+        throw UsageError(std::string(error.what()) + "（--parameters）");
+    }
+}
+
 ReviewOptions takeReviewOptions(std::vector<std::string>& arguments) {
     ReviewOptions review;
     std::vector<std::string> rest;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
-        std::optional<std::string>* target = argument == "--at"      ? &review.at
-                                             : argument == "--card"  ? &review.card
-                                             : argument == "--grade" ? &review.grade
-                                                                     : nullptr;
+        std::optional<std::string>* target = argument == "--at"           ? &review.at
+                                             : argument == "--card"       ? &review.card
+                                             : argument == "--grade"      ? &review.grade
+                                             : argument == "--parameters" ? &review.parameters
+                                                                          : nullptr;
         if (argument == "--json" || argument == "--raw") {
             (argument == "--json" ? review.json : review.raw) = true;
             continue;
@@ -117,7 +130,7 @@ ReviewOptions takeReviewOptions(std::vector<std::string>& arguments) {
 }
 
 bool isReviewCommand(const std::string& command) {
-    return command == "due" || command == "review" || command == "stats";
+    return command == "due" || command == "review" || command == "stats" || command == "fit";
 }
 
 int due(const Options& options, const ReviewOptions& review, std::ostream& out,
@@ -127,7 +140,7 @@ int due(const Options& options, const ReviewOptions& review, std::ostream& out,
         throw UsageError("due は --card、--grade、--json を取りません");
     const review::Seconds now = timeOf(review);
     OpenedDeck deck;
-    openDeck(options.files[0], deck, report);
+    openDeck(options.files[0], review, deck, report);
     review::Schedule& schedule = *deck.schedule;
     std::vector<std::int32_t> cards = schedule.dueCards(now);
     const std::int32_t today = schedule.dayOf(now);
@@ -190,7 +203,7 @@ int reviewCard(const Options& options, const ReviewOptions& review, std::ostream
                          review::formatIsoTime(now) +
                          ") より 1 日以上先なので記録しません。--at と時計を確かめてください");
     OpenedDeck deck;
-    openDeck(options.files[0], deck, report);
+    openDeck(options.files[0], review, deck, report);
     review::Schedule& schedule = *deck.schedule;
     const std::optional<std::int32_t> number = cardNumberOf(*review.card);
     if (!number || *number < 1 || *number > schedule.cardCount())

@@ -2,6 +2,7 @@
 
 #include "Options.h"
 #include "review/Days.h"
+#include "review/FsrsParameters.h"
 
 #include <optional>
 #include <ostream>
@@ -16,15 +17,17 @@ struct ReviewOptions {
     std::optional<std::string> at;
     std::optional<std::string> card;
     std::optional<std::string> grade;
+    // The memory model's 21 parameters in place of the defaults, separated by commas.
+    std::optional<std::string> parameters;
     bool json = false;
     // due's questions as the deck's bytes, not in the terminal's encoding.
     bool raw = false;
 
-    bool any() const { return at || card || grade || json || raw; }
+    bool any() const { return at || card || grade || parameters || json || raw; }
 };
 
-// Takes --at, --card and --grade with their values, and --json and --raw, out of the arguments,
-// wherever they stand before a "--".
+// Takes --at, --card, --grade and --parameters with their values, and --json and --raw, out of the
+// arguments, wherever they stand before a "--".
 ReviewOptions takeReviewOptions(std::vector<std::string>& arguments);
 
 bool isReviewCommand(const std::string& command);
@@ -33,6 +36,9 @@ bool isReviewCommand(const std::string& command);
 void expectOneDeck(const Options& options);
 // The time of --at, else now; raises UsageError for a time that cannot be read.
 review::Seconds timeOf(const ReviewOptions& review);
+// The parameters of --parameters, else the defaults; raises UsageError for ones that cannot be
+// used.
+review::FsrsParameters parametersOf(const ReviewOptions& review);
 
 // due: the learned cards with a history, due ones first, one a line, the question in the
 // terminal's encoding (TerminalText.h) unless --raw asks for the deck's bytes. review: records one

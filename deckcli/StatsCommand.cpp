@@ -107,8 +107,8 @@ void writeJson(const Statistics& s, review::Seconds now, std::ostream& out) {
 int stats(const Options& options, const ReviewOptions& review, std::ostream& out,
           std::ostream& report) {
     expectOneDeck(options);
-    if (review.card || review.grade || review.raw)
-        throw UsageError("stats は --card、--grade、--raw を取りません");
+    if (review.card || review.grade || review.raw || review.parameters)
+        throw UsageError("stats は --card、--grade、--raw、--parameters を取りません");
     const review::Seconds now = timeOf(review);
     core::LineList lines;
     lines.load(options.files[0]);

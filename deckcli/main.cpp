@@ -3,6 +3,7 @@
 
 #include "Commands.h"
 #include "FileProblem.h"
+#include "FitCommand.h"
 #include "MergeCommand.h"
 #include "Options.h"
 #include "ReviewCommands.h"
@@ -35,6 +36,11 @@ constexpr const char* kHelp = R"(使い方: pelnaro-deck コマンド [オプシ
                            コピーを pelnaro-history/merged/ に移します。違うカードを 1 行に 1 枚:
                            何が違うか、デッキとコピーでのカード番号、問題（タブ区切り）と、
                            まとめを出します
+  fit デッキ                 記憶のパラメータ 21 個を履歴に合わせ、新しいほうの 2 割の復習で
+                           既定のパラメータと比べます（対数損失と RMSE）。既定より予測がよい
+                           ときだけ勧めます。日をおいた復習が 400 回に満たなければ既定のまま。
+                           目標の記憶率 70% から 97% ごとの今後 1 年の 1 日の復習と覚えている
+                           割合も出します
 
 オプション:
   --encoding utf8|sjis  書くデッキの文字コード（import の既定: export が書いた表ならその
@@ -49,12 +55,16 @@ constexpr const char* kHelp = R"(使い方: pelnaro-deck コマンド [オプシ
   -f, --force           書く先のファイルがあっても置き換えます
   --card 番号           review で記録するカード（デッキの 1 枚目が 1）
   --grade 成績          review の成績: again（もう一度）、hard（難しい）、good（正解）、easy（簡単）
-  --at 時刻             due、review、stats の時刻（既定は今）。例: 2026-01-05T10:00:00+09:00、
+  --at 時刻             due、review、stats、fit の時刻（既定は今）。例: 2026-01-05T10:00:00+09:00、
                         オフセットなしは現地時刻。1970 年から 9999 年まで、オフセットは ±14:00
                         まで。review は、このコンピュータの時計より 1 日以上先の時刻を記録しません
+  --parameters 数,...   due、review、fit で、既定の代わりに使う記憶のパラメータ（21 個の数を
+                        コンマで区切ります。fit が出すもの）
   --raw                 due の問題を、デッキのバイトのまま（デッキの文字コードで）出します
-  --json                stats をスクリプト向けの JSON で出します（キー: reviews、due、learned、
-                        unlearned、retention）
+  --json                stats と fit をスクリプト向けの JSON で出します（stats のキー: reviews、
+                        due、learned、unlearned、retention。fit のキー: reviews、parameters、
+                        log_loss と rmse_bins（それぞれ fitted、default、in_force）、outcome、
+                        retention_costs）
   --dry-run             merge で、何が変わるかを出すだけで、デッキもコピーもそのままにします
   -h, --help            この説明を出します
 
@@ -74,13 +84,16 @@ int run(const deckcli::Options& options, const deckcli::ReviewOptions& review,
         return deckcli::merge(options, merge, std::cout, std::cerr);
     if (review.any() && !deckcli::isReviewCommand(options.command))
         throw deckcli::UsageError(
-            "--at、--card、--grade、--json、--raw は due、review、stats だけのオプションです");
+            "--at、--card、--grade、--parameters、--json、--raw は due、review、stats、fit "
+            "だけのオプションです");
     if (options.command == "due")
         return deckcli::due(options, review, std::cout, std::cerr);
     if (options.command == "review")
         return deckcli::reviewCard(options, review, std::cout, std::cerr);
     if (options.command == "stats")
         return deckcli::stats(options, review, std::cout, std::cerr);
+    if (options.command == "fit")
+        return deckcli::fit(options, review, std::cout, std::cerr);
     if (options.command == "check")
         return deckcli::check(options, std::cout);
     if (options.command == "import")

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FsrsModel.h"
+#include "FsrsParameters.h"
 #include "core/Errors.h"
 
 #include <cstdint>
@@ -23,7 +25,8 @@ public:
     explicit RetentionError(double retention);
 };
 
-// The FSRS-6 memory model with its published default parameters: the state after each review,
+// The FSRS-6 memory model with its published default parameters or the learner's own (fitted to
+// the history, ParameterFit.h): the state after each review,
 // the probability of recall after some days, and the interval that keeps that probability at the
 // desired retention. Days are whole days between the program's day numbers (see Days.h); a
 // review on the same day as the one before uses the model's short-term stability.
@@ -34,10 +37,13 @@ public:
     static constexpr double kMaximumRetention = 0.97;
     static constexpr std::int32_t kMaximumInterval = 36500;
 
-    // Raises RetentionError outside kMinimumRetention..kMaximumRetention.
-    explicit Fsrs(double desiredRetention = kDefaultRetention);
+    // Raises RetentionError outside kMinimumRetention..kMaximumRetention, ParametersError for
+    // parameters outside the ranges they are fitted in.
+    explicit Fsrs(double desiredRetention = kDefaultRetention,
+                  const FsrsParameters& parameters = kDefaultParameters);
 
     double desiredRetention() const noexcept { return desiredRetention_; }
+    const FsrsParameters& parameters() const noexcept { return parameters_; }
 
     // The state after a review elapsedDays after the previous one, or after the first review.
     MemoryState next(const std::optional<MemoryState>& previous, std::int32_t elapsedDays,
@@ -49,19 +55,13 @@ public:
     std::int32_t intervalDays(double stability) const;
 
 private:
-    double initialDifficulty(Grade grade) const;
-    double nextDifficulty(double difficulty, Grade grade) const;
-    double recallStability(const MemoryState& state, double retrievability, Grade grade) const;
-    double forgetStability(const MemoryState& state, double retrievability) const;
-    double shortTermStability(double stability, Grade grade) const;
-
     double desiredRetention_;
-    // The curve's constants, worked out once instead of at every review: with the due day
-    // worked out once a card (Schedule), a replay of 3 million reviews took 313 ms of processor
-    // time instead of 424 ms.
-    double curveFactor_;
+    FsrsParameters parameters_;
+    // The curve's constants are worked out once (in the model) instead of at every review: with
+    // the due day worked out once a card (Schedule), a replay of 3 million reviews took 313 ms
+    // of processor time instead of 424 ms.
+    FsrsModel<double> model_;
     double intervalScale_;
-    double easyDifficulty_;
 };
 
 } // namespace review

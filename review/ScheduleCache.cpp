@@ -129,7 +129,10 @@ Schedule openSchedule(const core::LineList& lines, const std::filesystem::path& 
     std::error_code error;
     const std::filesystem::path absolute = std::filesystem::absolute(folder, error);
     const std::filesystem::path cachePath =
-        cacheFolder / ("review-" + toHex({xxh64(absolute.string()), 0}).substr(0, 16) + ".cache");
+        cacheFolder /
+        ("review-" +
+         toHex({xxh64(absolute.string() + cacheKeyOf(fsrs.parameters())), 0}).substr(0, 16) +
+         ".cache");
     const std::filesystem::path matchPath =
         std::filesystem::path(cachePath).replace_extension(".match");
     const std::filesystem::path snapshotPath =

@@ -188,6 +188,43 @@ contains out.txt '"due":{"today":1,' "JSON names the due cards"
 contains out.txt '"learned":2,' "JSON names the learned cards"
 contains out.txt '"unlearned":1,' "JSON names the unlearned cards"
 contains out.txt '"last_month":{"reviews":0,"remembered":0,"share":null}' "JSON retention without reviews to count"
+# The parameters fitted to the history: too few reviews keep the defaults, and say so; what each
+# retention costs comes beside; other parameters move the due dates.
+expect 0 "fit" "$tool" fit --at 2026-01-07T05:00:00+09:00 reviews/deck.dat
+contains out.txt "400 回に満たないため、履歴に合わせず既定のパラメータのまま" "fit keeps the defaults below 400 reviews"
+contains out.txt "0.212,1.2931,2.3065,8.2956," "fit names the parameters"
+contains out.txt "目標の記憶率	1 日の復習	覚えている割合" "fit costs the retentions"
+expect 0 "fit as JSON" "$tool" fit --json --at 2026-01-07T05:00:00+09:00 reviews/deck.dat
+contains out.txt '"reviews":0,' "JSON names the reviews used"
+contains out.txt '"parameters":[0.212,1.2931,' "JSON lists the parameters"
+contains out.txt '"log_loss":{"fitted":null,"default":null,"in_force":null}' "JSON log loss without a fit"
+contains out.txt '"rmse_bins":{"fitted":null,"default":null,"in_force":null}' "JSON RMSE without a fit"
+contains out.txt '{"retention":0.97,"reviews_per_day":' "JSON costs the retentions"
+slow='0.212,1.2931,2.3065,2.0,6.4133,0.8334,3.0194,0.001,1.8722,0.1666,0.796,1.4835,0.0614,0.2629,1.6483,0.6014,1.8729,0.5425,0.0912,0.0658,0.1542'
+expect 0 "due with other parameters" "$tool" due --parameters "$slow" --at 2026-01-07T05:00:00+09:00 reviews/deck.dat
+contains out.txt "2026-01-07T04:00:00+09:00	2.00" "an easy first review follows w3"
+expect 2 "parameters outside their range" "$tool" due --parameters "${slow%,0.1542},0.9" reviews/deck.dat
+contains err.txt "w20 = 0.900000 は範囲" "the refusal names the parameter"
+expect 2 "twenty parameters" "$tool" fit --parameters "${slow%,0.1542}" reviews/deck.dat
+expect 2 "parameters for stats" "$tool" stats --parameters "$slow" reviews/deck.dat
+# A year of daily reviews of two cards, the history written as a sync tool would bring it: enough
+# to fit, and the fit judged on the newest reviews.
+mkdir fitted && cp reviews/before.dat fitted/deck.dat
+expect 0 "a first review to learn the cat's identity" "$tool" review --card 2 --grade good --at 2025-01-01T20:00Z fitted/deck.dat
+expect 0 "a first review to learn the dog's identity" "$tool" review --card 3 --grade good --at 2025-01-01T20:00Z fitted/deck.dat
+cut -f2 fitted/pelnaro-history/*.tsv | tail -n 2 >identities.txt
+awk 'NR == FNR { card[NR] = $1; next }
+     END {
+         print "pelnaro-review-history\t1"
+         for (m = 1; m <= 12; m++) for (d = 1; d <= 28; d++) for (c = 1; c <= 2; c++) {
+             grade = ((m * 28 + d) * 7 + c) % 5 == 0 ? "again" : "good"
+             printf "2025-%02d-%02dT21:00:0%dZ\t%s\t%s\t1000\t%016x\n", m, d, c, card[c], grade, ++n
+         }
+     }' identities.txt /dev/null >fitted/pelnaro-history/copied-in.tsv
+expect 0 "fit of a year of reviews" "$tool" fit --json --at 2026-01-01T12:00Z fitted/deck.dat
+contains out.txt '"reviews":670,' "the fit counts the reviews on a later day (the first of each card's was the same day)"
+contains out.txt '"held_out_reviews":134,' "the fit holds out the newest fifth"
+grep -q '"log_loss":{"fitted":0\.[0-9]*,"default":0\.[0-9]*,"in_force":0\.' out.txt || { echo "FAIL: no held-out log loss" >&2; cat out.txt >&2; failures=$((failures + 1)); }
 printf '動物\r\n0\r\n12\r\n' >empty.dat
 expect 0 "stats of a deck without history" "$tool" stats empty.dat
 contains out.txt "復習（過去 1 年）: 0 回" "stats without history"
