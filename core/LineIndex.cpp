@@ -29,7 +29,6 @@ packStretchWith(std::string_view stretch, std::size_t offset, bool previousWasCr
         start = position + 1 + crLf;
         return packedLine;
     };
-#if defined(__SSE2__)
     for (; i + 64 <= n; i += 64) {
         const auto [ends, crLf] = lineEndsOf(p + i, previousWasCr, i + 64 < n && p[i + 64] == '\n');
         const std::size_t base = offset + i;
@@ -38,7 +37,6 @@ packStretchWith(std::string_view stretch, std::size_t offset, bool previousWasCr
             *out++ = entry(base + bit, static_cast<unsigned>((crLf >> bit) & 1u));
         }
     }
-#endif
     scan::finishLineEnds(
         stretch, i, offset, previousWasCr,
         [&](std::size_t position, unsigned crLf) { *out++ = entry(position, crLf); });

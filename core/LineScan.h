@@ -10,6 +10,7 @@
 #endif
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
+// Marks that blockLineEndsAvx2 exists.
 #define PELNARO_SCAN_AVX2 1
 #endif
 
@@ -47,10 +48,19 @@ struct BlockEnds {
     std::uint64_t crLf;
 };
 
-#if defined(__SSE2__)
+// The line ends of a block from the bits of its CRs and LFs.
+inline BlockEnds blockEndsOf(std::uint64_t crBits, std::uint64_t lfBits, bool& previousWasCr,
+                             bool nextIsLf) {
+    const std::uint64_t afterCr = (crBits << 1) | (previousWasCr ? 1u : 0u);
+    previousWasCr = (crBits >> 63) != 0;
+    return {crBits | (lfBits & ~afterCr),
+            crBits & ((lfBits >> 1) | (static_cast<std::uint64_t>(nextIsLf) << 63))};
+}
+
 // The line ends of the sixty-four bytes at p. previousWasCr tells whether the byte before them was
 // a CR, and is set for the next block; nextIsLf whether the byte after them is an LF of the text.
 inline BlockEnds blockLineEnds(const char* p, bool& previousWasCr, bool nextIsLf) {
+#if defined(__SSE2__)
     const __m128i cr = _mm_set1_epi8('\r');
     const __m128i lf = _mm_set1_epi8('\n');
     // Written out four times: the compiler kept a loop over the four with its shifts by a
@@ -64,12 +74,17 @@ inline BlockEnds blockLineEnds(const char* p, bool& previousWasCr, bool nextIsLf
     };
     const std::uint64_t crBits = bitsOf(0, cr) | bitsOf(1, cr) | bitsOf(2, cr) | bitsOf(3, cr);
     const std::uint64_t lfBits = bitsOf(0, lf) | bitsOf(1, lf) | bitsOf(2, lf) | bitsOf(3, lf);
-    const std::uint64_t afterCr = (crBits << 1) | (previousWasCr ? 1u : 0u);
-    previousWasCr = (crBits >> 63) != 0;
-    return {crBits | (lfBits & ~afterCr),
-            crBits & ((lfBits >> 1) | (static_cast<std::uint64_t>(nextIsLf) << 63))};
-}
+    return blockEndsOf(crBits, lfBits, previousWasCr, nextIsLf);
+#else
+    std::uint64_t crBits = 0;
+    std::uint64_t lfBits = 0;
+    for (unsigned k = 0; k < 64; ++k) {
+        crBits |= static_cast<std::uint64_t>(p[k] == '\r') << k;
+        lfBits |= static_cast<std::uint64_t>(p[k] == '\n') << k;
+    }
+    return blockEndsOf(crBits, lfBits, previousWasCr, nextIsLf);
 #endif
+}
 
 #if defined(PELNARO_SCAN_AVX2)
 // The same with two 32-byte compares in place of four 16-byte ones, for processors that have
@@ -88,10 +103,7 @@ blockLineEndsAvx2(const char* p, bool& previousWasCr, bool nextIsLf) {
                                  (bits(_mm256_movemask_epi8(_mm256_cmpeq_epi8(high, cr))) << 32);
     const std::uint64_t lfBits = bits(_mm256_movemask_epi8(_mm256_cmpeq_epi8(low, lf))) |
                                  (bits(_mm256_movemask_epi8(_mm256_cmpeq_epi8(high, lf))) << 32);
-    const std::uint64_t afterCr = (crBits << 1) | (previousWasCr ? 1u : 0u);
-    previousWasCr = (crBits >> 63) != 0;
-    return {crBits | (lfBits & ~afterCr),
-            crBits & ((lfBits >> 1) | (static_cast<std::uint64_t>(nextIsLf) << 63))};
+    return blockEndsOf(crBits, lfBits, previousWasCr, nextIsLf);
 }
 #endif
 
@@ -103,7 +115,6 @@ void findLineEnds(std::string_view text, std::size_t offset, bool previousWasCr,
     const char* p = text.data();
     const std::size_t n = text.size();
     std::size_t i = 0;
-#if defined(__SSE2__)
     for (; i + 64 <= n; i += 64) {
         auto [ends, crLf] = blockLineEnds(p + i, previousWasCr, i + 64 < n && p[i + 64] == '\n');
         const std::size_t base = offset + i;
@@ -112,7 +123,6 @@ void findLineEnds(std::string_view text, std::size_t offset, bool previousWasCr,
             atEnd(base + bit, static_cast<unsigned>((crLf >> bit) & 1u));
         }
     }
-#endif
     finishLineEnds(text, i, offset, previousWasCr, atEnd);
 }
 
