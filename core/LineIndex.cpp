@@ -5,9 +5,65 @@
 #include "LineScan.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace core {
+
+namespace {
+
+// The entries of the lines that end in stretch, whose bytes start at offset in the text, written
+// from out on; lineStart is where the line now open began, and moves on. Every line is known to
+// fit an entry (checked once a stretch, so the scan needs nothing of the index and can be
+// compiled for each processor form below). Returns the end of the entries written.
+template <scan::BlockEnds (*lineEndsOf)(const char*, bool&, bool)>
+[[gnu::always_inline]] inline packed::Entry*
+packStretchWith(std::string_view stretch, std::size_t offset, bool previousWasCr,
+                std::size_t& lineStart, packed::Entry* out) {
+    const char* p = stretch.data();
+    const std::size_t n = stretch.size();
+    std::size_t i = 0;
+    std::size_t start = lineStart;
+    const auto entry = [&start](std::size_t position, unsigned crLf) {
+        const packed::Entry packedLine = packed::pack(start, position - start, crLf != 0);
+        start = position + 1 + crLf;
+        return packedLine;
+    };
+    for (; i + 64 <= n; i += 64) {
+        const auto [ends, crLf] = lineEndsOf(p + i, previousWasCr, i + 64 < n && p[i + 64] == '\n');
+        const std::size_t base = offset + i;
+        for (std::uint64_t rest = ends; rest != 0; rest &= rest - 1) {
+            const auto bit = static_cast<unsigned>(std::countr_zero(rest));
+            *out++ = entry(base + bit, static_cast<unsigned>((crLf >> bit) & 1u));
+        }
+    }
+    scan::finishLineEnds(
+        stretch, i, offset, previousWasCr,
+        [&](std::size_t position, unsigned crLf) { *out++ = entry(position, crLf); });
+    lineStart = start;
+    return out;
+}
+
+#if defined(PELNARO_SCAN_AVX2)
+__attribute__((target("avx2"))) packed::Entry*
+packStretchAvx2(std::string_view stretch, std::size_t offset, bool previousWasCr,
+                std::size_t& lineStart, packed::Entry* out) {
+    return packStretchWith<scan::blockLineEndsAvx2>(stretch, offset, previousWasCr, lineStart, out);
+}
+#endif
+
+// The processor is asked once which form it runs.
+packed::Entry* packStretch(std::string_view stretch, std::size_t offset, bool previousWasCr,
+                           std::size_t& lineStart, packed::Entry* out) {
+#if defined(PELNARO_SCAN_AVX2)
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2)
+        return packStretchAvx2(stretch, offset, previousWasCr, lineStart, out);
+#endif
+    return packStretchWith<scan::blockLineEnds>(stretch, offset, previousWasCr, lineStart, out);
+}
+
+} // namespace
 
 void LineIndex::feed(std::string_view piece, std::size_t expectedSize) {
     if (nulFound_)
@@ -28,11 +84,17 @@ void LineIndex::feed(std::string_view piece, std::size_t expectedSize) {
         makeRoom(entryCount_ + stretch.size());
         packed::Entry* out = entries_.data() + entryCount_;
         std::size_t lineStart = lineStart_;
-        scan::findLineEnds(stretch, textLength_, previousWasCr_,
-                           [&](std::size_t position, unsigned crLf) {
-                               *out++ = entryFor(lineStart, position - lineStart, crLf != 0);
-                               lineStart = position + 1 + crLf;
-                           });
+        const std::size_t stretchEnd = textLength_ + stretch.size();
+        if (stretchEnd <= packed::kMaxOffset && stretchEnd - lineStart <= packed::kMaxLength) {
+            // Every line that ends in this stretch fits an entry, so none is checked on its own.
+            out = packStretch(stretch, textLength_, previousWasCr_, lineStart, out);
+        } else {
+            scan::findLineEnds(stretch, textLength_, previousWasCr_,
+                               [&](std::size_t position, unsigned crLf) {
+                                   *out++ = entryFor(lineStart, position - lineStart, crLf != 0);
+                                   lineStart = position + 1 + crLf;
+                               });
+        }
         entryCount_ = static_cast<std::size_t>(out - entries_.data());
         lineStart_ = lineStart;
         textLength_ += stretch.size();

@@ -5,6 +5,8 @@ set -eu
 
 # qt6-declarative-dev holds the QML integration headers that Qt's speech module includes, which
 # its development package fails to pull in; pulseaudio gives the speech test a silent output.
+# valgrind counts the start-up's instructions (bench/startup/count_instructions.sh) and lists
+# the code it runs (scripts/order-startup-code.sh).
 packages="g++ cmake make pkg-config
 qt6-base-dev libxkbcommon-dev
 libgtest-dev libgmock-dev libbenchmark-dev
@@ -13,6 +15,7 @@ clang libclang-rt-14-dev llvm
 fonts-ipafont-gothic
 desktop-file-utils
 xvfb xauth xdotool imagemagick
+valgrind
 libc-bin file
 qt6-translations-l10n
 qt6-speech-dev qt6-speech-flite-plugin qt6-speech-speechd-plugin

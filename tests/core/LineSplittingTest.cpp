@@ -2,6 +2,7 @@
 #include "TemporaryFolder.h"
 #include "core/LineIndex.h"
 #include "core/LineList.h"
+#include "core/LineScan.h"
 
 #include <gtest/gtest.h>
 #include <random>
@@ -109,6 +110,34 @@ TEST(LineSplitting, AgreesWithTheByteByByteRuleOnRandomBytes) {
         ASSERT_EQ(fromSpans, splitByTheRule(bytes));
     }
 }
+
+#if defined(__SSE2__) && defined(PELNARO_SCAN_AVX2)
+// The loads above run the form for the processor at hand; the other must find the same ends.
+TEST(LineSplitting, BothFormsOfTheBlockScanFindTheSameEnds) {
+    if (!__builtin_cpu_supports("avx2"))
+        GTEST_SKIP() << "this processor has only the SSE2 form";
+    std::mt19937 random(31);
+    const char alphabet[] = {'\r', '\n', 'a', 'b'};
+    for (int round = 0; round < 2000; ++round) {
+        char block[64];
+        for (char& byte : block)
+            byte = alphabet[random() % (round % 2 == 0 ? 2 : 4)];
+        for (const bool previousWasCr : {false, true}) {
+            for (const bool nextIsLf : {false, true}) {
+                bool sse2Cr = previousWasCr;
+                bool avx2Cr = previousWasCr;
+                const core::scan::BlockEnds sse2 =
+                    core::scan::blockLineEnds(block, sse2Cr, nextIsLf);
+                const core::scan::BlockEnds avx2 =
+                    core::scan::blockLineEndsAvx2(block, avx2Cr, nextIsLf);
+                ASSERT_EQ(sse2.ends, avx2.ends) << round;
+                ASSERT_EQ(sse2.crLf, avx2.crLf) << round;
+                ASSERT_EQ(sse2Cr, avx2Cr) << round;
+            }
+        }
+    }
+}
+#endif
 
 // A file is scanned in the pieces it is read in; a piece may end anywhere, also between the CR
 // and the LF of one terminator or just before a NUL.
