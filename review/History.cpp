@@ -41,82 +41,76 @@ public:
         : merged_(merged)
         , leaveOutAfter_(now + kFutureAllowance) {}
 
+    // The lines are read piece by piece as the file comes in, while each piece is still in the
+    // processor's cache: 10 million reviews took ? of processor time instead of ?.
     FileExtent readFile(const std::filesystem::path& file) {
+        enum class Stage { Header, Lines, Refused };
+        Stage stage = Stage::Header;
+        FileReading reading;
+        const char* start = nullptr;
+        std::size_t parsed = 0;
+        const std::size_t reviewsBefore = merged_.reviews.size();
+        const std::size_t carriesBefore = merged_.carries.size();
+        const std::size_t problemsBefore = merged_.problems.size();
         core::FileBytes bytes;
         try {
-            bytes = core::readWholeFile(file);
+            bytes = core::readWholeFile(
+                file,
+                [&](std::shared_ptr<const char[]> buffer, std::size_t size) {
+                    start = buffer.get();
+                    reserveFor(size);
+                },
+                [&](std::string_view piece, std::size_t) {
+                    const std::string_view read(start, piece.data() + piece.size() - start);
+                    if (stage == Stage::Header) {
+                        const std::size_t headerEnd = read.find('\n');
+                        if (headerEnd == std::string_view::npos)
+                            return;
+                        if (!checkHeader(file, read.substr(0, headerEnd))) {
+                            stage = Stage::Refused;
+                            return;
+                        }
+                        reading.extent = {1, headerEnd + 1, {}};
+                        reading.extent.counted.add(read.substr(0, headerEnd + 1));
+                        parsed = headerEnd + 1;
+                        stage = Stage::Lines;
+                    }
+                    if (stage == Stage::Lines)
+                        parsed += readWholeLines(reading, read.substr(parsed));
+                });
         } catch (const core::Exception& error) {
+            // Nothing of a file that could not be read whole is counted.
+            pendingCount_ = 0;
+            merged_.reviews.resize(reviewsBefore);
+            merged_.carries.resize(carriesBefore);
+            merged_.problems.resize(problemsBefore);
             problem(file, std::string("を読めません (") + error.what() +
                               ")。ファイルの権限を確かめてください。その中の復習は数えません");
             return {};
         }
         const std::string_view text(bytes.data.get(), bytes.size);
-        const std::size_t headerEnd = text.find('\n');
-        // A kill between making the file and its first write leaves it empty.
-        if (text.empty() || !checkHeader(file, text.substr(0, headerEnd)) ||
-            headerEnd == std::string_view::npos)
+        if (stage == Stage::Header) {
+            // A kill between making the file and its first write leaves it empty.
+            if (!text.empty())
+                checkHeader(file, text);
             return {};
-        FileExtent header{1, headerEnd + 1, {}};
-        header.counted.add(text.substr(0, headerEnd + 1));
-        return readLines(file, text.substr(headerEnd + 1), header);
+        }
+        if (stage == Stage::Refused)
+            return {};
+        finishFile(file, reading, text.substr(parsed));
+        return reading.extent;
     }
 
     // The lines of text, which stands in the file after the extent's lines; the extent after
     // them comes back.
     FileExtent readLines(const std::filesystem::path& file, std::string_view text,
                          FileExtent extent) {
-        // No history line is shorter than this (a time without seconds, in UTC), so the entries
-        // never need moving as they grow.
-        constexpr std::size_t kShortestLine = 74;
-        merged_.reviews.reserve(merged_.reviews.size() + text.size() / kShortestLine);
-        std::vector<std::int64_t> badLines;
-        std::vector<std::int64_t> futureLines;
-        Seconds earliestFuture = ReviewTimes::kNoneLeftOut;
-        std::size_t position = 0;
-        while (position < text.size()) {
-            const std::size_t end = text.find('\n', position);
-            if (end == std::string_view::npos) {
-                problem(file,
-                        "の最後の行 (" + std::to_string(extent.lines + 1) +
-                            " 行目) が途中で切れています。書いている途中で止まった記録なので"
-                            "数えません。そのままで構いません (次の復習は新しい行に書きます)");
-                break;
-            }
-            std::string_view line = text.substr(position, end - position);
-            extent.bytes += end + 1 - position;
-            ++extent.lines;
-            position = end + 1;
-            // A file converted to CR LF line ends by a tool or an editor reads as it did.
-            if (line.ends_with('\r'))
-                line.remove_suffix(1);
-            if (line == kHistoryHeader)
-                continue; // two programs started the file at once
-            const std::optional<Seconds> future = take(line);
-            if (!future) {
-                badLines.push_back(extent.lines);
-            } else if (*future != kTaken) {
-                futureLines.push_back(extent.lines);
-                earliestFuture = std::min(earliestFuture, *future);
-            }
-        }
-        extent.counted.add(text.substr(0, position));
-        numberPending();
-        if (!badLines.empty()) {
-            problem(file, "の " + std::to_string(badLines.size()) +
-                              " 行が履歴の行として読めません (" + lineNumbers(badLines) +
-                              " 行目)。その行は数えず、ファイルはそのまま残します。"
-                              "直すときはその行をテキストエディターで確かめてください");
-        }
-        if (!futureLines.empty()) {
-            merged_.times.earliestLeftOut = std::min(merged_.times.earliestLeftOut, earliestFuture);
-            problem(file, "の " + std::to_string(futureLines.size()) + " 件の復習 (" +
-                              lineNumbers(futureLines) + " 行目、早いもので " +
-                              formatIsoTime(earliestFuture) +
-                              ") はこのコンピューターの時計より 1 日以上先の日時です。"
-                              "その日時が来るまで数えません。書いたコンピューターの時計を"
-                              "確かめてください (行はそのまま残します)");
-        }
-        return extent;
+        reserveFor(text.size());
+        FileReading reading;
+        reading.extent = extent;
+        const std::size_t parsed = readWholeLines(reading, text);
+        finishFile(file, reading, text.substr(parsed));
+        return reading.extent;
     }
 
     // Puts all reviews in the order of time and keeps each review once. A file is written in
@@ -159,6 +153,77 @@ public:
     }
 
 private:
+    // What the reading of one file found so far.
+    struct FileReading {
+        FileExtent extent;
+        std::vector<std::int64_t> badLines;
+        std::vector<std::int64_t> futureLines;
+        Seconds earliestFuture = ReviewTimes::kNoneLeftOut;
+    };
+
+    void reserveFor(std::size_t bytes) {
+        // No history line is shorter than this (a time without seconds, in UTC), so the entries
+        // never need moving as they grow.
+        constexpr std::size_t kShortestLine = 74;
+        merged_.reviews.reserve(merged_.reviews.size() + bytes / kShortestLine);
+    }
+
+    // Takes the lines of text up to its last line end; how many bytes they were comes back.
+    std::size_t readWholeLines(FileReading& reading, std::string_view text) {
+        FileExtent& extent = reading.extent;
+        std::size_t position = 0;
+        while (position < text.size()) {
+            const std::size_t end = text.find('\n', position);
+            if (end == std::string_view::npos)
+                break;
+            std::string_view line = text.substr(position, end - position);
+            ++extent.lines;
+            position = end + 1;
+            // A file converted to CR LF line ends by a tool or an editor reads as it did.
+            if (line.ends_with('\r'))
+                line.remove_suffix(1);
+            if (line == kHistoryHeader)
+                continue; // two programs started the file at once
+            const std::optional<Seconds> future = take(line);
+            if (!future) {
+                reading.badLines.push_back(extent.lines);
+            } else if (*future != kTaken) {
+                reading.futureLines.push_back(extent.lines);
+                reading.earliestFuture = std::min(reading.earliestFuture, *future);
+            }
+        }
+        extent.bytes += position;
+        extent.counted.add(text.substr(0, position));
+        return position;
+    }
+
+    // Reports what the file's reading found; rest is what followed its last line end.
+    void finishFile(const std::filesystem::path& file, const FileReading& reading,
+                    std::string_view rest) {
+        if (!rest.empty()) {
+            problem(file, "の最後の行 (" + std::to_string(reading.extent.lines + 1) +
+                              " 行目) が途中で切れています。書いている途中で止まった記録なので"
+                              "数えません。そのままで構いません (次の復習は新しい行に書きます)");
+        }
+        numberPending();
+        if (!reading.badLines.empty()) {
+            problem(file, "の " + std::to_string(reading.badLines.size()) +
+                              " 行が履歴の行として読めません (" + lineNumbers(reading.badLines) +
+                              " 行目)。その行は数えず、ファイルはそのまま残します。"
+                              "直すときはその行をテキストエディターで確かめてください");
+        }
+        if (!reading.futureLines.empty()) {
+            merged_.times.earliestLeftOut =
+                std::min(merged_.times.earliestLeftOut, reading.earliestFuture);
+            problem(file, "の " + std::to_string(reading.futureLines.size()) + " 件の復習 (" +
+                              lineNumbers(reading.futureLines) + " 行目、早いもので " +
+                              formatIsoTime(reading.earliestFuture) +
+                              ") はこのコンピューターの時計より 1 日以上先の日時です。"
+                              "その日時が来るまで数えません。書いたコンピューターの時計を"
+                              "確かめてください (行はそのまま残します)");
+        }
+    }
+
     bool checkHeader(const std::filesystem::path& file, std::string_view header) {
         if (header.ends_with('\r'))
             header.remove_suffix(1);
@@ -192,6 +257,8 @@ private:
     // time of a review left out for lying in the future.
     static constexpr Seconds kTaken = -1;
     std::optional<Seconds> take(std::string_view line) {
+        if (quick_.read(line, quickReview_))
+            return take(quickReview_);
         const auto parsed = parseLine(line);
         if (!parsed)
             return std::nullopt;
@@ -199,7 +266,9 @@ private:
             merged_.carries.push_back(carry->carry);
             return kTaken;
         }
-        const Review& review = std::get<Review>(*parsed);
+        return take(std::get<Review>(*parsed));
+    }
+    std::optional<Seconds> take(const Review& review) {
         if (review.time < 0 || review.time > kLatestTime)
             return std::nullopt;
         if (review.time > leaveOutAfter_)
@@ -245,6 +314,8 @@ private:
     MergedHistory& merged_;
     Seconds leaveOutAfter_;
     IdentityTable identities_;
+    QuickReviewReader quick_;
+    Review quickReview_;
     std::array<PendingReview, 16> pending_{};
     std::size_t pendingCount_ = 0;
 };
