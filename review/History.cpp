@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <string_view>
@@ -41,43 +43,15 @@ public:
         : merged_(merged)
         , leaveOutAfter_(now + kFutureAllowance) {}
 
-    // The lines are read piece by piece as the file comes in, while each piece is still in the
-    // processor's cache: 10 million reviews took ? of processor time instead of ?.
+    // The file is read a piece at a time into one small buffer and its lines taken while the
+    // piece is in the processor's cache, instead of whole into memory first: the pages of a
+    // buffer of 861 MB cost more to clear than its lines to read.
     FileExtent readFile(const std::filesystem::path& file) {
-        enum class Stage { Header, Lines, Refused };
-        Stage stage = Stage::Header;
-        FileReading reading;
-        const char* start = nullptr;
-        std::size_t parsed = 0;
         const std::size_t reviewsBefore = merged_.reviews.size();
         const std::size_t carriesBefore = merged_.carries.size();
         const std::size_t problemsBefore = merged_.problems.size();
-        core::FileBytes bytes;
         try {
-            bytes = core::readWholeFile(
-                file,
-                [&](std::shared_ptr<const char[]> buffer, std::size_t size) {
-                    start = buffer.get();
-                    reserveFor(size);
-                },
-                [&](std::string_view piece, std::size_t) {
-                    const std::string_view read(start, piece.data() + piece.size() - start);
-                    if (stage == Stage::Header) {
-                        const std::size_t headerEnd = read.find('\n');
-                        if (headerEnd == std::string_view::npos)
-                            return;
-                        if (!checkHeader(file, read.substr(0, headerEnd))) {
-                            stage = Stage::Refused;
-                            return;
-                        }
-                        reading.extent = {1, headerEnd + 1, {}};
-                        reading.extent.counted.add(read.substr(0, headerEnd + 1));
-                        parsed = headerEnd + 1;
-                        stage = Stage::Lines;
-                    }
-                    if (stage == Stage::Lines)
-                        parsed += readWholeLines(reading, read.substr(parsed));
-                });
+            return readPieces(file);
         } catch (const core::Exception& error) {
             // Nothing of a file that could not be read whole is counted.
             pendingCount_ = 0;
@@ -88,17 +62,6 @@ public:
                               ")。ファイルの権限を確かめてください。その中の復習は数えません");
             return {};
         }
-        const std::string_view text(bytes.data.get(), bytes.size);
-        if (stage == Stage::Header) {
-            // A kill between making the file and its first write leaves it empty.
-            if (!text.empty())
-                checkHeader(file, text);
-            return {};
-        }
-        if (stage == Stage::Refused)
-            return {};
-        finishFile(file, reading, text.substr(parsed));
-        return reading.extent;
     }
 
     // The lines of text, which stands in the file after the extent's lines; the extent after
@@ -160,6 +123,66 @@ private:
         std::vector<std::int64_t> futureLines;
         Seconds earliestFuture = ReviewTimes::kNoneLeftOut;
     };
+
+    FileExtent readPieces(const std::filesystem::path& file) {
+        // Without waiting, so a pipe put in the file's place cannot hold the program here.
+        const core::FileDescriptor descriptor(
+            ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+        struct stat status {};
+        if (descriptor.get() < 0 || ::fstat(descriptor.get(), &status) != 0 ||
+            !S_ISREG(status.st_mode))
+            throw core::EFOpenError(file);
+        const auto size = static_cast<std::uint64_t>(status.st_size);
+        reserveFor(static_cast<std::size_t>(size));
+        // A line longer than a piece makes the buffer grow to hold it.
+        constexpr std::size_t kPiece = 256 * 1024;
+        std::string buffer(kPiece, '\0');
+        std::size_t begun = 0; // bytes at the buffer's front of a line not yet ended
+        std::uint64_t done = 0;
+        bool headerRead = false;
+        FileReading reading;
+        while (done < size) {
+            if (buffer.size() < begun + kPiece)
+                buffer.resize(begun + kPiece);
+            const ssize_t got =
+                ::read(descriptor.get(), buffer.data() + begun,
+                       static_cast<std::size_t>(std::min<std::uint64_t>(kPiece, size - done)));
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0)
+                throw core::EReadError();
+            if (got == 0)
+                break; // the file shrank meanwhile: take what is there
+            done += static_cast<std::uint64_t>(got);
+            const std::string_view read(buffer.data(), begun + static_cast<std::size_t>(got));
+            std::size_t taken = 0;
+            if (!headerRead) {
+                const std::size_t headerEnd = read.find('\n');
+                if (headerEnd == std::string_view::npos) {
+                    begun = read.size();
+                    continue;
+                }
+                if (!checkHeader(file, read.substr(0, headerEnd)))
+                    return {};
+                reading.extent = {1, headerEnd + 1, {}};
+                reading.extent.counted.add(read.substr(0, headerEnd + 1));
+                taken = headerEnd + 1;
+                headerRead = true;
+            }
+            taken += readWholeLines(reading, read.substr(taken));
+            begun = read.size() - taken;
+            std::memmove(buffer.data(), buffer.data() + taken, begun);
+        }
+        const std::string_view rest(buffer.data(), begun);
+        if (!headerRead) {
+            // A kill between making the file and its first write leaves it empty.
+            if (!rest.empty())
+                checkHeader(file, rest);
+            return {};
+        }
+        finishFile(file, reading, rest);
+        return reading.extent;
+    }
 
     void reserveFor(std::size_t bytes) {
         // No history line is shorter than this (a time without seconds, in UTC), so the entries
