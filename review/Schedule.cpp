@@ -2,6 +2,7 @@
 
 #include "CardMatching.h"
 #include "IdentityReplay.h"
+#include "WorkInParts.h"
 #include "core/Decimal.h"
 #include "core/Errors.h"
 
@@ -72,18 +73,26 @@ Schedule::Schedule(const core::LineList& lines, Kept kept, const Fsrs& fsrs)
 
 void Schedule::replay(const MergedHistory& history,
                       const LargeVector<std::int32_t>& cardOfIdentity) {
+    // The cards are shared out between threads by their number, each thread going through all
+    // reviews for those of its own cards; the model's arithmetic is most of the work: a million
+    // cards with ten million reviews took ? instead of ?.
+    workInParts(history.reviews.size(), [&](unsigned part, unsigned parts) {
+        DayClock clock;
+        for (const MergedHistory::Entry& entry : history.reviews) {
+            const std::int32_t card = cardOfIdentity[entry.identity()];
+            if (card >= 0 && static_cast<unsigned>(card) % parts == part)
+                applyReview(fsrs_, cards_[card], entry.time, clock.dayOf(entry.time),
+                            entry.grade());
+        }
+    });
     std::int64_t unmatchedReviews = 0;
     std::vector<bool> unmatchedCard(history.identities.size(), false);
     for (const MergedHistory::Entry& entry : history.reviews) {
-        const std::int32_t day = clock_.dayOf(entry.time);
-        countReview(day);
-        const std::int32_t card = cardOfIdentity[entry.identity()];
-        if (card < 0) {
+        countReview(clock_.dayOf(entry.time));
+        if (cardOfIdentity[entry.identity()] < 0) {
             ++unmatchedReviews;
             unmatchedCard[entry.identity()] = true;
-            continue;
         }
-        applyReview(fsrs_, cards_[card], entry.time, day, entry.grade());
     }
     reportUnmatched(unmatchedReviews, std::count(unmatchedCard.begin(), unmatchedCard.end(), true));
     setDueDays();
