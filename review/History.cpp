@@ -104,7 +104,8 @@ public:
                 std::sort(run, runEnd, byId);
                 last = std::unique(run, runEnd, sameId);
             }
-            kept = std::move(run, last, kept);
+            // Nothing moves until a first copy was left out.
+            kept = kept == run ? last : std::move(run, last, kept);
             run = runEnd;
         }
         reviews.erase(kept, reviews.end());

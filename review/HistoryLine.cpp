@@ -46,7 +46,7 @@ constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
 
 // Eight lower-case hexadecimal digits at text as a number, all eight looked at together instead
 // of one at a time through a table: the 48 digits of a line took a third of its reading.
-bool eightHexDigits(const char* text, std::uint64_t& value) {
+[[gnu::always_inline]] inline bool eightHexDigits(const char* text, std::uint64_t& value) {
     std::uint64_t bytes = 0;
     std::memcpy(&bytes, text, 8);
     if constexpr (std::endian::native == std::endian::little)
@@ -67,7 +67,7 @@ bool eightHexDigits(const char* text, std::uint64_t& value) {
     return true;
 }
 
-bool sixteenHexDigits(const char* text, std::uint64_t& value) {
+[[gnu::always_inline]] inline bool sixteenHexDigits(const char* text, std::uint64_t& value) {
     std::uint64_t high = 0;
     std::uint64_t low = 0;
     if (!eightHexDigits(text, high) || !eightHexDigits(text + 8, low))
@@ -76,7 +76,7 @@ bool sixteenHexDigits(const char* text, std::uint64_t& value) {
     return true;
 }
 
-bool twoDigits(const char* text, int& value) {
+[[gnu::always_inline]] inline bool twoDigits(const char* text, int& value) {
     if (text[0] < '0' || text[0] > '9' || text[1] < '0' || text[1] > '9')
         return false;
     value = (text[0] - '0') * 10 + (text[1] - '0');
@@ -94,14 +94,20 @@ bool QuickReviewReader::read(std::string_view line, Review& review) {
     if (line.size() < timeLength + kGradeStartAfterTime + 4 + 1 + 1 + 1 + 16 ||
         text[timeLength] != '\t' || text[10] != 'T' || text[13] != ':' || text[16] != ':')
         return false;
-    if (std::memcmp(text, date_, sizeof date_) != 0 || dateStart_ < 0) {
+    // The date's ten bytes compared as two numbers.
+    std::uint64_t dateHead = 0;
+    std::uint16_t dateTail = 0;
+    std::memcpy(&dateHead, text, sizeof dateHead);
+    std::memcpy(&dateTail, text + sizeof dateHead, sizeof dateTail);
+    if (dateHead != dateHead_ || dateTail != dateTail_ || dateStart_ < 0) {
         // A new date: read as parseIsoTime reads it, and kept for the lines after.
         char midnight[] = "YYYY-MM-DDT00:00:00Z";
-        std::memcpy(midnight, text, sizeof date_);
+        std::memcpy(midnight, text, 10);
         const auto start = parseIsoTime(std::string_view(midnight, sizeof midnight - 1));
         if (!start)
             return false;
-        std::memcpy(date_, text, sizeof date_);
+        dateHead_ = dateHead;
+        dateTail_ = dateTail;
         dateStart_ = *start;
     }
     int hour = 0, minute = 0, second = 0;

@@ -56,8 +56,9 @@ public:
     bool read(std::string_view line, Review& review);
 
 private:
-    char date_[10] = {};
-    Seconds dateStart_ = -1; // UTC seconds at the start of date_, -1 before the first
+    std::uint64_t dateHead_ = 0; // the date's first eight bytes
+    std::uint16_t dateTail_ = 0; // and its last two
+    Seconds dateStart_ = -1;     // UTC seconds at the start of date_, -1 before the first
 };
 
 std::string_view gradeName(Grade grade);
