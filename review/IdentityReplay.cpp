@@ -65,12 +65,19 @@ ReplayedHistory replayByIdentity(const MergedHistory& history, const Fsrs& fsrs)
     // its own reviews: the model's arithmetic is most of the work (Schedule.cpp).
     std::vector<ReviewDays> daysOfPart(kMostWorkParts);
     workInParts(history.reviews.size(), [&](unsigned part, unsigned parts) {
+        // One part also counts the reviews of each day.
+        const bool counts = part == parts - 1;
         DayClock clock;
         ReviewDays& days = daysOfPart[part];
         for (const MergedHistory::Entry& entry : history.reviews) {
-            if (static_cast<unsigned>(entry.identity()) % parts != part)
+            const bool own = static_cast<unsigned>(entry.identity()) % parts == part;
+            if (!own && !counts)
                 continue;
             const std::int32_t day = clock.dayOf(entry.time);
+            if (counts)
+                countReview(replayed, day);
+            if (!own)
+                continue;
             IdentityMemory& identity = replayed.memories[entry.identity()];
             countDay(days, day, entry, identity.memory);
             applyReview(fsrs, identity.memory, entry.time, day, entry.grade());
@@ -79,9 +86,6 @@ ReplayedHistory replayByIdentity(const MergedHistory& history, const Fsrs& fsrs)
     });
     for (const ReviewDays& days : daysOfPart)
         addDays(replayed.days, days);
-    DayClock clock;
-    for (const MergedHistory::Entry& entry : history.reviews)
-        countReview(replayed, clock.dayOf(entry.time));
     return replayed;
 }
 

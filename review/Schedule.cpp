@@ -76,24 +76,29 @@ void Schedule::replay(const MergedHistory& history,
     // The cards are shared out between threads by their number, each thread going through all
     // reviews for those of its own cards; the model's arithmetic is most of the work: a million
     // cards with ten million reviews took ? instead of ?.
+    std::int64_t unmatchedReviews = 0;
+    std::vector<bool> unmatchedCard(history.identities.size(), false);
     workInParts(history.reviews.size(), [&](unsigned part, unsigned parts) {
+        // One part also counts the days and the reviews of cards not in the deck.
+        const bool counts = part == parts - 1;
         DayClock clock;
         for (const MergedHistory::Entry& entry : history.reviews) {
             const std::int32_t card = cardOfIdentity[entry.identity()];
-            if (card >= 0 && static_cast<unsigned>(card) % parts == part)
-                applyReview(fsrs_, cards_[card], entry.time, clock.dayOf(entry.time),
-                            entry.grade());
+            const bool own = card >= 0 && static_cast<unsigned>(card) % parts == part;
+            if (!own && !counts)
+                continue;
+            const std::int32_t day = clock.dayOf(entry.time);
+            if (own)
+                applyReview(fsrs_, cards_[card], entry.time, day, entry.grade());
+            if (counts) {
+                countReview(day);
+                if (card < 0) {
+                    ++unmatchedReviews;
+                    unmatchedCard[entry.identity()] = true;
+                }
+            }
         }
     });
-    std::int64_t unmatchedReviews = 0;
-    std::vector<bool> unmatchedCard(history.identities.size(), false);
-    for (const MergedHistory::Entry& entry : history.reviews) {
-        countReview(clock_.dayOf(entry.time));
-        if (cardOfIdentity[entry.identity()] < 0) {
-            ++unmatchedReviews;
-            unmatchedCard[entry.identity()] = true;
-        }
-    }
     reportUnmatched(unmatchedReviews, std::count(unmatchedCard.begin(), unmatchedCard.end(), true));
     setDueDays();
 }
