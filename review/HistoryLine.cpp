@@ -45,7 +45,7 @@ constexpr std::uint64_t kEachByte = 0x0101010101010101ULL;
 constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
 
 // Eight lower-case hexadecimal digits at text as a number, all eight looked at together instead
-// of one at a time through a table: the 48 digits of a line took a third of its reading.
+// of one at a time through a table.
 [[gnu::always_inline]] inline bool eightHexDigits(const char* text, std::uint64_t& value) {
     std::uint64_t bytes = 0;
     std::memcpy(&bytes, text, 8);

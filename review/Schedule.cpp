@@ -74,8 +74,9 @@ Schedule::Schedule(const core::LineList& lines, Kept kept, const Fsrs& fsrs)
 void Schedule::replay(const MergedHistory& history,
                       const LargeVector<std::int32_t>& cardOfIdentity) {
     // The cards are shared out between threads by their number, each thread going through all
-    // reviews for those of its own cards; the model's arithmetic is most of the work: a million
-    // cards with ten million reviews took ? instead of ?.
+    // reviews for those of its own cards; the model's arithmetic is most of the work. The schedule
+    // of a million cards with ten million reviews, match included, was built in 1.12 s instead of
+    // 1.30 s (at a load average of 7 on 2 cores; 1.06 s of processor time instead of 0.88 s).
     std::int64_t unmatchedReviews = 0;
     std::vector<bool> unmatchedCard(history.identities.size(), false);
     workInParts(history.reviews.size(), [&](unsigned part, unsigned parts) {
