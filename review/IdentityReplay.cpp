@@ -70,7 +70,7 @@ ReplayedHistory replayByIdentity(const MergedHistory& history, const Fsrs& fsrs)
         DayClock clock;
         ReviewDays& days = daysOfPart[part];
         for (const MergedHistory::Entry& entry : history.reviews) {
-            const bool own = static_cast<unsigned>(entry.identity()) % parts == part;
+            const bool own = partOf(entry.identity(), parts) == part;
             if (!own && !counts)
                 continue;
             const std::int32_t day = clock.dayOf(entry.time);

@@ -74,9 +74,8 @@ Schedule::Schedule(const core::LineList& lines, Kept kept, const Fsrs& fsrs)
 void Schedule::replay(const MergedHistory& history,
                       const LargeVector<std::int32_t>& cardOfIdentity) {
     // The cards are shared out between threads by their number, each thread going through all
-    // reviews for those of its own cards; the model's arithmetic is most of the work. The schedule
-    // of a million cards with ten million reviews, match included, was built in 1.12 s instead of
-    // 1.30 s (at a load average of 7 on 2 cores; 1.06 s of processor time instead of 0.88 s).
+    // reviews for those of its own cards, so that a processor left idle takes its share of the
+    // model's arithmetic, most of the work (WorkInParts.h says when it is idle enough).
     std::int64_t unmatchedReviews = 0;
     std::vector<bool> unmatchedCard(history.identities.size(), false);
     workInParts(history.reviews.size(), [&](unsigned part, unsigned parts) {
@@ -85,7 +84,7 @@ void Schedule::replay(const MergedHistory& history,
         DayClock clock;
         for (const MergedHistory::Entry& entry : history.reviews) {
             const std::int32_t card = cardOfIdentity[entry.identity()];
-            const bool own = card >= 0 && static_cast<unsigned>(card) % parts == part;
+            const bool own = card >= 0 && partOf(card, parts) == part;
             if (!own && !counts)
                 continue;
             const std::int32_t day = clock.dayOf(entry.time);
