@@ -156,13 +156,15 @@ private:
                 break; // the file shrank meanwhile: take what is there
             done += static_cast<std::uint64_t>(got);
             const std::string_view read(buffer.data(), begun + static_cast<std::size_t>(got));
+            // Only the new bytes are looked through for a line end, so that a line of
+            // gigabytes is not looked through again for every piece.
+            if (read.find('\n', begun) == std::string_view::npos) {
+                begun = read.size();
+                continue;
+            }
             std::size_t taken = 0;
             if (!headerRead) {
                 const std::size_t headerEnd = read.find('\n');
-                if (headerEnd == std::string_view::npos) {
-                    begun = read.size();
-                    continue;
-                }
                 if (!checkHeader(file, read.substr(0, headerEnd)))
                     return {};
                 reading.extent = {1, headerEnd + 1, {}};
