@@ -292,8 +292,10 @@ int main(int argc, char** argv) {
                 kCards * kRounds);
     std::printf("%zu bytes of history in %s\n", scratch().historySize(),
                 scratch().historyFile().c_str());
+    // The processor time of the whole process, since the replays share the cards out between
+    // threads.
     const auto timed = [](const char* name, void (*function)(benchmark::State&)) {
-        return bench::fastestWallClockRun(name, function, kRepetitions);
+        return bench::fastestWholeProcessRun(name, function, kRepetitions);
     };
     timed("drillLoad", drillLoad);
     timed("openReview", openReview)->Iterations(1);

@@ -125,7 +125,7 @@ public:
     void holdCachedToFresh(review::Seconds now, bool withDays) {
         const review::Fsrs fsrs;
         const review::MergedHistory merged = review::readHistory(history(), nullptr, now);
-        const review::Schedule fresh(lines_, merged, fsrs);
+        const review::Schedule fresh(lines_, merged, fsrs, review::deckFolderOf(deck_));
         review::ReviewDays days;
         const review::Schedule cached =
             review::openSchedule(lines_, deck_, fsrs, cache(), withDays ? &days : nullptr, now);

@@ -1,6 +1,7 @@
 // Any bytes as a review history file, and as the review's cache: reading never crashes, every
 // review names an identity it read, a line that reads writes back to a line that reads the same,
-// and a cache of any bytes gives the same schedule as the history itself.
+// and a cache of any bytes gives the same schedule as the history itself. The quick reader of
+// review lines reads every line it takes as parseLine does.
 
 #include "FuzzCheck.h"
 #include "ScratchFile.h"
@@ -33,9 +34,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::filesystem::remove_all(cacheFolder);
     write(review::historyFolderOf(deck) / "reviews-fuzz.tsv", bytes);
 
+    review::QuickReviewReader quick;
     for (std::size_t start = 0; start < bytes.size();) {
         const std::size_t end = std::min(bytes.find('\n', start), bytes.size());
-        if (const auto parsed = review::parseLine(bytes.substr(start, end - start))) {
+        const std::string_view text = bytes.substr(start, end - start);
+        const auto parsed = review::parseLine(text);
+        review::Review quickly;
+        if (quick.read(text, quickly)) {
+            const auto* generic = parsed ? std::get_if<review::Review>(&*parsed) : nullptr;
+            quickly.extra = generic != nullptr ? generic->extra : std::string();
+            fuzz::require(generic != nullptr && sameReview(quickly, *generic),
+                          "the quick reader reads a review as parseLine does");
+        }
+        if (parsed) {
             if (const auto* line = std::get_if<review::Review>(&*parsed)) {
                 const auto again = review::parseLine(review::formatLine(*line));
                 fuzz::require(again && sameReview(std::get<review::Review>(*again), *line),

@@ -1,6 +1,7 @@
 #include "IdentityReplay.h"
 
 #include "IdentityTable.h"
+#include "WorkInParts.h"
 
 namespace review {
 
@@ -20,10 +21,35 @@ void countReview(ReplayedHistory& replayed, std::int32_t day) {
     ++perDay[index];
 }
 
-void countDay(ReplayedHistory& replayed, std::int32_t day, const MergedHistory::Entry& entry,
+void countDay(ReviewDays& days, std::int32_t day, const MergedHistory::Entry& entry,
               const CardMemory& before) {
-    replayed.days.add(day, entry.grade(), entry.milliseconds,
-                      before.known() ? std::optional(day - before.lastDay) : std::nullopt);
+    days.add(day, entry.grade(), entry.milliseconds,
+             before.known() ? std::optional(day - before.lastDay) : std::nullopt);
+}
+
+// Adds the days counted by another part of the replay.
+void addDays(ReviewDays& into, const ReviewDays& from) {
+    if (from.days.empty())
+        return;
+    if (into.days.empty())
+        into.firstDay = from.firstDay;
+    if (from.firstDay < into.firstDay) {
+        into.days.insert(into.days.begin(), static_cast<std::size_t>(into.firstDay - from.firstDay),
+                         DayReviews{});
+        into.firstDay = from.firstDay;
+    }
+    const auto offset = static_cast<std::size_t>(from.firstDay - into.firstDay);
+    if (offset + from.days.size() > into.days.size())
+        into.days.resize(offset + from.days.size());
+    for (std::size_t i = 0; i < from.days.size(); ++i) {
+        DayReviews& day = into.days[offset + i];
+        const DayReviews& added = from.days[i];
+        for (std::size_t grade = 0; grade < day.byGrade.size(); ++grade)
+            day.byGrade[grade] += added.byGrade[grade];
+        day.mature += added.mature;
+        day.matureRemembered += added.matureRemembered;
+        day.milliseconds += added.milliseconds;
+    }
 }
 
 } // namespace
@@ -35,15 +61,31 @@ ReplayedHistory replayByIdentity(const MergedHistory& history, const Fsrs& fsrs)
     replayed.carries = history.carries;
     replayed.problems = history.problems;
     replayed.times = history.times;
-    DayClock clock;
-    for (const MergedHistory::Entry& entry : history.reviews) {
-        const std::int32_t day = clock.dayOf(entry.time);
-        countReview(replayed, day);
-        IdentityMemory& identity = replayed.memories[entry.identity()];
-        countDay(replayed, day, entry, identity.memory);
-        applyReview(fsrs, identity.memory, entry.time, day, entry.grade());
-        ++identity.reviews;
-    }
+    // The identities are shared out between threads by their number, each counting the days of
+    // its own reviews: the model's arithmetic is most of the work (Schedule.cpp).
+    std::vector<ReviewDays> daysOfPart(kMostWorkParts);
+    workInParts(history.reviews.size(), [&](unsigned part, unsigned parts) {
+        // One part also counts the reviews of each day.
+        const bool counts = part == parts - 1;
+        DayClock clock;
+        ReviewDays& days = daysOfPart[part];
+        for (const MergedHistory::Entry& entry : history.reviews) {
+            const bool own = partOf(entry.identity(), parts) == part;
+            if (!own && !counts)
+                continue;
+            const std::int32_t day = clock.dayOf(entry.time);
+            if (counts)
+                countReview(replayed, day);
+            if (!own)
+                continue;
+            IdentityMemory& identity = replayed.memories[entry.identity()];
+            countDay(days, day, entry, identity.memory);
+            applyReview(fsrs, identity.memory, entry.time, day, entry.grade());
+            ++identity.reviews;
+        }
+    });
+    for (const ReviewDays& days : daysOfPart)
+        addDays(replayed.days, days);
     return replayed;
 }
 
@@ -78,7 +120,7 @@ bool addLaterReviews(ReplayedHistory& replayed, const MergedHistory& later, cons
         const std::int32_t day = clock.dayOf(entry.time);
         countReview(replayed, day);
         IdentityMemory& identity = replayed.memories[numberOf[entry.identity()]];
-        countDay(replayed, day, entry, identity.memory);
+        countDay(replayed.days, day, entry, identity.memory);
         applyReview(fsrs, identity.memory, entry.time, day, entry.grade());
         ++identity.reviews;
     }

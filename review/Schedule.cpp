@@ -2,6 +2,7 @@
 
 #include "CardMatching.h"
 #include "IdentityReplay.h"
+#include "WorkInParts.h"
 #include "core/Decimal.h"
 #include "core/Errors.h"
 
@@ -72,19 +73,32 @@ Schedule::Schedule(const core::LineList& lines, Kept kept, const Fsrs& fsrs)
 
 void Schedule::replay(const MergedHistory& history,
                       const LargeVector<std::int32_t>& cardOfIdentity) {
+    // The cards are shared out between threads by their number, each thread going through all
+    // reviews for those of its own cards, so that a processor left idle takes its share of the
+    // model's arithmetic, most of the work (WorkInParts.h says when it is idle enough).
     std::int64_t unmatchedReviews = 0;
     std::vector<bool> unmatchedCard(history.identities.size(), false);
-    for (const MergedHistory::Entry& entry : history.reviews) {
-        const std::int32_t day = clock_.dayOf(entry.time);
-        countReview(day);
-        const std::int32_t card = cardOfIdentity[entry.identity()];
-        if (card < 0) {
-            ++unmatchedReviews;
-            unmatchedCard[entry.identity()] = true;
-            continue;
+    workInParts(history.reviews.size(), [&](unsigned part, unsigned parts) {
+        // One part also counts the days and the reviews of cards not in the deck.
+        const bool counts = part == parts - 1;
+        DayClock clock;
+        for (const MergedHistory::Entry& entry : history.reviews) {
+            const std::int32_t card = cardOfIdentity[entry.identity()];
+            const bool own = card >= 0 && partOf(card, parts) == part;
+            if (!own && !counts)
+                continue;
+            const std::int32_t day = clock.dayOf(entry.time);
+            if (own)
+                applyReview(fsrs_, cards_[card], entry.time, day, entry.grade());
+            if (counts) {
+                countReview(day);
+                if (card < 0) {
+                    ++unmatchedReviews;
+                    unmatchedCard[entry.identity()] = true;
+                }
+            }
         }
-        applyReview(fsrs_, cards_[card], entry.time, day, entry.grade());
-    }
+    });
     reportUnmatched(unmatchedReviews, std::count(unmatchedCard.begin(), unmatchedCard.end(), true));
     setDueDays();
 }

@@ -219,3 +219,40 @@ TEST_F(History, AFileConvertedToCrLfLineEndsReadsAsBefore) {
 }
 
 } // namespace
+
+namespace {
+
+// A file is read a piece at a time: lines that straddle two pieces, a CR LF split between them
+// and a line longer than a piece all read as they would whole.
+TEST_F(History, LinesAcrossThePiecesOfALargeFileReadAsInASmallOne) {
+    std::string text = std::string(kHistoryHeader) + "\n";
+    constexpr int kReviews = 9000;
+    const Seconds first = 1767225600;
+    for (int i = 0; i < kReviews; ++i) {
+        text += formatLine(reviewOf(i % 2 ? kCat : kDog, first + i, Grade::Good, i + 1));
+        text += i % 3 ? "\n" : "\r\n";
+        if (i == 4000)
+            text += std::string(300 * 1024, 'x') + "\n";
+    }
+    std::filesystem::create_directories(folder());
+    writeFile(file("reviews-a.tsv"), text);
+    std::vector<FileExtent> extents;
+    const MergedHistory history = readHistory(folder(), &extents, first + kReviews);
+    ASSERT_EQ(history.reviews.size(), static_cast<std::size_t>(kReviews));
+    for (int i = 0; i < kReviews; ++i) {
+        const MergedHistory::Entry& entry = history.reviews[static_cast<std::size_t>(i)];
+        EXPECT_EQ(entry.time, static_cast<std::uint32_t>(first + i));
+        EXPECT_EQ(history.identities[static_cast<std::size_t>(entry.identity())],
+                  i % 2 ? kCat : kDog);
+    }
+    ASSERT_EQ(history.problems.size(), 1u);
+    EXPECT_TRUE(mentions(history, "1 行が履歴の行として読めません (4003 行目)"));
+    ASSERT_EQ(extents.size(), 1u);
+    EXPECT_EQ(extents[0].lines, kReviews + 2);
+    EXPECT_EQ(extents[0].bytes, text.size());
+    Xxh64Stream whole;
+    whole.add(text);
+    EXPECT_EQ(extents[0].counted.digest(), whole.digest());
+}
+
+} // namespace

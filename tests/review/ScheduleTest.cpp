@@ -1,6 +1,7 @@
 #include "review/Schedule.h"
 
 #include "TimeZone.h"
+#include "review/IdentityReplay.h"
 #include "review/IsoTime.h"
 
 #include <gtest/gtest.h>
@@ -192,6 +193,67 @@ TEST_F(ScheduleTest, TheCountLineIsReadAsTheDrillReadsIt) {
         Schedule schedule(deck, builder.history(), Fsrs(), kAlone);
         EXPECT_EQ(schedule.unlearnedCount(), unlearned) << what;
         EXPECT_EQ(schedule.dueCount(at("2027-01-01T00:00:00Z")), due) << what;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Enough reviews for the replays to share the cards out between threads.
+TEST(ScheduleReplayTest, ManyReviewsGiveWhatOneReviewAfterAnotherGives) {
+    const review_testing::TimeZone zone{"Asia/Tokyo"};
+    constexpr int kCards = 300;
+    constexpr int kReviews = 150'000;
+    std::vector<Card> cards;
+    for (int card = 0; card < kCards; ++card)
+        cards.push_back({"問" + std::to_string(card), "answer " + std::to_string(card)});
+    const core::LineList lines = deckOf(cards, 0);
+    // Identities numbered otherwise than the deck's cards stand.
+    MergedHistory history;
+    for (int number = 0; number < kCards; ++number)
+        history.identities.push_back(
+            identityOf(cards[kCards - 1 - number].question, cards[kCards - 1 - number].answer));
+    const Fsrs fsrs;
+    std::vector<CardMemory> expected(kCards);
+    ReviewDays expectedDays;
+    DayClock clock;
+    for (int i = 0; i < kReviews; ++i) {
+        const auto number = static_cast<std::uint32_t>((i * 7919 + i / 997) % kCards);
+        const auto grade = static_cast<Grade>(1 + i * 31 % 7 % 4);
+        const auto time = static_cast<std::uint32_t>(at("2025-01-01T00:00:00Z") + i * 7001);
+        history.reviews.push_back(
+            {time, number << 3 | static_cast<std::uint32_t>(grade), std::uint64_t(i) + 1, 900});
+        CardMemory& memory = expected[kCards - 1 - number];
+        const std::int32_t day = clock.dayOf(time);
+        expectedDays.add(day, grade, 900,
+                         memory.known() ? std::optional(day - memory.lastDay) : std::nullopt);
+        applyReview(fsrs, memory, time, day, grade);
+        memory.dueDay = memory.lastDay + fsrs.intervalDays(memory.stability);
+    }
+    const auto same = [](const CardMemory& a, const CardMemory& b) {
+        return a.stability == b.stability && a.difficulty == b.difficulty &&
+               a.lastReview == b.lastReview && a.lastDay == b.lastDay;
+    };
+
+    const Schedule schedule(lines, history, fsrs, kAlone);
+    for (int card = 0; card < kCards; ++card) {
+        EXPECT_TRUE(same(schedule.memory(card), expected[card])) << card;
+        EXPECT_EQ(schedule.memory(card).dueDay, expected[card].dueDay) << card;
+    }
+    const ReplayedHistory replayed = replayByIdentity(history, fsrs);
+    for (int number = 0; number < kCards; ++number)
+        EXPECT_TRUE(same(replayed.memories[number].memory, expected[kCards - 1 - number]));
+    ASSERT_EQ(replayed.days.firstDay, expectedDays.firstDay);
+    ASSERT_EQ(replayed.days.days.size(), expectedDays.days.size());
+    for (std::size_t day = 0; day < expectedDays.days.size(); ++day) {
+        const DayReviews& got = replayed.days.days[day];
+        const DayReviews& want = expectedDays.days[day];
+        EXPECT_TRUE(got.byGrade == want.byGrade && got.mature == want.mature &&
+                    got.matureRemembered == want.matureRemembered &&
+                    got.milliseconds == want.milliseconds)
+            << day;
+        EXPECT_EQ(replayed.reviewsPerDay[day], static_cast<std::int32_t>(want.total())) << day;
     }
 }
 
