@@ -44,11 +44,21 @@ public:
     ReviewSession(core::LineList& deck, std::filesystem::path deckPath, ReviewSessionOwner& owner,
                   Clock clock, std::string computer, std::filesystem::path cacheFolder,
                   double desiredRetention = Fsrs::kDefaultRetention);
+    // The same with the schedule already opened for the deck's lines as they are (off the
+    // window's thread, as openSchedule on a copy of them).
+    ReviewSession(core::LineList& deck, std::filesystem::path deckPath, ReviewSessionOwner& owner,
+                  Clock clock, std::string computer, std::filesystem::path cacheFolder,
+                  double desiredRetention, Schedule opened);
 
     // For the owner, after the deck changed by another hand (the drill memorised or shuffled,
     // the editor edited, a deck was loaded): the history is read again and the due cards taken
     // afresh.
     void reload();
+
+    // The drill's 記憶完了 moved the unlearned card at from to the end of the deck and wrote its
+    // first review, "good" at time: the schedule follows without reading the history again.
+    // Raises core::EStringListError for a card that is not unlearned, nothing changed.
+    void firstRecall(std::int32_t from, Seconds time);
 
     bool hasCard() const noexcept { return !queue_.empty(); }
     // The card on show, by its place in the deck; only while hasCard().
@@ -83,6 +93,7 @@ public:
     std::vector<std::string> takeHistoryNotes() { return std::exchange(historyNotes_, {}); }
 
 private:
+    void takeDueCards();
     void forget(std::int32_t card);
 
     core::LineList& deck_;

@@ -200,4 +200,15 @@ void Schedule::moveCard(std::int32_t from, std::int32_t to) {
         std::rotate(cards_.begin() + to, cards_.begin() + from, cards_.begin() + from + 1);
 }
 
+// Kept up to date one change at a time.
+
+void Schedule::recordFirstRecall(std::int32_t from, Seconds time) {
+    if (from < 0 || from >= unlearned_)
+        throw core::EStringListError(from);
+    const std::int32_t last = cardCount() - 1;
+    moveCard(from, last);
+    --unlearned_;
+    record(last, time, Grade::Good);
+}
+
 } // namespace review

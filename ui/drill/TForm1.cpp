@@ -109,9 +109,10 @@ void TForm1::HozonClick() {
 void TForm1::SakujoClick() {
     // Only a Yes moves the card, and only a move changes the deck.
     const std::uint64_t revision = drill_.sharedDeck()->revision();
+    const auto card = static_cast<std::int32_t>((drill_.state().Pos - 3) / 3);
     runCommand([this] { drill_.SakujoClick(); });
     if (drill_.sharedDeck()->revision() != revision)
-        emit cardMemorised();
+        emit cardMemorised(card);
 }
 
 void TForm1::Button1Click() {
