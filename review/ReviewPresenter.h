@@ -76,6 +76,10 @@ public:
     // Compares the typed answer (UTF-8) with the card's and shows the answer and the grades.
     void submitTyped(std::string_view typed);
     void grade(Grade grade, std::uint32_t answerMilliseconds);
+    // The last grade taken, once, for the other windows to follow.
+    std::optional<GradedCard> takeGraded() {
+        return session_ ? session_->takeGraded() : std::nullopt;
+    }
     // The grade the comparison suggests, once there is one.
     void takeSuggestedGrade(std::uint32_t answerMilliseconds);
 

@@ -100,6 +100,7 @@ void ReviewSession::grade(Grade grade, std::uint32_t answerMilliseconds,
     }
 
     schedule_->record(card, review.time, grade);
+    graded_ = GradedCard{card, review.time, grade, answerMilliseconds};
     queue_.pop_front();
     answerShown_ = false;
     if (grade == Grade::Again)

@@ -18,6 +18,15 @@
 
 namespace review {
 
+// A grade as the schedule took it, for the other windows to follow: the card by its place before
+// the grade ("again" moves it back behind the unlearned ones), when, and the time taken.
+struct GradedCard {
+    std::int32_t card = 0;
+    Seconds time = 0;
+    Grade grade = Grade::Good;
+    std::uint32_t answerMilliseconds = 0;
+};
+
 // What a review session needs from whoever holds the deck (the one deck every window shares).
 class ReviewSessionOwner {
 public:
@@ -77,6 +86,8 @@ public:
     // wrong words goes into the review's line as wrong=N.
     void grade(Grade grade, std::uint32_t answerMilliseconds,
                std::optional<int> wrongWords = std::nullopt);
+    // The last grade taken, once.
+    std::optional<GradedCard> takeGraded() { return std::exchange(graded_, std::nullopt); }
 
     // Schedules with another desired retention from now on: the due cards are taken afresh.
     // Raises RetentionError for one outside 0.70 to 0.97, the session unchanged.
@@ -107,6 +118,7 @@ private:
     std::deque<std::int32_t> queue_;
     bool answerShown_ = false;
     std::vector<std::string> historyNotes_;
+    std::optional<GradedCard> graded_;
     std::set<std::string> notesGiven_;
 };
 

@@ -89,6 +89,26 @@ bool StatisticsReading::firstRecall(std::int32_t from, Seconds time) {
     return true;
 }
 
+bool StatisticsReading::graded(const GradedCard& graded) {
+    if (!basis_ || loading())
+        return false;
+    Schedule& schedule = *basis_->schedule;
+    const std::int32_t unlearned = schedule.unlearnedCount();
+    if (graded.card < unlearned || graded.card >= schedule.cardCount())
+        return false;
+    const CardMemory before = schedule.memory(graded.card);
+    const std::int32_t day = schedule.dayOf(graded.time);
+    basis_->days.add(day, graded.grade, graded.answerMilliseconds,
+                     before.known() ? std::optional(day - before.lastDay) : std::nullopt);
+    schedule.record(graded.card, graded.time, graded.grade);
+    if (graded.grade == Grade::Again) {
+        schedule.moveCard(graded.card, unlearned);
+        schedule.setUnlearnedCount(unlearned + 1);
+    }
+    present();
+    return true;
+}
+
 void StatisticsReading::present() {
     std::vector<std::string> problems = settingsProblems_;
     const std::vector<std::string>& history = basis_->schedule->problems();

@@ -2,6 +2,7 @@
 
 #include "DayReviews.h"
 #include "Days.h"
+#include "ReviewSession.h"
 #include "Schedule.h"
 #include "StatisticsView.h"
 #include "core/LineList.h"
@@ -54,6 +55,8 @@ public:
     // first "good" review at time. False where the figures cannot follow it (none read yet, or
     // the card not unlearned by them): the caller reads them afresh.
     bool firstRecall(std::int32_t from, Seconds time);
+    // A grade in the review window (GradedCard, ReviewSession.h), already written: the same.
+    bool graded(const GradedCard& graded);
 
     bool loading() const noexcept { return job_.has_value() || running_; }
     const StatisticsView& view() const noexcept { return view_; }

@@ -98,6 +98,11 @@ void Program::openReview() {
         // Made on first use, so the start-up pays nothing for it.
         reviewWindow_ =
             std::make_unique<ReviewWindow>(errorBox_, form1_->drill().sharedDeck(), reviewSeams_);
+        QObject::connect(reviewWindow_.get(), &ReviewWindow::graded, form1_.get(),
+                         [this](const review::GradedCard& graded) {
+                             if (statisticsWindow_)
+                                 statisticsWindow_->cardGraded(graded);
+                         });
     }
     reviewWindow_->show();
     reviewWindow_->raise();

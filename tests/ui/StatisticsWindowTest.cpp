@@ -13,6 +13,7 @@
 #include "review/HistoryLine.h"
 #include "ui/Program.h"
 #include "ui/review/DayBars.h"
+#include "ui/review/ReviewWindow.h"
 #include "ui/review/YearCalendar.h"
 
 #include <QAccessible>
@@ -122,6 +123,7 @@ private slots:
     void aDeckChangedWhileReadingShowsTheNewerFigures();
     void closingWhileReadingIsSafe();
     void aFirstRecallCountsAsAFreshReadingCountsIt();
+    void gradesCountAsAFreshReadingCountsThem();
     void hoveringNamesTheDayAndItsFigures();
     void anEmptyHistoryIsASentence();
     void followsTheSharedDeck();
@@ -387,6 +389,31 @@ void StatisticsWindowTest::aFirstRecallCountsAsAFreshReadingCountsIt() {
              qPrintable(child<QLabel>(window, "countsLabel").text()));
 
     ui::StatisticsWindow fresh(applicationErrorBox(), form.drill().sharedDeck(),
+                               {[] { return kNow; }, started.folder / "fresh-cache"});
+    QTRY_VERIFY(!fresh.loading());
+    QVERIFY(fresh.view() == window.view());
+}
+
+void StatisticsWindowTest::gradesCountAsAFreshReadingCountsThem() {
+    ProgramWithReviews started({{"猫", "cat", 40 * kDay, review::Grade::Good},
+                                {"鳥", "bird", 30 * kDay, review::Grade::Good}});
+    ui::StatisticsWindow& window = started.open();
+    started.program->openReview();
+    ui::ReviewWindow& review = *started.program->reviewWindow();
+    QTRY_VERIFY(!review.loading());
+
+    // "Again" moves the card back among the unlearned ones; "good" leaves the deck alone.
+    for (review::Grade grade : {review::Grade::Again, review::Grade::Good}) {
+        review.showAnswer();
+        review.grade(grade);
+        QVERIFY(!window.loading());
+    }
+    QVERIFY2(child<QLabel>(window, "countsLabel").text().contains(QString::fromUtf8("（2 回）")),
+             qPrintable(child<QLabel>(window, "countsLabel").text()));
+    QTest::qWait(20); // nothing left to settle
+    QVERIFY(!window.loading());
+
+    ui::StatisticsWindow fresh(applicationErrorBox(), started.program->form1().drill().sharedDeck(),
                                {[] { return kNow; }, started.folder / "fresh-cache"});
     QTRY_VERIFY(!fresh.loading());
     QVERIFY(fresh.view() == window.view());

@@ -308,11 +308,18 @@ void ReviewWindow::submitTyped() {
 void ReviewWindow::grade(review::Grade grade) {
     const std::uint32_t milliseconds = answerMilliseconds();
     run([&] { presenter_.grade(grade, milliseconds); });
+    tellGraded();
+}
+
+void ReviewWindow::tellGraded() {
+    if (std::optional<review::GradedCard> graded = presenter_.takeGraded())
+        emit this->graded(*graded);
 }
 
 void ReviewWindow::takeSuggestedGrade() {
     const std::uint32_t milliseconds = answerMilliseconds();
     run([&] { presenter_.takeSuggestedGrade(milliseconds); });
+    tellGraded();
 }
 
 void ReviewWindow::chooseRetention() {

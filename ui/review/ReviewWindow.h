@@ -61,6 +61,10 @@ public:
     // While the history is read off the window's thread.
     bool loading() const noexcept { return presenter_.loading(); }
 
+signals:
+    // A grade written to the history, just after the deck's change it made (if any).
+    void graded(const review::GradedCard& graded);
+
 private:
     // Tells the other windows that a forgotten card moved back among the unlearned ones.
     class DeckOwner : public review::ReviewSessionOwner {
@@ -81,6 +85,7 @@ private:
     void openSession();
     void startJob();
     void settleEdits();
+    void tellGraded();
     void deckChanged(core::SharedDeck::Change change, core::SharedDeck::Writer by);
     template <typename Command> void run(Command command);
     void changeSettings(const std::function<void()>& change);

@@ -200,6 +200,20 @@ void StatisticsWindow::settleEdits() {
         refresh();
 }
 
+void StatisticsWindow::cardGraded(const review::GradedCard& graded) {
+    // "Again" moved the card back, a change of the deck this grade explains; any other grade
+    // left the deck alone.
+    const int explained = graded.grade == review::Grade::Again ? 1 : 0;
+    if (editsToSettle_ != explained)
+        return;
+    bool followed = false;
+    run([&] { followed = reading_.graded(graded); });
+    if (followed)
+        editsToSettle_ = 0;
+    else if (explained == 0)
+        refresh();
+}
+
 void StatisticsWindow::firstRecallRecorded(std::int32_t card, review::Seconds time) {
     // Sound only when the recall's move is the one change not yet followed.
     if (editsToSettle_ != 1)

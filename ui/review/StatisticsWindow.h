@@ -48,6 +48,8 @@ public:
     // The drill's 記憶完了 of the card-th card, written to the history at time: told just after
     // the deck's change, which it explains, so the figures follow it without a new reading.
     void firstRecallRecorded(std::int32_t card, review::Seconds time);
+    // A grade in the review window, told just after the deck's change it made (for "again").
+    void cardGraded(const review::GradedCard& graded);
 
 protected:
     void changeEvent(QEvent* event) override;
