@@ -32,8 +32,9 @@ struct StatisticsWindowSeams {
 // How study goes on the deck every window shares: the year's calendar with the runs of days
 // studied, the last 30 days' reviews by grade, the next 30 days' due cards, the true retention
 // and the counts. The figures and their wording are the presenter's (review/StatisticsPresenter.h);
-// the window copies the view onto its widgets. It reads the history again when the deck changes
-// and when it comes to the front, so reviews made meanwhile show.
+// the window copies the view onto its widgets. It reads the history again, off its thread, when the
+// deck changes and when it comes to the front, so reviews made meanwhile show; a grade in the
+// review window and a 記憶完了 in the drill are counted at once (review/StatisticsReading.h).
 class StatisticsWindow : public QMainWindow {
     Q_OBJECT
 public:
