@@ -13,6 +13,7 @@
 #include "ui/common/ErrorBox.h"
 #include "ui/review/FirstRecall.h"
 #include "ui/review/ReviewWindow.h"
+#include "ui/review/StatisticsWindow.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -78,7 +79,27 @@ public:
         waitForTheReading();
         filledInMilliseconds_ = static_cast<double>(timer.nsecsElapsed()) / 1e6;
     }
-    ~Fixture() { window_.reset(); }
+    ~Fixture() {
+        statistics_.reset();
+        window_.reset();
+    }
+
+    // The statistics window beside the review, told of grades and recalls as the program tells
+    // it; once open it stays for the steps that follow.
+    void openStatistics() {
+        if (statistics_)
+            return;
+        statistics_ = std::make_unique<ui::StatisticsWindow>(
+            errorBox_, deck_,
+            ui::StatisticsWindowSeams{[] { return kNow; }, history_.cacheFolder()});
+        QObject::connect(
+            window_.get(), &ui::ReviewWindow::graded, statistics_.get(),
+            [this](const review::GradedCard& graded) { statistics_->cardGraded(graded); });
+        statistics_->show();
+        while (statistics_->loading())
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        show();
+    }
 
     ui::ReviewWindow& window() { return *window_; }
     core::SharedDeck& deck() { return *deck_; }
@@ -91,6 +112,8 @@ public:
         QApplication::processEvents();
         if (window_)
             window_->repaint();
+        if (statistics_)
+            statistics_->repaint();
     }
 
     // Until the result of a reading off the window's thread has come in and shows.
@@ -107,8 +130,11 @@ public:
         lines.move(3, 3, lines.count() - 3);
         lines.put(1, core::Text(core::formatDecimal(--unlearned_)));
         deck_->edited(&drillWindow);
-        if (ui::recordFirstRecall(*deck_, kNow, kComputer))
+        if (ui::recordFirstRecall(*deck_, kNow, kComputer)) {
             window_->firstRecallRecorded(0, kNow);
+            if (statistics_)
+                statistics_->firstRecallRecorded(0, kNow);
+        }
     }
 
 private:
@@ -117,6 +143,7 @@ private:
     ui::ErrorBox errorBox_;
     QMainWindow drillStandIn_;
     std::unique_ptr<ui::ReviewWindow> window_;
+    std::unique_ptr<ui::StatisticsWindow> statistics_;
     int unlearned_ = 0;
     double upMilliseconds_ = 0;
     double filledInMilliseconds_ = 0;
@@ -170,6 +197,16 @@ void firstRecall(benchmark::State& state) {
     }
 }
 
+void gradeWithTheStatisticsOpen(benchmark::State& state) {
+    fixture().openStatistics();
+    grade(state);
+}
+
+void firstRecallWithTheStatisticsOpen(benchmark::State& state) {
+    fixture().openStatistics();
+    firstRecall(state);
+}
+
 // An explanation edited in the deck editor: the window cannot tell what changed, so it opens the
 // schedule afresh off its thread. Timed: what the window's thread does, to the painting of the
 // line saying it reads; the reading itself is waited for outside the timing, and counted.
@@ -201,6 +238,8 @@ void printSummary(const bench::FastestRuns& figures) {
     const std::pair<const char*, const char*> frames[] = {
         {"a grade, to the next card painted", "grade"},
         {"記憶完了 in the drill, the window following", "firstRecall"},
+        {"a grade, the statistics open too", "gradeWithTheStatisticsOpen"},
+        {"記憶完了, the statistics open too", "firstRecallWithTheStatisticsOpen"},
         {"an edit elsewhere, the reading started", "editElsewhere"},
     };
     for (const auto& [what, name] : frames) {
@@ -238,6 +277,8 @@ int main(int argc, char** argv) {
     timed("grade", grade);
     timed("firstRecall", firstRecall)->Iterations(200);
     timed("editElsewhere", editElsewhere)->Iterations(2);
+    timed("gradeWithTheStatisticsOpen", gradeWithTheStatisticsOpen);
+    timed("firstRecallWithTheStatisticsOpen", firstRecallWithTheStatisticsOpen)->Iterations(200);
 
     bench::runAndSummarise(printSummary);
     theFixture.reset();
