@@ -1,6 +1,8 @@
 #include "ReviewPresenter.h"
 
 #include "ComparisonInWords.h"
+#include "ScheduleCache.h"
+#include "core/Errors.h"
 
 #include <ctime>
 #include <utility>
@@ -73,39 +75,81 @@ ReviewPresenter::~ReviewPresenter() = default;
 void ReviewPresenter::open(core::LineList& deck, const std::filesystem::path& deckPath,
                            core::TextEncoding encoding) {
     session_.reset();
+    job_.reset();
     encoding_ = encoding;
     deckSaved_ = !deckPath.empty();
     // Before any deck is read the drill holds no lines at all; a new deck has its header.
     deckLoaded_ = deckSaved_ || deck.count() > 0;
+    deck_ = deckSaved_ ? &deck : nullptr;
+    deckPath_ = deckPath;
     newQuestion();
     view_.problems.clear();
     ++view_.problemsSerial;
-    try {
-        if (deckSaved_)
-            session_ = std::make_unique<ReviewSession>(deck, deckPath, owner_, parts_.clock,
-                                                       parts_.computer, parts_.cacheFolder,
-                                                       settings_.desiredRetention);
-    } catch (...) {
-        render();
-        throw;
-    }
-    if (session_)
-        view_.problems = session_->problems();
     // The settings file's problems once, with the first history read.
     for (std::string& problem : std::exchange(settings_.problems, {}))
         view_.problems.push_back(std::move(problem));
+    if (deck_)
+        startOpening();
     render();
 }
 
-void ReviewPresenter::reload() {
-    if (!session_)
-        return;
+void ReviewPresenter::startOpening() {
+    session_.reset();
+    failed_ = false;
     newQuestion();
-    try {
-        session_->reload();
-    } catch (...) {
+    // A copy of the lines (entries only: the bytes stay shared), so the deck may change while
+    // the job reads; such a change starts another job, and this one's result goes unused.
+    job_ = OpeningJob{
+        ++openingSerial_, [lines = *deck_, path = deckPath_, cacheFolder = parts_.cacheFolder,
+                           retention = settings_.desiredRetention] {
+            OpenedSchedule result;
+            try {
+                result.schedule.emplace(openSchedule(lines, path, Fsrs(retention), cacheFolder));
+            } catch (...) {
+                result.error = std::current_exception();
+            }
+            return result;
+        }};
+}
+
+bool ReviewPresenter::opened(std::uint64_t serial, OpenedSchedule result) {
+    if (serial != openingSerial_ || !loading())
+        return false;
+    if (result.error) {
+        failed_ = true;
         render();
-        throw;
+        std::rethrow_exception(result.error);
+    }
+    session_ = std::make_unique<ReviewSession>(
+        *deck_, deckPath_, owner_, parts_.clock, parts_.computer, parts_.cacheFolder,
+        settings_.desiredRetention, std::move(*result.schedule));
+    for (const std::string& problem : session_->problems())
+        view_.problems.push_back(problem);
+    ++view_.problemsSerial;
+    render();
+    return true;
+}
+
+void ReviewPresenter::reload() {
+    if (!deck_)
+        return;
+    startOpening();
+    render();
+}
+
+void ReviewPresenter::firstRecall(std::int32_t from, Seconds time) {
+    if (!deck_)
+        return;
+    if (!session_) {
+        startOpening();
+        render();
+        return;
+    }
+    try {
+        session_->firstRecall(from, time);
+    } catch (const core::EStringListError&) {
+        // The schedule and the deck no longer agree on which cards are unlearned.
+        startOpening();
     }
     render();
 }
@@ -164,10 +208,9 @@ void ReviewPresenter::takeSuggestedGrade(std::uint32_t answerMilliseconds) {
 void ReviewPresenter::setDesiredRetention(double desiredRetention) {
     const Fsrs checked(desiredRetention);
     settings_.desiredRetention = checked.desiredRetention();
-    if (session_) {
-        newQuestion();
-        session_->setDesiredRetention(settings_.desiredRetention);
-    }
+    // Every due day moves: the schedule is opened afresh, off the window's thread.
+    if (deck_)
+        startOpening();
     render();
 }
 
@@ -191,6 +234,7 @@ void ReviewPresenter::render() {
     view_.typedAnswers = settings_.typedAnswers;
     view_.strictComparison = settings_.strictComparison;
     view_.encoding = encoding_;
+    view_.loading = loading();
 
     const bool card = session_ && session_->hasCard();
     const bool answer = card && session_->answerShown();
@@ -228,6 +272,8 @@ void ReviewPresenter::render() {
             view_.message = "このデッキはまだファイルに保存されていないので、復習の記録が"
                             "ありません。保存すると、記憶完了にしたカードをここで復習"
                             "できます。";
+        else if (loading())
+            view_.message = "復習の履歴を読んでいます…";
         else
             view_.message = "復習の記録を読めませんでした。";
         view_.question = view_.answer = view_.explanation = {};

@@ -4,12 +4,14 @@
 #include "ReviewSettings.h"
 #include "ReviewView.h"
 
+#include <exception>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace review {
 
@@ -28,6 +30,20 @@ struct ReviewPresenterParts {
     EnglishSideOf englishSide;
 };
 
+// The schedule opened for a deck, or the error that stopped it: what an opening job hands back.
+struct OpenedSchedule {
+    std::optional<Schedule> schedule;
+    std::exception_ptr error;
+};
+
+// The reading of a deck's history, which may take seconds, to be run off the window's thread:
+// it holds its own copy of the deck's lines and everything else it reads. Its serial names the
+// opening it belongs to, so that a result for a deck changed meanwhile is thrown away.
+struct OpeningJob {
+    std::uint64_t serial = 0;
+    std::function<OpenedSchedule()> run;
+};
+
 // The review window's decisions without a widget: it runs a review session on the deck, lets
 // the answer be typed and compares it, and records in a ReviewView what the window shows.
 class ReviewPresenter {
@@ -37,17 +53,33 @@ public:
     ~ReviewPresenter();
 
     // A review of the deck at deckPath (empty for a deck not yet saved, which has no history, or
-    // for no deck at all, which has no lines).
-    // The session's errors (an unreadable history) are raised, the view saying so.
+    // for no deck at all, which has no lines). A saved deck's history is read by the job
+    // takeJob() then gives, the view saying so meanwhile; opened() takes its result.
     void open(core::LineList& deck, const std::filesystem::path& deckPath,
               core::TextEncoding encoding);
-    // The deck was changed by another hand: the due cards are taken afresh.
+    // The deck was changed by another hand in a way the schedule cannot follow: it is opened
+    // afresh (a job again).
     void reload();
+    // The drill's 記憶完了 moved the unlearned card at from to the end and wrote its first review
+    // at time: the schedule and the counts follow at once. While the history is still being read
+    // the job is started afresh instead, as its copy of the deck is out of date.
+    void firstRecall(std::int32_t from, Seconds time);
+
+    // The job of the latest opening, once, for the window to run off its thread.
+    std::optional<OpeningJob> takeJob() { return std::exchange(job_, std::nullopt); }
+    // A job's result. One for an opening since replaced is thrown away (false). The history's
+    // errors are raised, the view saying so.
+    bool opened(std::uint64_t serial, OpenedSchedule result);
+    bool loading() const noexcept { return deck_ != nullptr && !session_ && !failed_; }
 
     void showAnswer();
     // Compares the typed answer (UTF-8) with the card's and shows the answer and the grades.
     void submitTyped(std::string_view typed);
     void grade(Grade grade, std::uint32_t answerMilliseconds);
+    // The last grade taken, once, for the other windows to follow.
+    std::optional<GradedCard> takeGraded() {
+        return session_ ? session_->takeGraded() : std::nullopt;
+    }
     // The grade the comparison suggests, once there is one.
     void takeSuggestedGrade(std::uint32_t answerMilliseconds);
 
@@ -64,11 +96,18 @@ private:
     void renderCard();
     void renderEmpty();
     void newQuestion();
+    void startOpening();
 
     ReviewSessionOwner& owner_;
     ReviewPresenterParts parts_;
     ReviewSettings settings_;
     std::unique_ptr<ReviewSession> session_;
+    // The deck being reviewed while it has a file; the history is read for it.
+    core::LineList* deck_ = nullptr;
+    std::filesystem::path deckPath_;
+    std::uint64_t openingSerial_ = 0;
+    std::optional<OpeningJob> job_;
+    bool failed_ = false;
     bool deckLoaded_ = false;
     bool deckSaved_ = false;
     core::TextEncoding encoding_ = core::TextEncoding::ShiftJis;

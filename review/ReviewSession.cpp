@@ -34,8 +34,27 @@ ReviewSession::ReviewSession(core::LineList& deck, std::filesystem::path deckPat
     reload();
 }
 
+ReviewSession::ReviewSession(core::LineList& deck, std::filesystem::path deckPath,
+                             ReviewSessionOwner& owner, Clock clock, std::string computer,
+                             std::filesystem::path cacheFolder, double desiredRetention,
+                             Schedule opened)
+    : deck_(deck)
+    , deckPath_(std::move(deckPath))
+    , owner_(owner)
+    , clock_(std::move(clock))
+    , computer_(std::move(computer))
+    , cacheFolder_(std::move(cacheFolder))
+    , fsrs_(desiredRetention)
+    , schedule_(std::move(opened)) {
+    takeDueCards();
+}
+
 void ReviewSession::reload() {
     schedule_.emplace(openSchedule(deck_, deckPath_, fsrs_, cacheFolder_));
+    takeDueCards();
+}
+
+void ReviewSession::takeDueCards() {
     const std::vector<std::int32_t> due = schedule_->dueCards(clock_());
     queue_.assign(due.begin(), due.end());
     answerShown_ = false;
@@ -81,6 +100,7 @@ void ReviewSession::grade(Grade grade, std::uint32_t answerMilliseconds,
     }
 
     schedule_->record(card, review.time, grade);
+    graded_ = GradedCard{card, review.time, grade, answerMilliseconds};
     queue_.pop_front();
     answerShown_ = false;
     if (grade == Grade::Again)
@@ -99,6 +119,14 @@ void ReviewSession::forget(std::int32_t card) {
             ++waiting;
     }
     owner_.deckChanged();
+}
+
+void ReviewSession::firstRecall(std::int32_t from, Seconds time) {
+    schedule_->recordFirstRecall(from, time);
+    // Every learned card stood after the unlearned one, and moved one up; the recalled card falls
+    // due a day on at the soonest, so it joins no queue of today.
+    for (std::int32_t& waiting : queue_)
+        --waiting;
 }
 
 std::int32_t ReviewSession::doneToday() {

@@ -18,6 +18,15 @@
 
 namespace review {
 
+// A grade as the schedule took it, for the other windows to follow: the card by its place before
+// the grade ("again" moves it back behind the unlearned ones), when, and the time taken.
+struct GradedCard {
+    std::int32_t card = 0;
+    Seconds time = 0;
+    Grade grade = Grade::Good;
+    std::uint32_t answerMilliseconds = 0;
+};
+
 // What a review session needs from whoever holds the deck (the one deck every window shares).
 class ReviewSessionOwner {
 public:
@@ -44,11 +53,21 @@ public:
     ReviewSession(core::LineList& deck, std::filesystem::path deckPath, ReviewSessionOwner& owner,
                   Clock clock, std::string computer, std::filesystem::path cacheFolder,
                   double desiredRetention = Fsrs::kDefaultRetention);
+    // The same with the schedule already opened for the deck's lines as they are (off the
+    // window's thread, as openSchedule on a copy of them).
+    ReviewSession(core::LineList& deck, std::filesystem::path deckPath, ReviewSessionOwner& owner,
+                  Clock clock, std::string computer, std::filesystem::path cacheFolder,
+                  double desiredRetention, Schedule opened);
 
     // For the owner, after the deck changed by another hand (the drill memorised or shuffled,
     // the editor edited, a deck was loaded): the history is read again and the due cards taken
     // afresh.
     void reload();
+
+    // The drill's 記憶完了 moved the unlearned card at from to the end of the deck and wrote its
+    // first review, "good" at time: the schedule follows without reading the history again.
+    // Raises core::EStringListError for a card that is not unlearned, nothing changed.
+    void firstRecall(std::int32_t from, Seconds time);
 
     bool hasCard() const noexcept { return !queue_.empty(); }
     // The card on show, by its place in the deck; only while hasCard().
@@ -67,6 +86,8 @@ public:
     // wrong words goes into the review's line as wrong=N.
     void grade(Grade grade, std::uint32_t answerMilliseconds,
                std::optional<int> wrongWords = std::nullopt);
+    // The last grade taken, once.
+    std::optional<GradedCard> takeGraded() { return std::exchange(graded_, std::nullopt); }
 
     // Schedules with another desired retention from now on: the due cards are taken afresh.
     // Raises RetentionError for one outside 0.70 to 0.97, the session unchanged.
@@ -83,6 +104,7 @@ public:
     std::vector<std::string> takeHistoryNotes() { return std::exchange(historyNotes_, {}); }
 
 private:
+    void takeDueCards();
     void forget(std::int32_t card);
 
     core::LineList& deck_;
@@ -96,6 +118,7 @@ private:
     std::deque<std::int32_t> queue_;
     bool answerShown_ = false;
     std::vector<std::string> historyNotes_;
+    std::optional<GradedCard> graded_;
     std::set<std::string> notesGiven_;
 };
 

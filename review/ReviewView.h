@@ -25,6 +25,8 @@ struct ReviewView {
     bool showAnswerButtonShown = false;
     bool gradesShown = false;
     bool messageShown = true;
+    // The history is being read (the message says so): the busy cursor shows.
+    bool loading = false;
 
     std::string counts;
     std::string message;

@@ -208,10 +208,25 @@ void Schedule::moveCard(std::int32_t from, std::int32_t to) {
         throw core::EStringListError(from);
     if (to < 0 || to >= cardCount())
         throw core::EStringListError(to);
+    // One card out and the rest moved over as a block (a memmove): std::rotate swaps card by
+    // card, a quarter of a 記憶完了's time on a million cards.
+    const CardMemory moved = cards_[from];
     if (from < to)
-        std::rotate(cards_.begin() + from, cards_.begin() + from + 1, cards_.begin() + to + 1);
+        std::move(cards_.begin() + from + 1, cards_.begin() + to + 1, cards_.begin() + from);
     else
-        std::rotate(cards_.begin() + to, cards_.begin() + from, cards_.begin() + from + 1);
+        std::move_backward(cards_.begin() + to, cards_.begin() + from, cards_.begin() + from + 1);
+    cards_[to] = moved;
+}
+
+// Kept up to date one change at a time.
+
+void Schedule::recordFirstRecall(std::int32_t from, Seconds time) {
+    if (from < 0 || from >= unlearned_)
+        throw core::EStringListError(from);
+    const std::int32_t last = cardCount() - 1;
+    moveCard(from, last);
+    --unlearned_;
+    record(last, time, Grade::Good);
 }
 
 } // namespace review

@@ -84,6 +84,15 @@ public:
     void moveCard(std::int32_t from, std::int32_t to);
     void setUnlearnedCount(std::int32_t count) noexcept { unlearned_ = count; }
 
+    // Kept up to date one change at a time, as a fresh replay of the history with the change
+    // would build it, without reading the history again (the windows open on the deck do this
+    // after each grade and 記憶完了). A review itself is record() above.
+    //
+    // The drill's 記憶完了: the unlearned card at from moved to the end of the deck, the count of
+    // unlearned cards one less, and its first "good" review at time. Raises
+    // core::EStringListError for a card that is not unlearned.
+    void recordFirstRecall(std::int32_t from, Seconds time);
+
     // What the history could not give this deck, in Japanese, one sentence each: the history's
     // own problems, then how many reviews belong to cards not in this deck.
     const std::vector<std::string>& problems() const noexcept { return problems_; }

@@ -45,13 +45,17 @@ void countCards(Statistics& statistics, const Schedule& schedule) {
     statistics.unlearned = schedule.unlearnedCount();
     statistics.learned = schedule.cardCount() - schedule.unlearnedCount();
     statistics.duePerDay.assign(Statistics::kMonthDays, 0);
-    for (std::int32_t card = 0; card < schedule.cardCount(); ++card) {
-        const CardMemory& memory = schedule.memory(card);
+    // Straight over the table, unchecked: the walk is most of what a window showing the figures
+    // does after each grade on a big deck.
+    const LargeVector<CardMemory>& cards = schedule.cards();
+    const auto unlearned = static_cast<std::size_t>(schedule.unlearnedCount());
+    for (std::size_t card = 0; card < cards.size(); ++card) {
+        const CardMemory& memory = cards[card];
         if (!memory.known())
             continue;
         if (memory.lastDay == statistics.today)
             ++statistics.cardsReviewedToday;
-        if (card < schedule.unlearnedCount())
+        if (card < unlearned)
             continue;
         const std::int32_t from = std::max(0, memory.dueDay - statistics.today);
         if (from < Statistics::kMonthDays)

@@ -54,6 +54,9 @@ struct StatisticsView {
     std::string counts;
     // What the history could not give, one sentence each.
     std::vector<std::string> problems;
+    // While the history is read, what the status bar says (the busy cursor showing); empty once
+    // the figures are in.
+    std::string loading;
 
     bool operator==(const StatisticsView&) const = default;
 };

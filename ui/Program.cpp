@@ -34,7 +34,7 @@ Program::Program(ErrorBox& errorBox, ProgramSeams seams)
     QObject::connect(form1_.get(), &TForm1::statisticsRequested, form1_.get(),
                      [this] { openStatistics(); });
     QObject::connect(form1_.get(), &TForm1::cardMemorised, form1_.get(),
-                     [this] { recordFirstRecall(); });
+                     [this](std::int32_t card) { recordFirstRecall(card); });
     // Queued: a window that reports its closing is still shown until its close event ends.
     QObject::connect(
         form1_.get(), &TForm1::closed, form1_.get(),
@@ -98,6 +98,11 @@ void Program::openReview() {
         // Made on first use, so the start-up pays nothing for it.
         reviewWindow_ =
             std::make_unique<ReviewWindow>(errorBox_, form1_->drill().sharedDeck(), reviewSeams_);
+        QObject::connect(reviewWindow_.get(), &ReviewWindow::graded, form1_.get(),
+                         [this](const review::GradedCard& graded) {
+                             if (statisticsWindow_)
+                                 statisticsWindow_->cardGraded(graded);
+                         });
     }
     reviewWindow_->show();
     reviewWindow_->raise();
@@ -125,10 +130,21 @@ void Program::openStatistics() {
     statisticsWindow_->activateWindow();
 }
 
-void Program::recordFirstRecall() {
+void Program::recordFirstRecall(std::int32_t card) {
+    const review::Seconds time = now();
+    bool written = false;
     runCommandThenShow(
         errorBox_,
-        [this] { ui::recordFirstRecall(*form1_->drill().sharedDeck(), now(), computer()); }, [] {});
+        [&] { written = ui::recordFirstRecall(*form1_->drill().sharedDeck(), time, computer()); },
+        [] {});
+    // The windows heard of the deck's change just before; told what it was, they follow it at
+    // once instead of reading the history again. A recall not written is only a change of lines.
+    if (!written)
+        return;
+    if (reviewWindow_)
+        reviewWindow_->firstRecallRecorded(card, time);
+    if (statisticsWindow_)
+        statisticsWindow_->firstRecallRecorded(card, time);
 }
 
 void Program::whenFinished(std::function<void()> finished) {

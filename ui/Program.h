@@ -64,7 +64,7 @@ private:
     void showAboutBox();
     void finishIfDone();
     bool mayCloseMainWindow();
-    void recordFirstRecall();
+    void recordFirstRecall(std::int32_t card);
     review::Seconds now() const;
     std::string computer() const;
 

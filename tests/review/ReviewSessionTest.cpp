@@ -9,6 +9,8 @@
 #include "review/ReviewPresenter.h"
 
 #include <gtest/gtest.h>
+#include <optional>
+#include <stdexcept>
 
 namespace {
 
@@ -175,7 +177,13 @@ protected:
             [this](std::string_view, std::string_view, core::TextEncoding) { return englishSide; }};
         presenter = std::make_unique<ReviewPresenter>(owner, std::move(parts), settings);
         presenter->open(deck, deckPath(), core::TextEncoding::Utf8);
+        finishJob();
         return *presenter;
+    }
+    // Runs the reading the window would run off its thread.
+    void finishJob() {
+        if (std::optional<OpeningJob> job = presenter->takeJob())
+            presenter->opened(job->serial, job->run());
     }
     std::vector<std::string> dueQuestions() {
         std::vector<std::string> questions;
@@ -213,6 +221,68 @@ TEST_F(ReviewPresenterTest, ShowsTheQuestionThenTheAnswerAndWhatToReadAloud) {
     EXPECT_EQ(view.question, "狐");
     EXPECT_GT(view.cardSerial, card);
     EXPECT_EQ(view.counts, "今 復習するカード: 1 枚　　今日済ませた復習: 1 回");
+}
+
+TEST_F(ReviewPresenterTest, SaysItIsReadingUntilTheLatestReadingComesIn) {
+    ReviewPresenterParts parts{[this] { return now; }, "here", folder / "cache", {}};
+    presenter = std::make_unique<ReviewPresenter>(owner, std::move(parts), ReviewSettings{});
+    presenter->open(deck, deckPath(), core::TextEncoding::Utf8);
+    const ReviewView& view = presenter->view();
+    EXPECT_TRUE(view.loading);
+    EXPECT_EQ(view.message, "復習の履歴を読んでいます…");
+    EXPECT_FALSE(view.questionShown);
+    EXPECT_FALSE(view.canShowAnswer);
+
+    // The deck changed while the first reading ran: only the second one's result shows.
+    std::optional<OpeningJob> first = presenter->takeJob();
+    ASSERT_TRUE(first);
+    deck.move(3, 3, 12); // the unlearned card learned, by another hand
+    deck.put(1, "0");
+    presenter->reload();
+    std::optional<OpeningJob> second = presenter->takeJob();
+    ASSERT_TRUE(second);
+    EXPECT_FALSE(presenter->takeJob());
+    EXPECT_FALSE(presenter->opened(first->serial, first->run()));
+    EXPECT_TRUE(view.loading);
+    EXPECT_TRUE(presenter->opened(second->serial, second->run()));
+    EXPECT_FALSE(view.loading);
+    EXPECT_EQ(view.question, "猫");
+
+    // Its history unreadable: said so, and the error raised for the window's box.
+    presenter->reload();
+    std::optional<OpeningJob> failing = presenter->takeJob();
+    OpenedSchedule failed;
+    failed.error = std::make_exception_ptr(std::runtime_error("unreadable"));
+    EXPECT_THROW(presenter->opened(failing->serial, std::move(failed)), std::runtime_error);
+    EXPECT_FALSE(view.loading);
+    EXPECT_EQ(view.message, "復習の記録を読めませんでした。");
+}
+
+// The drill's 記憶完了 with the review open: the counts follow at once, as a fresh open gives them,
+// and the card on show stays.
+TEST_F(ReviewPresenterTest, AFirstRecallCountsAsAFreshOpenWouldCountIt) {
+    opened();
+    presenter->showAnswer();
+    deck.move(3, 3, 12);
+    deck.put(1, "0");
+    Review recall;
+    recall.time = now;
+    recall.card = identityOf("未習", "not yet");
+    recall.grade = Grade::Good;
+    recall.id = ++lastId;
+    appendHistoryLine(historyFileOf(deckPath(), "here"), formatLine(recall));
+    presenter->firstRecall(0, now);
+    EXPECT_FALSE(presenter->takeJob());
+    const ReviewView kept = presenter->view();
+    EXPECT_EQ(kept.question, "猫");
+    EXPECT_TRUE(kept.answerShown);
+    EXPECT_EQ(kept.counts, "今 復習するカード: 2 枚　　今日済ませた復習: 1 回");
+
+    EXPECT_EQ(opened().view().counts, kept.counts);
+    // A recall the schedule cannot follow (no unlearned card left by it) reads afresh.
+    presenter->firstRecall(0, now);
+    EXPECT_TRUE(presenter->view().loading);
+    EXPECT_TRUE(presenter->takeJob());
 }
 
 TEST_F(ReviewPresenterTest, SaysWhyNoCardShows) {
@@ -253,11 +323,13 @@ TEST_F(ReviewPresenterTest, EachHistoryProblemIsASentenceOfItsOwn) {
 TEST_F(ReviewPresenterTest, AChangedRetentionTakesTheDueCardsAfresh) {
     opened();
     presenter->setDesiredRetention(0.97);
+    finishJob();
     EXPECT_EQ(presenter->settings().desiredRetention, 0.97);
     EXPECT_EQ(dueQuestions(), (std::vector<std::string>{"猫", "狐", "犬"}));
 
     opened();
     presenter->setDesiredRetention(0.70);
+    finishJob();
     EXPECT_EQ(dueQuestions(), (std::vector<std::string>{}));
     EXPECT_THROW(presenter->setDesiredRetention(0.98), RetentionError);
     EXPECT_EQ(presenter->view().desiredRetention, 0.70);
@@ -349,6 +421,7 @@ TEST_F(ReviewPresenterTest, SettingsAndHistoryWritingAreToldOnce) {
     EXPECT_EQ(seen(), serial);
 
     shown.open(deck, deckPath(), core::TextEncoding::Utf8);
+    finishJob();
     EXPECT_EQ(joined(shown.view().problems).find("「colour」"), std::string::npos);
     EXPECT_NE(joined(shown.view().problems).find("に置いています"), std::string::npos);
 }

@@ -109,9 +109,16 @@ struct ProgramWithHistory {
             program->form1().loadDeckFile(deckPath);
     }
 
-    ui::ReviewWindow& openReview() {
+    // The window as it comes up, its history still being read.
+    ui::ReviewWindow& openReviewLoading() {
         program->openReview();
         return *program->reviewWindow();
+    }
+    ui::ReviewWindow& openReview() {
+        ui::ReviewWindow& window = openReviewLoading();
+        if (!QTest::qWaitFor([&] { return !window.loading(); }))
+            QTest::qFail("the history was never read", __FILE__, __LINE__);
+        return window;
     }
 
     // The first card on show graded: Space, then the grade's key.
@@ -136,6 +143,10 @@ class ReviewWindowTest : public QObject {
 
 private slots:
     void showsTheMostOverdueCardThenItsAnswer();
+    void comesUpAtOnceSayingItReadsThenFillsIn();
+    void aDeckLoadedWhileReadingShowsTheNewerDeck();
+    void closingWhileReadingIsSafe();
+    void countsAfterARecallAGradeAndAnEditAreAFreshOpensCounts();
     void gradeKeysWriteTheHistory_data();
     void gradeKeysWriteTheHistory();
     void gradeWaitsForTheAnswer();
@@ -415,7 +426,7 @@ void ReviewWindowTest::aChangedRetentionTakesTheDueCardsAfresh() {
     item->trigger();
     QVERIFY(dialog.finished());
 
-    QVERIFY(label(window, "countsLabel").text().contains(QString::fromUtf8("2 枚")));
+    QTRY_VERIFY(label(window, "countsLabel").text().contains(QString::fromUtf8("2 枚")));
     QCOMPARE(label(window, "questionLabel").text(), QString::fromUtf8("鳥"));
     QCOMPARE(review::loadReviewSettings(started.folder / "config").desiredRetention, 0.97);
 }
@@ -515,7 +526,7 @@ void ReviewWindowTest::aJapaneseAnswerIsTypedWithTheEnglishReadAloud() {
     window.findChild<QAction*>("TypedAnswersItem")->trigger();
     // 英和／和英 in the drill: the English is the question now, the answer Japanese.
     started.program->form1().findChild<QAction*>("K4")->trigger();
-    QCOMPARE(label(window, "questionLabel").text(), QStringLiteral("cat"));
+    QTRY_COMPARE(label(window, "questionLabel").text(), QStringLiteral("cat"));
 
     auto* line = window.findChild<QLineEdit*>("answerLine");
     QVERIFY(line->hasFocus());
@@ -641,6 +652,97 @@ void ReviewWindowTest::historyProblemsAreListedOneALine() {
     started.grade(window, Qt::Key_3);
     QCOMPARE(reviewsIn(started.deckPath).size(), std::size_t(3));
     QVERIFY(line->isVisible());
+}
+
+void ReviewWindowTest::comesUpAtOnceSayingItReadsThenFillsIn() {
+    ProgramWithHistory started;
+    ui::ReviewWindow& window = started.openReviewLoading();
+    QVERIFY(window.isVisible());
+    QVERIFY(window.loading());
+    QCOMPARE(label(window, "messageLabel").text(), QString::fromUtf8("復習の履歴を読んでいます…"));
+    QVERIFY(!label(window, "questionLabel").isVisible());
+    QCOMPARE(QApplication::overrideCursor()->shape(), Qt::BusyCursor);
+    key(window, Qt::Key_Space); // nothing to show yet, and nothing breaks
+    QTRY_COMPARE(label(window, "questionLabel").text(), QString::fromUtf8("猫"));
+    QVERIFY(!window.loading());
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
+    QVERIFY(label(window, "countsLabel").text().contains(QString::fromUtf8("2 枚")));
+}
+
+void ReviewWindowTest::aDeckLoadedWhileReadingShowsTheNewerDeck() {
+    ProgramWithHistory started;
+    std::filesystem::create_directories(started.folder / "other");
+    const std::filesystem::path other = testing_support::writeFile(
+        started.folder / "other" / "words.dat",
+        shiftJisLines({"一枚", "0", "12", "馬", "horse", "e"}).toStdString());
+    review::Review learned;
+    learned.time = kNow - 20 * kDay;
+    learned.card = identityOf("馬", "horse");
+    learned.grade = review::Grade::Good;
+    learned.id = review::randomReviewId();
+    review::appendHistoryLine(review::historyFileOf(other, kComputer), review::formatLine(learned));
+
+    ui::ReviewWindow& window = started.openReviewLoading();
+    QVERIFY(window.loading());
+    started.program->form1().loadDeckFile(other);
+    QTRY_VERIFY(!window.loading());
+    // Whichever reading ends last, the first deck's never shows over the second's.
+    QTest::qWait(50);
+    QCOMPARE(label(window, "questionLabel").text(), QString::fromUtf8("馬"));
+    QVERIFY(label(window, "countsLabel").text().contains(QString::fromUtf8("1 枚")));
+}
+
+void ReviewWindowTest::closingWhileReadingIsSafe() {
+    ProgramWithHistory started;
+    ui::ReviewWindow& window = started.openReviewLoading();
+    QVERIFY(window.loading());
+    window.close();
+    // The whole program goes while the reading still runs: its result has nowhere to go.
+    started.program.reset();
+    QTest::qWait(100);
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
+}
+
+void ReviewWindowTest::countsAfterARecallAGradeAndAnEditAreAFreshOpensCounts() {
+    ProgramWithHistory started;
+    ui::ReviewWindow& window = started.openReview();
+    QCOMPARE(label(window, "countsLabel").text(),
+             QString::fromUtf8("今 復習するカード: 2 枚　　今日済ませた復習: 0 回"));
+
+    // 記憶完了 in the drill: followed at once, without reading the history again.
+    ui::TForm1& form = started.program->form1();
+    form.findChild<QPushButton*>("Susumeru")->click();
+    ModalScript memorise;
+    memorise.then<QMessageBox>([](QMessageBox& box) { press(box, QMessageBox::Yes); });
+    form.findChild<QPushButton*>("Sakujo")->click();
+    QVERIFY(memorise.finished());
+    QVERIFY(!window.loading());
+    QCOMPARE(label(window, "countsLabel").text(),
+             QString::fromUtf8("今 復習するカード: 2 枚　　今日済ませた復習: 1 回"));
+
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    started.grade(window, Qt::Key_3);
+    QCOMPARE(label(window, "countsLabel").text(),
+             QString::fromUtf8("今 復習するカード: 1 枚　　今日済ませた復習: 2 回"));
+
+    started.program->openDeckEditor();
+    auto* editor = topLevelWindow<ui::DeckEditor>();
+    QAbstractItemModel& cards = *editor->findChild<QTableView*>("cardTable")->model();
+    cards.setData(cards.index(0, 0), QString::fromUtf8("小鳥"), Qt::EditRole);
+    QTRY_VERIFY(!window.loading());
+    const QString counts = label(window, "countsLabel").text();
+    QCOMPARE(counts, QString::fromUtf8("今 復習するカード: 1 枚　　今日済ませた復習: 2 回"));
+
+    ui::ReviewWindowSeams seams;
+    seams.clock = [] { return kNow; };
+    seams.computer = kComputer;
+    seams.cacheFolder = started.folder / "fresh-cache";
+    seams.settingsFolder = started.folder / "config";
+    seams.speaker = [] { return std::make_unique<FakeSpeaker>(); };
+    ui::ReviewWindow fresh(applicationErrorBox(), form.drill().sharedDeck(), seams);
+    QTRY_VERIFY(!fresh.loading());
+    QCOMPARE(label(fresh, "countsLabel").text(), counts);
 }
 
 REGISTER_UI_TEST(ReviewWindowTest);

@@ -3,6 +3,7 @@
 
 #include "CurrentFolder.h"
 #include "FakeEditorDialogs.h"
+#include "ModalScript.h"
 #include "ShiftJisText.h"
 #include "StartedProgram.h"
 #include "TemporaryFolder.h"
@@ -12,14 +13,18 @@
 #include "review/HistoryLine.h"
 #include "ui/Program.h"
 #include "ui/review/DayBars.h"
+#include "ui/review/ReviewWindow.h"
 #include "ui/review/YearCalendar.h"
 
 #include <QAccessible>
 #include <QDialog>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QStatusBar>
 #include <QTextDocument>
 #include <QToolTip>
 #include <QtTest>
@@ -76,9 +81,16 @@ struct ProgramWithReviews {
                                   review::formatLine(line));
     }
 
-    ui::StatisticsWindow& open() {
+    // The window as it comes up, its history still being read.
+    ui::StatisticsWindow& openLoading() {
         program->openStatistics();
         return *program->statisticsWindow();
+    }
+    ui::StatisticsWindow& open() {
+        ui::StatisticsWindow& window = openLoading();
+        if (!QTest::qWaitFor([&] { return !window.loading(); }))
+            QTest::qFail("the history was never read", __FILE__, __LINE__);
+        return window;
     }
 };
 
@@ -107,6 +119,11 @@ class StatisticsWindowTest : public QObject {
     Q_OBJECT
 private slots:
     void menuItemComesAfterTheReview();
+    void comesUpAtOnceSayingItReadsThenFillsIn();
+    void aDeckChangedWhileReadingShowsTheNewerFigures();
+    void closingWhileReadingIsSafe();
+    void aFirstRecallCountsAsAFreshReadingCountsIt();
+    void gradesCountAsAFreshReadingCountsThem();
     void hoveringNamesTheDayAndItsFigures();
     void anEmptyHistoryIsASentence();
     void followsTheSharedDeck();
@@ -184,7 +201,7 @@ void StatisticsWindowTest::followsTheSharedDeck() {
     started.add({"鳥", "bird", 10, review::Grade::Easy});
     // The drill memorised a card, say: the deck changed under the window.
     started.program->form1().drill().sharedDeck()->edited(&started);
-    QVERIFY(!child<QLabel>(window, "emptyLabel").isVisibleTo(&window));
+    QTRY_VERIFY(!child<QLabel>(window, "emptyLabel").isVisibleTo(&window));
     QCOMPARE(window.view().calendar.back().reviews, 1u);
     QVERIFY(child<QLabel>(window, "countsLabel").text().contains(QString::fromUtf8("（1 回）")));
 
@@ -197,7 +214,7 @@ void StatisticsWindowTest::followsTheSharedDeck() {
     QCOMPARE(window.view().calendar.back().reviews, 1u);
     window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&window));
-    QCOMPARE(window.view().calendar.back().reviews, 2u);
+    QTRY_COMPARE(window.view().calendar.back().reviews, 2u);
 }
 
 void StatisticsWindowTest::aScreenReaderReadsEachDaysFigures() {
@@ -307,8 +324,99 @@ void StatisticsWindowTest::historyProblemsAreListedOneALine() {
     for (const char* computer : {"fedcba9876543210", "1111222233334444"})
         std::filesystem::remove(review::historyFileOf(started.deckPath, computer));
     window.refresh();
-    QVERIFY(!line->isVisible());
+    QTRY_VERIFY(!line->isVisible());
     QTRY_VERIFY(window.findChild<QDialog*>("historyProblemsDialog") == nullptr);
+}
+
+void StatisticsWindowTest::comesUpAtOnceSayingItReadsThenFillsIn() {
+    ProgramWithReviews started(kTwoDays);
+    ui::StatisticsWindow& window = started.openLoading();
+    QVERIFY(window.isVisible());
+    QVERIFY(window.loading());
+    const QString reading = QString::fromUtf8("学習の記録を読んでいます…");
+    QCOMPARE(child<QLabel>(window, "emptyLabel").text(), reading);
+    QCOMPARE(window.statusBar()->currentMessage(), reading);
+    QCOMPARE(QApplication::overrideCursor()->shape(), Qt::BusyCursor);
+    QTRY_VERIFY(!window.loading());
+    QVERIFY(!child<QLabel>(window, "emptyLabel").isVisibleTo(&window));
+    QVERIFY(window.statusBar()->currentMessage().isEmpty());
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
+
+    // Read again: the figures stay on show meanwhile.
+    window.refresh();
+    QVERIFY(window.loading());
+    QVERIFY(!child<QLabel>(window, "emptyLabel").isVisibleTo(&window));
+    QCOMPARE(window.statusBar()->currentMessage(), reading);
+    QTRY_VERIFY(!window.loading());
+}
+
+void StatisticsWindowTest::aDeckChangedWhileReadingShowsTheNewerFigures() {
+    ProgramWithReviews started({});
+    ui::StatisticsWindow& window = started.openLoading();
+    QVERIFY(window.loading());
+    started.add({"鳥", "bird", 10, review::Grade::Easy});
+    started.program->form1().drill().sharedDeck()->edited(&started);
+    QTRY_VERIFY(!window.loading());
+    QTest::qWait(50);
+    QVERIFY(!child<QLabel>(window, "emptyLabel").isVisibleTo(&window));
+    QCOMPARE(window.view().calendar.back().reviews, 1u);
+}
+
+void StatisticsWindowTest::closingWhileReadingIsSafe() {
+    ProgramWithReviews started(kTwoDays);
+    ui::StatisticsWindow& window = started.openLoading();
+    QVERIFY(window.loading());
+    window.close();
+    started.program.reset();
+    QTest::qWait(100);
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
+}
+
+void StatisticsWindowTest::aFirstRecallCountsAsAFreshReadingCountsIt() {
+    ProgramWithReviews started(kTwoDays);
+    ui::StatisticsWindow& window = started.open();
+    ui::TForm1& form = started.program->form1();
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    form.findChild<QPushButton*>("Susumeru")->click();
+    ModalScript memorise;
+    memorise.then<QMessageBox>([](QMessageBox& box) { press(box, QMessageBox::Yes); });
+    form.findChild<QPushButton*>("Sakujo")->click();
+    QVERIFY(memorise.finished());
+    // Followed at once, without reading the history again.
+    QVERIFY(!window.loading());
+    QVERIFY2(child<QLabel>(window, "countsLabel").text().contains(QString::fromUtf8("未習: 0 枚")),
+             qPrintable(child<QLabel>(window, "countsLabel").text()));
+
+    ui::StatisticsWindow fresh(applicationErrorBox(), form.drill().sharedDeck(),
+                               {[] { return kNow; }, started.folder / "fresh-cache"});
+    QTRY_VERIFY(!fresh.loading());
+    QVERIFY(fresh.view() == window.view());
+}
+
+void StatisticsWindowTest::gradesCountAsAFreshReadingCountsThem() {
+    ProgramWithReviews started({{"猫", "cat", 40 * kDay, review::Grade::Good},
+                                {"鳥", "bird", 30 * kDay, review::Grade::Good}});
+    ui::StatisticsWindow& window = started.open();
+    started.program->openReview();
+    ui::ReviewWindow& review = *started.program->reviewWindow();
+    QTRY_VERIFY(!review.loading());
+
+    // "Again" moves the card back among the unlearned ones; "good" leaves the deck alone.
+    for (review::Grade grade : {review::Grade::Again, review::Grade::Good}) {
+        review.showAnswer();
+        review.grade(grade);
+        QVERIFY(!window.loading());
+    }
+    QVERIFY2(child<QLabel>(window, "countsLabel").text().contains(QString::fromUtf8("（2 回）")),
+             qPrintable(child<QLabel>(window, "countsLabel").text()));
+    QTest::qWait(20); // nothing left to settle
+    QVERIFY(!window.loading());
+
+    ui::StatisticsWindow fresh(applicationErrorBox(), started.program->form1().drill().sharedDeck(),
+                               {[] { return kNow; }, started.folder / "fresh-cache"});
+    QTRY_VERIFY(!fresh.loading());
+    QVERIFY(fresh.view() == window.view());
 }
 
 REGISTER_UI_TEST(StatisticsWindowTest);

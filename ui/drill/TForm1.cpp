@@ -7,6 +7,7 @@
 #include "ScreenTextDecoding.h"
 #include "SpeechCommands.h"
 #include "WindowRole.h"
+#include "core/DeckLayout.h"
 #include "ui/common/CommandBoundary.h"
 #include "ui/common/ErrorBox.h"
 #include "ui/common/ProcessSpeaker.h"
@@ -109,9 +110,12 @@ void TForm1::HozonClick() {
 void TForm1::SakujoClick() {
     // Only a Yes moves the card, and only a move changes the deck.
     const std::uint64_t revision = drill_.sharedDeck()->revision();
+    using namespace core::deck_layout;
+    const auto card =
+        static_cast<std::int32_t>((drill_.state().Pos - kHeaderLines) / kLinesPerCard);
     runCommand([this] { drill_.SakujoClick(); });
     if (drill_.sharedDeck()->revision() != revision)
-        emit cardMemorised();
+        emit cardMemorised(card);
 }
 
 void TForm1::Button1Click() {

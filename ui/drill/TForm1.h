@@ -85,8 +85,8 @@ signals:
     void deckEditorRequested();
     void reviewRequested();
     void statisticsRequested();
-    // 記憶完了 moved the card on show to the end of the deck.
-    void cardMemorised();
+    // 記憶完了 moved the card on show, the card-th (from 0), to the end of the deck.
+    void cardMemorised(std::int32_t card);
     void closed();
 
 protected:

@@ -9,11 +9,11 @@
 
 namespace ui {
 
-void recordFirstRecall(const core::SharedDeck& deck, review::Seconds time,
+bool recordFirstRecall(const core::SharedDeck& deck, review::Seconds time,
                        const std::string& computer) {
     const core::LineList& lines = deck.lines();
     if (deck.path().empty() || review::cardCountOf(lines) == 0)
-        return;
+        return false;
     // The drill appends the card's three lines to the very end, whatever stood after the cards.
     const std::int32_t last = lines.count() - 3;
     review::Review recall;
@@ -26,7 +26,9 @@ void recordFirstRecall(const core::SharedDeck& deck, review::Seconds time,
     // is scheduled from its first review instead.
     try {
         review::recordInHistory(deck.path(), computer, review::formatLine(recall));
+        return true;
     } catch (const core::Exception&) {
+        return false;
     }
 }
 

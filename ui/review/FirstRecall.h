@@ -12,7 +12,8 @@ namespace ui {
 // from then on. A deck without a file has no history, and nothing is written. Where the deck's
 // folder cannot take the line, the learner's own folder keeps it (review/HistoryRecording.h); the
 // command never raises the history's errors, so the drill shows no box it was not made with.
-void recordFirstRecall(const core::SharedDeck& deck, review::Seconds time,
+// True once the review is written.
+bool recordFirstRecall(const core::SharedDeck& deck, review::Seconds time,
                        const std::string& computer);
 
 } // namespace ui

@@ -235,7 +235,21 @@ void ReviewWindow::createMenus() {
 }
 
 template <typename Command> void ReviewWindow::run(Command command) {
-    runCommandThenShow(errorBox_, command, [this] { copyView(presenter_.view()); });
+    runCommandThenShow(errorBox_, command, [this] {
+        copyView(presenter_.view());
+        startJob();
+    });
+}
+
+void ReviewWindow::startJob() {
+    std::optional<review::OpeningJob> job = presenter_.takeJob();
+    if (!job)
+        return;
+    const std::uint64_t serial = job->serial;
+    jobs_.run<review::OpenedSchedule>(
+        std::move(job->run), [this, serial](review::OpenedSchedule& result) {
+            run([&] { presenter_.opened(serial, std::move(result)); });
+        });
 }
 
 void ReviewWindow::changeSettings(const std::function<void()>& change) {
@@ -246,6 +260,7 @@ void ReviewWindow::changeSettings(const std::function<void()>& change) {
 }
 
 void ReviewWindow::openSession() {
+    editsToSettle_ = 0;
     run([this] { presenter_.open(deck_->lines(), deck_->path(), deck_->encoding()); });
 }
 
@@ -259,11 +274,26 @@ void ReviewWindow::deckChanged(core::SharedDeck::Change change, core::SharedDeck
         openSession();
         break;
     case core::SharedDeck::Change::Edited:
-        run([this] { presenter_.reload(); });
+        // A 記憶完了 is told in a moment (firstRecallRecorded); anything else is settled later.
+        if (editsToSettle_++ == 0)
+            QMetaObject::invokeMethod(this, &ReviewWindow::settleEdits, Qt::QueuedConnection);
         break;
     case core::SharedDeck::Change::ModifiedChanged:
         break;
     }
+}
+
+void ReviewWindow::settleEdits() {
+    if (std::exchange(editsToSettle_, 0) > 0)
+        run([this] { presenter_.reload(); });
+}
+
+void ReviewWindow::firstRecallRecorded(std::int32_t card, review::Seconds time) {
+    // Sound only when the recall's move is the one change not yet followed.
+    if (editsToSettle_ != 1)
+        return;
+    editsToSettle_ = 0;
+    run([&] { presenter_.firstRecall(card, time); });
 }
 
 void ReviewWindow::showAnswer() {
@@ -278,11 +308,18 @@ void ReviewWindow::submitTyped() {
 void ReviewWindow::grade(review::Grade grade) {
     const std::uint32_t milliseconds = answerMilliseconds();
     run([&] { presenter_.grade(grade, milliseconds); });
+    tellGraded();
+}
+
+void ReviewWindow::tellGraded() {
+    if (std::optional<review::GradedCard> graded = presenter_.takeGraded())
+        emit this->graded(*graded);
 }
 
 void ReviewWindow::takeSuggestedGrade() {
     const std::uint32_t milliseconds = answerMilliseconds();
     run([&] { presenter_.takeSuggestedGrade(milliseconds); });
+    tellGraded();
 }
 
 void ReviewWindow::chooseRetention() {
@@ -318,6 +355,10 @@ QString ReviewWindow::shown(const core::Text& bytes, core::TextEncoding encoding
 }
 
 void ReviewWindow::copyView(const review::ReviewView& view) {
+    if (view.loading && !busy_)
+        busy_.emplace();
+    else if (!view.loading)
+        busy_.reset();
     const bool newCard = firstShow_ || view.cardSerial != onScreen_.cardSerial;
     if (newCard) {
         // A new question on show starts the clock; showing its answer does not.

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "OffThread.h"
 #include "core/SharedDeck.h"
 #include "review/ReviewPresenter.h"
+#include "ui/common/BusyCursor.h"
 #include "ui/common/Speaker.h"
 
 #include <QElapsedTimer>
@@ -9,6 +11,7 @@
 #include <QMainWindow>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 class QAction;
@@ -52,6 +55,16 @@ public:
     // Asks for the desired retention and schedules with it at once.
     void chooseRetention();
 
+    // The drill's 記憶完了 of the card-th card, written to the history at time: told just after
+    // the deck's change, which it explains, so the schedule follows it without a new reading.
+    void firstRecallRecorded(std::int32_t card, review::Seconds time);
+    // While the history is read off the window's thread.
+    bool loading() const noexcept { return presenter_.loading(); }
+
+signals:
+    // A grade written to the history, just after the deck's change it made (if any).
+    void graded(const review::GradedCard& graded);
+
 private:
     // Tells the other windows that a forgotten card moved back among the unlearned ones.
     class DeckOwner : public review::ReviewSessionOwner {
@@ -70,6 +83,9 @@ private:
     void createActions();
     void createMenus();
     void openSession();
+    void startJob();
+    void settleEdits();
+    void tellGraded();
     void deckChanged(core::SharedDeck::Change change, core::SharedDeck::Writer by);
     template <typename Command> void run(Command command);
     void changeSettings(const std::function<void()>& change);
@@ -85,6 +101,11 @@ private:
     ReviewWindowSeams seams_;
     DeckOwner owner_;
     review::ReviewPresenter presenter_;
+    OffThread jobs_{*this};
+    std::optional<BusyCursor> busy_;
+    // Changes of the deck by other windows not yet followed: one that a first recall explains
+    // is followed at once, any other opens the schedule afresh once the event loop comes round.
+    int editsToSettle_ = 0;
     // What the widgets show, so each change is copied once.
     review::ReviewView onScreen_;
     bool firstShow_ = true;

@@ -75,14 +75,28 @@ StatisticsWindow::StatisticsWindow(ErrorBox& errorBox, std::shared_ptr<core::Sha
                                    StatisticsWindowSeams seams)
     : errorBox_(errorBox)
     , deck_(std::move(deck))
-    , seams_(withDefaults(std::move(seams))) {
+    , seams_(withDefaults(std::move(seams)))
+    , reading_(seams_.clock, seams_.cacheFolder) {
     setObjectName(QStringLiteral("StatisticsWindow"));
     setWindowTitle(QString::fromUtf8("学習の記録"));
     createWidgets();
     deckSubscription_ =
         deck_->subscribe([this](core::SharedDeck::Change change, core::SharedDeck::Writer) {
-            if (change != core::SharedDeck::Change::ModifiedChanged)
+            switch (change) {
+            case core::SharedDeck::Change::Replaced:
+            case core::SharedDeck::Change::Saved:
                 refresh();
+                break;
+            case core::SharedDeck::Change::Edited:
+                // A 記憶完了 is told in a moment (firstRecallRecorded); anything else is read
+                // afresh later.
+                if (editsToSettle_++ == 0)
+                    QMetaObject::invokeMethod(this, &StatisticsWindow::settleEdits,
+                                              Qt::QueuedConnection);
+                break;
+            case core::SharedDeck::Change::ModifiedChanged:
+                break;
+            }
         });
     refresh();
 }
@@ -155,28 +169,74 @@ void StatisticsWindow::changeEvent(QEvent* event) {
         refresh();
 }
 
-review::StatisticsView StatisticsWindow::presented() const {
-    if (deck_->path().empty()) {
-        // Before any deck is read the drill holds no lines at all; a new deck has its header.
-        return deck_->lines().count() == 0 ? review::presentNoDeck() : review::presentUnsavedDeck();
-    }
-    const review::ReviewSettings settings = review::loadReviewSettings();
-    std::vector<std::string> problems = settings.problems;
-    const review::Statistics statistics =
-        review::readStatistics(deck_->lines(), deck_->path(), seams_.clock(), seams_.cacheFolder,
-                               settings.desiredRetention, problems);
-    return review::presentStatistics(statistics, problems);
+template <typename Command> void StatisticsWindow::run(Command command) {
+    runCommandThenShow(errorBox_, command, [this] {
+        render(reading_.view());
+        startJob();
+    });
 }
 
 void StatisticsWindow::refresh() {
-    review::StatisticsView view;
-    runCommandThenShow(
-        errorBox_, [&] { view = presented(); }, [&] { render(view); });
+    editsToSettle_ = 0;
+    run([this] {
+        const review::ReviewSettings settings = review::loadReviewSettings();
+        reading_.open(deck_->lines(), deck_->path(), settings.desiredRetention, settings.problems);
+    });
+}
+
+void StatisticsWindow::startJob() {
+    std::optional<review::StatisticsJob> job = reading_.takeJob();
+    if (!job)
+        return;
+    const std::uint64_t serial = job->serial;
+    jobs_.run<review::StatisticsBasis>(std::move(job->run),
+                                       [this, serial](review::StatisticsBasis& result) {
+                                           run([&] { reading_.opened(serial, std::move(result)); });
+                                       });
+}
+
+void StatisticsWindow::settleEdits() {
+    if (editsToSettle_ > 0)
+        refresh();
+}
+
+void StatisticsWindow::cardGraded(const review::GradedCard& graded) {
+    // "Again" moved the card back, a change of the deck this grade explains; any other grade
+    // left the deck alone.
+    const int explained = graded.grade == review::Grade::Again ? 1 : 0;
+    if (editsToSettle_ != explained)
+        return;
+    bool followed = false;
+    run([&] { followed = reading_.graded(graded); });
+    if (followed)
+        editsToSettle_ = 0;
+    else if (explained == 0)
+        refresh();
+}
+
+void StatisticsWindow::firstRecallRecorded(std::int32_t card, review::Seconds time) {
+    // Sound only when the recall's move is the one change not yet followed.
+    if (editsToSettle_ != 1)
+        return;
+    bool followed = false;
+    run([&] { followed = reading_.firstRecall(card, time); });
+    if (followed)
+        editsToSettle_ = 0;
 }
 
 void StatisticsWindow::render(const review::StatisticsView& view) {
     const bool first = !rendered_;
     rendered_ = true;
+    if (!view.loading.empty() && !busy_)
+        busy_.emplace();
+    else if (view.loading.empty())
+        busy_.reset();
+    if (first || view.loading != shown_.loading) {
+        if (view.loading.empty())
+            statusBar()->clearMessage();
+        else
+            statusBar()->showMessage(QString::fromStdString(view.loading));
+    }
     emptyLabel_->setVisible(!view.emptyMessage.empty());
     charts_->setVisible(view.emptyMessage.empty());
     if (first || view.emptyMessage != shown_.emptyMessage)

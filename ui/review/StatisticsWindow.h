@@ -1,13 +1,17 @@
 #pragma once
 
+#include "OffThread.h"
 #include "core/SharedDeck.h"
 #include "review/Days.h"
+#include "review/StatisticsReading.h"
 #include "review/StatisticsView.h"
+#include "ui/common/BusyCursor.h"
 
 #include <QMainWindow>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QLabel;
 class QWidget;
@@ -28,8 +32,9 @@ struct StatisticsWindowSeams {
 // How study goes on the deck every window shares: the year's calendar with the runs of days
 // studied, the last 30 days' reviews by grade, the next 30 days' due cards, the true retention
 // and the counts. The figures and their wording are the presenter's (review/StatisticsPresenter.h);
-// the window copies the view onto its widgets. It reads the history again when the deck changes
-// and when it comes to the front, so reviews made meanwhile show.
+// the window copies the view onto its widgets. It reads the history again, off its thread, when the
+// deck changes and when it comes to the front, so reviews made meanwhile show; a grade in the
+// review window and a 記憶完了 in the drill are counted at once (review/StatisticsReading.h).
 class StatisticsWindow : public QMainWindow {
     Q_OBJECT
 public:
@@ -37,20 +42,35 @@ public:
                      StatisticsWindowSeams seams = {});
     ~StatisticsWindow() override;
 
+    // Reads the figures afresh, off the window's thread; the figures on show stay until then.
     void refresh();
     const review::StatisticsView& view() const noexcept { return shown_; }
+    bool loading() const noexcept { return reading_.loading(); }
+    // The drill's 記憶完了 of the card-th card, written to the history at time: told just after
+    // the deck's change, which it explains, so the figures follow it without a new reading.
+    void firstRecallRecorded(std::int32_t card, review::Seconds time);
+    // A grade in the review window, told just after the deck's change it made (for "again").
+    void cardGraded(const review::GradedCard& graded);
 
 protected:
     void changeEvent(QEvent* event) override;
 
 private:
     void createWidgets();
-    review::StatisticsView presented() const;
+    template <typename Command> void run(Command command);
+    void startJob();
+    void settleEdits();
     void render(const review::StatisticsView& view);
 
     ErrorBox& errorBox_;
     std::shared_ptr<core::SharedDeck> deck_;
     StatisticsWindowSeams seams_;
+    review::StatisticsReading reading_;
+    OffThread jobs_{*this};
+    std::optional<BusyCursor> busy_;
+    // Changes of the deck not yet followed: one a first recall explains is followed at once, any
+    // other reads the figures afresh once the event loop comes round.
+    int editsToSettle_ = 0;
     core::SharedDeck::Subscription deckSubscription_;
     review::StatisticsView shown_;
     bool rendered_ = false;
