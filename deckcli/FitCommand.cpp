@@ -81,8 +81,11 @@ void writeJson(const Judged& judged, const std::vector<review::RetentionCost>& c
     out << "]}\n";
 }
 
+// inForce names the parameters in force where they are not the defaults ("--parameters の" or
+// "選んだ"), nullptr where they are.
 void writeText(const Judged& judged, const std::vector<review::RetentionCost>& costs,
-               bool defaultsInForce, std::ostream& out) {
+               const char* inForce, std::ostream& out) {
+    const std::string inForceName = inForce == nullptr ? "" : std::string(inForce) + "もの";
     const ParameterFit& fit = judged.fit;
     out << "日をおいた復習: " << fit.reviews << " 回";
     if (fit.fittedFigures)
@@ -92,13 +95,13 @@ void writeText(const Judged& judged, const std::vector<review::RetentionCost>& c
     if (fit.fittedFigures && fit.defaultFigures) {
         out << "対数損失（新しい復習で）: 合わせたもの " << fixed(fit.fittedFigures->logLoss, 4)
             << "、既定 " << fixed(fit.defaultFigures->logLoss, 4);
-        if (!defaultsInForce)
-            out << "、--parameters のもの " << fixed(judged.inForce->logLoss, 4);
+        if (inForce != nullptr)
+            out << "、" << inForceName << " " << fixed(judged.inForce->logLoss, 4);
         out << "\nRMSE（ビンごと）: 合わせたもの "
             << review::percentText(fit.fittedFigures->rmseBins) << "、既定 "
             << review::percentText(fit.defaultFigures->rmseBins);
-        if (!defaultsInForce)
-            out << "、--parameters のもの " << review::percentText(judged.inForce->rmseBins);
+        if (inForce != nullptr)
+            out << "、" << inForceName << " " << review::percentText(judged.inForce->rmseBins);
         out << '\n';
     }
     out << fit.verdict() << '\n'
@@ -106,8 +109,8 @@ void writeText(const Judged& judged, const std::vector<review::RetentionCost>& c
                                                          : "既定のパラメータ")
         << "（--parameters に渡せます）:\n"
         << review::parametersText(fit.offered()) << '\n';
-    out << "\n目標の記憶率ごとの今後 1 年（"
-        << (defaultsInForce ? "既定のパラメータ" : "--parameters のパラメータ") << "で）:\n";
+    out << "\n目標の記憶率ごとの今後 1 年（" << (inForce == nullptr ? "既定の" : inForce)
+        << "パラメータで）:\n";
     if (costs.empty()) {
         out << "履歴のある覚えたカードがないので見積もれません\n";
         return;
@@ -126,7 +129,7 @@ int fit(const Options& options, const ReviewOptions& review, std::ostream& out,
     if (review.card || review.grade || review.raw)
         throw UsageError("fit は --card、--grade、--raw を取りません");
     const review::Seconds now = timeOf(review);
-    const review::FsrsParameters inForce = parametersOf(review);
+    const review::FsrsParameters inForce = parametersOf(review, options.files[0], report);
     core::LineList lines;
     lines.load(options.files[0]);
     // The merged history is let go once its cards' sequences are gathered: the schedule below
@@ -152,7 +155,11 @@ int fit(const Options& options, const ReviewOptions& review, std::ostream& out,
     if (review.json)
         writeJson(judged, costs, out);
     else
-        writeText(judged, costs, !review.parameters, out);
+        writeText(judged, costs,
+                  review.parameters                       ? "--parameters の"
+                  : inForce != review::kDefaultParameters ? "選んだ"
+                                                          : nullptr,
+                  out);
     return 0;
 }
 

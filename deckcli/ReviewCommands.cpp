@@ -7,6 +7,7 @@
 #include "review/HistoryLine.h"
 #include "review/HistoryRecording.h"
 #include "review/IsoTime.h"
+#include "review/ParameterStore.h"
 #include "review/ReviewSettings.h"
 #include "review/Schedule.h"
 #include "review/ScheduleCache.h"
@@ -29,7 +30,7 @@ public:
 
 // The deck, its history and the schedule they give, with the history's problems reported. Due
 // times follow the desired retention the learner set in the review window, and the parameters
-// of --parameters where given.
+// in force (parametersOf).
 struct OpenedDeck {
     core::LineList lines;
     std::optional<review::Schedule> schedule;
@@ -41,7 +42,7 @@ void openDeck(const std::filesystem::path& path, const ReviewOptions& review, Op
     const review::ReviewSettings settings = review::loadReviewSettings();
     for (const std::string& problem : settings.problems)
         report << "pelnaro-deck: " << problem << '\n';
-    const review::Fsrs fsrs(settings.desiredRetention, parametersOf(review));
+    const review::Fsrs fsrs(settings.desiredRetention, parametersOf(review, path, report));
     deck.schedule.emplace(
         review::openSchedule(deck.lines, path, fsrs, review::defaultCacheFolder()));
     for (const std::string& problem : deck.schedule->problems())
@@ -88,9 +89,15 @@ review::Seconds timeOf(const ReviewOptions& review) {
     return *time;
 }
 
-review::FsrsParameters parametersOf(const ReviewOptions& review) {
-    if (!review.parameters)
-        return review::kDefaultParameters;
+review::FsrsParameters parametersOf(const ReviewOptions& review, const std::filesystem::path& deck,
+                                    std::ostream& report) {
+    if (!review.parameters) {
+        const review::ParametersInForce inForce =
+            review::loadParameters(review::historyFolderOf(deck));
+        for (const std::string& problem : inForce.problems)
+            report << "pelnaro-deck: " << problem << '\n';
+        return inForce.chosen.parameters;
+    }
     try {
         return review::parseParameters(*review.parameters);
     } catch (const review::ParametersError& error) {

@@ -4,6 +4,7 @@
 #include "review/Days.h"
 #include "review/FsrsParameters.h"
 
+#include <filesystem>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -36,9 +37,11 @@ bool isReviewCommand(const std::string& command);
 void expectOneDeck(const Options& options);
 // The time of --at, else now; raises UsageError for a time that cannot be read.
 review::Seconds timeOf(const ReviewOptions& review);
-// The parameters of --parameters, else the defaults; raises UsageError for ones that cannot be
-// used.
-review::FsrsParameters parametersOf(const ReviewOptions& review);
+// The parameters of --parameters, else the ones chosen for the history beside the deck
+// (ParameterStore.h, its problems reported), else the defaults; raises UsageError for
+// --parameters that cannot be used.
+review::FsrsParameters parametersOf(const ReviewOptions& review, const std::filesystem::path& deck,
+                                    std::ostream& report);
 
 // due: the learned cards with a history, due ones first, one a line, the question in the
 // terminal's encoding (TerminalText.h) unless --raw asks for the deck's bytes. review: records one

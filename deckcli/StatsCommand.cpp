@@ -42,6 +42,7 @@ void writeText(const Statistics& s, std::ostream& out) {
         << "未習のカード: " << s.unlearned << " 枚\n"
         << "本当の記憶率: 過去 1 か月 " << share(s.monthRetention) << "、過去 1 年 "
         << share(s.yearRetention) << "、目標 " << review::percentText(s.desiredRetention) << '\n'
+        << review::modelText(s.parameters) << '\n'
         << "\n過去 30 日の復習（日付、";
     for (std::size_t i = 0; i < review::kGradeNames.size(); ++i)
         out << (i == 0 ? "" : "、") << review::kGradeNames[i];
@@ -99,7 +100,12 @@ void writeJson(const Statistics& s, review::Seconds now, std::ostream& out) {
     out << "]},\n\"learned\":" << s.learned << ",\n\"unlearned\":" << s.unlearned
         << ",\n\"retention\":{\"desired\":" << std::to_string(s.desiredRetention)
         << ",\"last_month\":" << jsonRetention(s.monthRetention)
-        << ",\"last_year\":" << jsonRetention(s.yearRetention) << "}}\n";
+        << ",\"last_year\":" << jsonRetention(s.yearRetention)
+        << "},\n\"model\":{\"fitted\":" << (s.parameters.fitted() ? "true" : "false")
+        << ",\"chosen_at\":"
+        << (s.parameters.chosenAt != 0 ? '"' + review::formatIsoTime(s.parameters.chosenAt) + '"'
+                                       : std::string("null"))
+        << "}}\n";
 }
 
 } // namespace

@@ -104,7 +104,12 @@ void ReviewPresenter::startOpening() {
                            retention = settings_.desiredRetention] {
             OpenedSchedule result;
             try {
-                result.schedule.emplace(openSchedule(lines, path, Fsrs(retention), cacheFolder));
+                // Read with the history at every opening: another computer may have chosen
+                // other parameters since.
+                result.parameters = loadParameters(historyFolderOf(path));
+                result.schedule.emplace(
+                    openSchedule(lines, path, Fsrs(retention, result.parameters.chosen.parameters),
+                                 cacheFolder));
             } catch (...) {
                 result.error = std::current_exception();
             }
@@ -120,9 +125,12 @@ bool ReviewPresenter::opened(std::uint64_t serial, OpenedSchedule result) {
         render();
         std::rethrow_exception(result.error);
     }
+    parameters_ = result.parameters.chosen;
     session_ = std::make_unique<ReviewSession>(
         *deck_, deckPath_, owner_, parts_.clock, parts_.computer, parts_.cacheFolder,
-        settings_.desiredRetention, std::move(*result.schedule));
+        Fsrs(settings_.desiredRetention, parameters_.parameters), std::move(*result.schedule));
+    for (const std::string& problem : result.parameters.problems)
+        view_.problems.push_back(problem);
     for (const std::string& problem : session_->problems())
         view_.problems.push_back(problem);
     ++view_.problemsSerial;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ParameterStore.h"
 #include "ReviewSession.h"
 #include "ReviewSettings.h"
 #include "ReviewView.h"
@@ -32,6 +33,8 @@ struct ReviewPresenterParts {
 
 // The schedule opened for a deck, or the error that stopped it: what an opening job hands back.
 struct OpenedSchedule {
+    // The memory model in force in the deck's history folder, the schedule opened with it.
+    ParametersInForce parameters;
     std::optional<Schedule> schedule;
     std::exception_ptr error;
 };
@@ -88,6 +91,10 @@ public:
     void setTypedAnswers(bool on);
     void setStrictComparison(bool on);
     const ReviewSettings& settings() const noexcept { return settings_; }
+    // The parameters the schedule on show was opened with (the defaults before any).
+    const ChosenParameters& parameters() const noexcept { return parameters_; }
+    // The deck's file, empty for none saved: where its history and its parameters are.
+    const std::filesystem::path& deckPath() const noexcept { return deckPath_; }
 
     const ReviewView& view() const noexcept { return view_; }
 
@@ -101,6 +108,7 @@ private:
     ReviewSessionOwner& owner_;
     ReviewPresenterParts parts_;
     ReviewSettings settings_;
+    ChosenParameters parameters_;
     std::unique_ptr<ReviewSession> session_;
     // The deck being reviewed while it has a file; the history is read for it.
     core::LineList* deck_ = nullptr;

@@ -36,15 +36,14 @@ ReviewSession::ReviewSession(core::LineList& deck, std::filesystem::path deckPat
 
 ReviewSession::ReviewSession(core::LineList& deck, std::filesystem::path deckPath,
                              ReviewSessionOwner& owner, Clock clock, std::string computer,
-                             std::filesystem::path cacheFolder, double desiredRetention,
-                             Schedule opened)
+                             std::filesystem::path cacheFolder, const Fsrs& fsrs, Schedule opened)
     : deck_(deck)
     , deckPath_(std::move(deckPath))
     , owner_(owner)
     , clock_(std::move(clock))
     , computer_(std::move(computer))
     , cacheFolder_(std::move(cacheFolder))
-    , fsrs_(desiredRetention)
+    , fsrs_(fsrs)
     , schedule_(std::move(opened)) {
     takeDueCards();
 }
@@ -61,7 +60,7 @@ void ReviewSession::takeDueCards() {
 }
 
 void ReviewSession::setDesiredRetention(double desiredRetention) {
-    fsrs_ = Fsrs(desiredRetention);
+    fsrs_ = Fsrs(desiredRetention, fsrs_.parameters());
     reload();
 }
 

@@ -53,11 +53,11 @@ public:
     ReviewSession(core::LineList& deck, std::filesystem::path deckPath, ReviewSessionOwner& owner,
                   Clock clock, std::string computer, std::filesystem::path cacheFolder,
                   double desiredRetention = Fsrs::kDefaultRetention);
-    // The same with the schedule already opened for the deck's lines as they are (off the
-    // window's thread, as openSchedule on a copy of them).
+    // The same with the schedule already opened with fsrs for the deck's lines as they are (off
+    // the window's thread, as openSchedule on a copy of them).
     ReviewSession(core::LineList& deck, std::filesystem::path deckPath, ReviewSessionOwner& owner,
                   Clock clock, std::string computer, std::filesystem::path cacheFolder,
-                  double desiredRetention, Schedule opened);
+                  const Fsrs& fsrs, Schedule opened);
 
     // For the owner, after the deck changed by another hand (the drill memorised or shuffled,
     // the editor edited, a deck was loaded): the history is read again and the due cards taken
@@ -89,7 +89,8 @@ public:
     // The last grade taken, once.
     std::optional<GradedCard> takeGraded() { return std::exchange(graded_, std::nullopt); }
 
-    // Schedules with another desired retention from now on: the due cards are taken afresh.
+    // Schedules with another desired retention from now on, the same parameters: the due cards
+    // are taken afresh.
     // Raises RetentionError for one outside 0.70 to 0.97, the session unchanged.
     void setDesiredRetention(double desiredRetention);
 

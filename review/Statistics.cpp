@@ -100,10 +100,15 @@ Statistics computeStatistics(Schedule& schedule, const ReviewDays& days, Seconds
 Statistics readStatistics(const core::LineList& lines, const std::filesystem::path& deck,
                           Seconds now, const std::filesystem::path& cacheFolder,
                           double desiredRetention, std::vector<std::string>& problems) {
+    ParametersInForce inForce = loadParameters(historyFolderOf(deck));
+    problems.insert(problems.end(), inForce.problems.begin(), inForce.problems.end());
     ReviewDays days;
-    Schedule schedule = openSchedule(lines, deck, Fsrs(desiredRetention), cacheFolder, &days);
+    Schedule schedule = openSchedule(lines, deck, Fsrs(desiredRetention, inForce.chosen.parameters),
+                                     cacheFolder, &days);
     problems.insert(problems.end(), schedule.problems().begin(), schedule.problems().end());
-    return computeStatistics(schedule, days, now, desiredRetention);
+    Statistics statistics = computeStatistics(schedule, days, now, desiredRetention);
+    statistics.parameters = inForce.chosen;
+    return statistics;
 }
 
 } // namespace review

@@ -2,6 +2,7 @@
 
 #include "DayReviews.h"
 #include "Days.h"
+#include "ParameterStore.h"
 #include "Schedule.h"
 
 #include <array>
@@ -44,6 +45,8 @@ struct Statistics {
     Retention monthRetention;
     Retention yearRetention;
     double desiredRetention = 0;
+    // The memory model's parameters the due days were worked out with.
+    ChosenParameters parameters;
 
     std::int32_t unlearned = 0;
     std::int32_t learned = 0;
@@ -65,7 +68,8 @@ Statistics computeStatistics(Schedule& schedule, const ReviewDays& days, Seconds
 
 // The same for a deck's file: its history read through the cache in cacheFolder
 // (ScheduleCache.h), with the history's problems, in Japanese, added to problems. The desired
-// retention sets the due days too.
+// retention and the parameters in force in the history folder (ParameterStore.h) set the due
+// days too.
 Statistics readStatistics(const core::LineList& lines, const std::filesystem::path& deck,
                           Seconds now, const std::filesystem::path& cacheFolder,
                           double desiredRetention, std::vector<std::string>& problems);

@@ -121,7 +121,8 @@ StatisticsView presentStatistics(const Statistics& statistics,
     view.retention = "本当の記憶率（21 日以上あいたカードの復習で、忘れていなかった割合）\n" +
                      retentionText("過去 1 か月:", statistics.monthRetention) + "　　" +
                      retentionText("過去 1 年:", statistics.yearRetention) +
-                     "　　目標の記憶率: " + percentText(statistics.desiredRetention);
+                     "　　目標の記憶率: " + percentText(statistics.desiredRetention) + "\n" +
+                     modelText(statistics.parameters);
     return view;
 }
 

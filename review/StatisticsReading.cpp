@@ -47,17 +47,19 @@ void StatisticsReading::open(const core::LineList& lines, const std::filesystem:
         view_ = sentenceOnly(kReading);
     view_.loading = kReading;
     running_ = true;
-    job_ =
-        StatisticsJob{serial_, [lines, deck, cacheFolder = cacheFolder_, desiredRetention] {
-                          StatisticsBasis basis;
-                          try {
-                              basis.schedule.emplace(openSchedule(
-                                  lines, deck, Fsrs(desiredRetention), cacheFolder, &basis.days));
-                          } catch (...) {
-                              basis.error = std::current_exception();
-                          }
-                          return basis;
-                      }};
+    job_ = StatisticsJob{serial_, [lines, deck, cacheFolder = cacheFolder_, desiredRetention] {
+                             StatisticsBasis basis;
+                             try {
+                                 basis.parameters = loadParameters(historyFolderOf(deck));
+                                 basis.schedule.emplace(openSchedule(
+                                     lines, deck,
+                                     Fsrs(desiredRetention, basis.parameters.chosen.parameters),
+                                     cacheFolder, &basis.days));
+                             } catch (...) {
+                                 basis.error = std::current_exception();
+                             }
+                             return basis;
+                         }};
 }
 
 bool StatisticsReading::opened(std::uint64_t serial, StatisticsBasis result) {
@@ -111,10 +113,14 @@ bool StatisticsReading::graded(const GradedCard& graded) {
 
 void StatisticsReading::present() {
     std::vector<std::string> problems = settingsProblems_;
+    const std::vector<std::string>& parameters = basis_->parameters.problems;
+    problems.insert(problems.end(), parameters.begin(), parameters.end());
     const std::vector<std::string>& history = basis_->schedule->problems();
     problems.insert(problems.end(), history.begin(), history.end());
-    view_ = presentStatistics(
-        computeStatistics(*basis_->schedule, basis_->days, clock_(), desiredRetention_), problems);
+    Statistics statistics =
+        computeStatistics(*basis_->schedule, basis_->days, clock_(), desiredRetention_);
+    statistics.parameters = basis_->parameters.chosen;
+    view_ = presentStatistics(statistics, problems);
 }
 
 } // namespace review

@@ -2,6 +2,7 @@
 
 #include "DayReviews.h"
 #include "Days.h"
+#include "ParameterStore.h"
 #include "ReviewSession.h"
 #include "Schedule.h"
 #include "StatisticsView.h"
@@ -21,6 +22,7 @@ namespace review {
 // What the statistics are worked out from: the deck's schedule and the days of its history, read
 // once and then kept up to date.
 struct StatisticsBasis {
+    ParametersInForce parameters;
     std::optional<Schedule> schedule;
     ReviewDays days;
     std::exception_ptr error;

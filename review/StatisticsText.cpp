@@ -1,6 +1,7 @@
 #include "StatisticsText.h"
 
 #include "Days.h"
+#include "IsoTime.h"
 
 #include <array>
 #include <cstdio>
@@ -43,6 +44,15 @@ std::string durationText(std::uint64_t milliseconds) {
 std::string percentText(double share) {
     char text[32];
     std::snprintf(text, sizeof text, "%.1f%%", share * 100);
+    return text;
+}
+
+std::string modelText(const ChosenParameters& chosen) {
+    std::string text =
+        chosen.fitted() ? "記憶のモデル: あなたの記録から求めた値" : "記憶のモデル: 標準の値";
+    // The date as the learner's clock saw it: the first ten characters of the local time.
+    if (chosen.chosenAt != 0)
+        text += "（" + formatIsoTime(chosen.chosenAt).substr(0, 10) + " に選択）";
     return text;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ParameterStore.h"
+
 #include <cstdint>
 #include <string>
 
@@ -17,5 +19,7 @@ int weekdayOf(std::int32_t day);
 std::string durationText(std::uint64_t milliseconds);
 // "91.2%"
 std::string percentText(double share);
+// "記憶のモデル: あなたの記録から求めた値（2026-12-18 に選択）", or the defaults named.
+std::string modelText(const ChosenParameters& chosen);
 
 } // namespace review

@@ -207,6 +207,18 @@ expect 2 "parameters outside their range" "$tool" due --parameters "${slow%,0.15
 contains err.txt "w20 = 0.900000 は範囲" "the refusal names the parameter"
 expect 2 "twenty parameters" "$tool" fit --parameters "${slow%,0.1542}" reviews/deck.dat
 expect 2 "parameters for stats" "$tool" stats --parameters "$slow" reviews/deck.dat
+# Parameters chosen in the review window, kept beside the history, are in force without
+# --parameters; a file of them that is not sound is reported and the defaults stay.
+printf 'chosen-at=2026-01-06T10:00:00+09:00\nparameters=%s\nreviews=500\n' "$slow" >reviews/pelnaro-history/parameters-other.conf
+expect 0 "due with chosen parameters" "$tool" due --at 2026-01-07T05:00:00+09:00 reviews/deck.dat
+contains out.txt "2026-01-07T04:00:00+09:00	2.00" "the chosen parameters move the due dates"
+expect 0 "stats with chosen parameters" "$tool" stats --at 2026-01-07T05:00:00+09:00 reviews/deck.dat
+contains out.txt "記憶のモデル: あなたの記録から求めた値（2026-01-06 に選択）" "stats names the parameters in force"
+printf 'chosen-at=2026-01-06T11:00:00+09:00\nparameters=1,2\n' >reviews/pelnaro-history/parameters-broken.conf
+expect 0 "due beside a broken choice" "$tool" due --at 2026-01-07T05:00:00+09:00 reviews/deck.dat
+contains err.txt "parameters-broken.conf は 2 行目の値が使えない" "the broken choice is reported"
+contains out.txt "2026-01-07T04:00:00+09:00	2.00" "the sound choice stays in force"
+rm reviews/pelnaro-history/parameters-other.conf reviews/pelnaro-history/parameters-broken.conf
 # A year of daily reviews of two cards, the history written as a sync tool would bring it: enough
 # to fit, and the fit judged on the newest reviews.
 mkdir fitted && cp reviews/before.dat fitted/deck.dat
