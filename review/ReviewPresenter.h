@@ -93,8 +93,6 @@ public:
     const ReviewSettings& settings() const noexcept { return settings_; }
     // The parameters the schedule on show was opened with (the defaults before any).
     const ChosenParameters& parameters() const noexcept { return parameters_; }
-    // The deck's file, empty for none saved: where its history and its parameters are.
-    const std::filesystem::path& deckPath() const noexcept { return deckPath_; }
 
     const ReviewView& view() const noexcept { return view_; }
 

@@ -17,11 +17,12 @@
 #include "review/ScheduleCache.h"
 #include "ui/Program.h"
 #include "ui/editor/DeckEditor.h"
+#include "ui/review/RetentionChart.h"
+#include "ui/review/RetentionDialog.h"
 
 #include <QAccessible>
 #include <QAction>
 #include <QDoubleSpinBox>
-#include <QInputDialog>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -413,14 +414,23 @@ void ReviewWindowTest::aChangedRetentionTakesTheDueCardsAfresh() {
     auto* item = window.findChild<QAction*>("RetentionItem");
     QCOMPARE(item->text(), QString::fromUtf8("目標の記憶率(&R)..."));
     ModalScript dialog;
-    dialog.then<QInputDialog>([](QInputDialog& box) {
+    dialog.then<ui::RetentionDialog>([](ui::RetentionDialog& box) {
         auto* spin = box.findChild<QDoubleSpinBox*>();
         QCOMPARE(spin->minimum(), 0.70);
         QCOMPARE(spin->maximum(), 0.97);
         QCOMPARE(spin->singleStep(), 0.01);
         QCOMPARE(spin->value(), 0.90);
-        QVERIFY(box.labelText().contains(QString::fromUtf8("0.70〜0.97")));
-        box.setDoubleValue(0.97);
+        QVERIFY(box.findChild<QLabel*>("explanationLabel")
+                    ->text()
+                    .contains(QString::fromUtf8("0.70〜0.97")));
+        // Beside it, what each retention costs over the year, worked out off the thread.
+        QTRY_COMPARE(box.chart().view().costs.size(), review::kCostedRetentions.size());
+        QVERIFY(box.chart().view().costs.back().reviewsPerDay >
+                box.chart().view().costs.front().reviewsPerDay);
+        QCOMPARE(box.chart().view().labels.front(), std::string("70%"));
+        QCOMPARE(box.findChild<QLabel*>("modelLabel")->text(),
+                 QString::fromUtf8("記憶のモデル: 標準の値"));
+        box.setRetention(0.97);
         box.accept();
     });
     item->trigger();

@@ -3,6 +3,8 @@
 #include "CloseItem.h"
 #include "ComparisonText.h"
 #include "HistoryProblems.h"
+#include "ParameterDialog.h"
+#include "RetentionDialog.h"
 #include "ReviewSpeech.h"
 #include "core/TextCodec.h"
 #include "drill/EnglishText.h"
@@ -14,7 +16,6 @@
 
 #include <QAction>
 #include <QHBoxLayout>
-#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -229,6 +230,10 @@ void ReviewWindow::createMenus() {
         changeSettings([this, on] { presenter_.setStrictComparison(on); });
     });
 
+    QAction* parameters = settings->addAction(QString::fromUtf8("記憶の個人設定(&M)..."));
+    parameters->setObjectName(QStringLiteral("ParametersItem"));
+    connect(parameters, &QAction::triggered, this, &ReviewWindow::chooseParameters);
+
     QMenu* reading = menuBar()->addMenu(QString::fromUtf8("読み上げ(&Y)"));
     reading->setObjectName(QStringLiteral("ReadingMenu"));
     speech_ = std::make_unique<ReviewSpeech>(*this, *reading, *statusBar(), seams_.speaker);
@@ -323,21 +328,23 @@ void ReviewWindow::takeSuggestedGrade() {
 }
 
 void ReviewWindow::chooseRetention() {
-    QInputDialog dialog(this);
-    dialog.setObjectName(QStringLiteral("RetentionDialog"));
-    dialog.setWindowTitle(QString::fromUtf8("目標の記憶率"));
-    dialog.setLabelText(
-        QString::fromUtf8("復習の時期は、思い出せる見込みがこの率まで下がる頃になります。\n"
-                          "高いほど復習が増えます（0.70〜0.97、初期値 0.90）:"));
-    dialog.setInputMode(QInputDialog::DoubleInput);
-    dialog.setDoubleDecimals(2);
-    dialog.setDoubleRange(review::Fsrs::kMinimumRetention, review::Fsrs::kMaximumRetention);
-    dialog.setDoubleStep(0.01);
-    dialog.setDoubleValue(presenter_.settings().desiredRetention);
+    const double retention = presenter_.settings().desiredRetention;
+    RetentionDialog dialog(retention,
+                           review::retentionCostJob(deck_->lines(), deck_->path(),
+                                                    seams_.cacheFolder, retention, seams_.clock()),
+                           this);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    const double chosen = dialog.doubleValue();
+    const double chosen = dialog.retention();
     changeSettings([this, chosen] { presenter_.setDesiredRetention(chosen); });
+}
+
+void ReviewWindow::chooseParameters() {
+    ParameterDialog dialog(errorBox_, deck_->lines(), deck_->path(), seams_.computer,
+                           presenter_.parameters(), seams_.clock, this);
+    dialog.exec();
+    if (dialog.changed())
+        run([this] { presenter_.reload(); });
 }
 
 std::uint32_t ReviewWindow::answerMilliseconds() const {

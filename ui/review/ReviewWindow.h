@@ -54,6 +54,9 @@ public:
     void takeSuggestedGrade();
     // Asks for the desired retention and schedules with it at once.
     void chooseRetention();
+    // The memory model fitted to the history (ParameterDialog.h); a choice made there schedules
+    // with it at once.
+    void chooseParameters();
 
     // The drill's 記憶完了 of the card-th card, written to the history at time: told just after
     // the deck's change, which it explains, so the schedule follows it without a new reading.
