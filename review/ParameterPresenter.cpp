@@ -18,10 +18,23 @@ std::string fixed(double value, const char* format = "%.4f") {
     return text;
 }
 
-std::string cancelledSentence() {
-    ParameterFit cancelled;
-    cancelled.outcome = ParameterFit::Outcome::Cancelled;
-    return cancelled.verdict();
+// The fit's verdict in the dialog's words, which call the defaults 標準の値.
+std::string verdictOf(const ParameterFit& fit) {
+    switch (fit.outcome) {
+    case ParameterFit::Outcome::TooFewReviews:
+        return "日をおいた復習が " + std::to_string(fit.reviews) + " 回で、合わせるのに要る " +
+               std::to_string(kMinimumFitReviews) +
+               " 回に満たないため、まだ合わせられません。標準の値のままにします。";
+    case ParameterFit::Outcome::Cancelled:
+        return "合わせるのを取りやめました。使う値は変わりません。";
+    case ParameterFit::Outcome::NoBetter:
+        return "求めた値は、取っておいた新しい復習 " + std::to_string(fit.fittedFigures->reviews) +
+               " 回の予測で標準の値に勝たないため、使えません。";
+    case ParameterFit::Outcome::Better:
+        break;
+    }
+    return "求めた値は、取っておいた新しい復習 " + std::to_string(fit.fittedFigures->reviews) +
+           " 回を標準の値よりよく予測します。";
 }
 
 } // namespace
@@ -83,10 +96,12 @@ bool ParameterPresenter::fitted(std::uint64_t serial, FitResult result) {
     }
     // A fit stopped while the history was still read ran to its end: it is dropped all the same.
     if (cancelled || result.fit->outcome == ParameterFit::Outcome::Cancelled) {
-        status_ = cancelledSentence();
+        ParameterFit cancelledFit;
+        cancelledFit.outcome = ParameterFit::Outcome::Cancelled;
+        status_ = verdictOf(cancelledFit);
     } else {
         fit_ = std::move(result.fit);
-        status_ = fit_->verdict();
+        status_ = verdictOf(*fit_);
     }
     render();
     return true;

@@ -71,7 +71,9 @@ ParameterDialog::ParameterDialog(ErrorBox& errorBox, const core::LineList& lines
     table_->verticalHeader()->hide();
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setSelectionMode(QAbstractItemView::NoSelection);
+    table_->setFocusPolicy(Qt::NoFocus);
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
     table_->setMinimumHeight(table_->fontMetrics().height() * 12);
     layout->addWidget(table_, 1);
 
