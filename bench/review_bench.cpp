@@ -4,7 +4,8 @@
 // history against reading its bytes; one grade written and flushed against a plain write and
 // flush of the same bytes; `pelnaro-deck due` on it; the memory model's parameters fitted to a
 // history of a million reviews (a tenth of the cards) against reading that history, and what each
-// retention costs on the whole deck. The ratios are printed at the end.
+// retention costs on the whole deck, alone and as the 目標の記憶率 dialog works it out. The ratios
+// are printed at the end.
 #include "DrillLoad.h"
 #include "FastestRuns.h"
 #include "HeapInUse.h"
@@ -17,6 +18,7 @@
 #include "review/HistoryLine.h"
 #include "review/ParameterFit.h"
 #include "review/RetentionCost.h"
+#include "review/RetentionCostReading.h"
 #include "review/ReviewSequences.h"
 #include "review/Schedule.h"
 #include "review/ScheduleCache.h"
@@ -179,6 +181,19 @@ void retentionCosts(benchmark::State& state) {
             review::retentionCosts(schedule, today, review::kDefaultParameters).size());
 }
 
+// The 目標の記憶率 dialog's chart as it is worked out off the window's thread: the schedule from
+// what the review kept, with the parameters read beside the history, then the costs.
+void retentionChart(benchmark::State& state) {
+    core::LineList lines;
+    lines.load(scratch().deck());
+    review::openSchedule(lines, scratch().deck(), review::Fsrs(), scratch().cacheFolder());
+    const auto chart = review::retentionCostJob(lines, scratch().deck(), scratch().cacheFolder(),
+                                                review::Fsrs::kDefaultRetention,
+                                                kFirstRound + kRounds * kRoundSpacing);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(chart().costs.size());
+}
+
 review::Review aGrade() {
     review::Review review;
     review.time = kFirstRound + kRounds * kRoundSpacing;
@@ -282,6 +297,9 @@ void printSummary(const bench::FastestRuns& figures) {
     const double costs = figures.milliseconds("retentionCosts");
     std::printf("  %-58s %7.0f ms (under 2000)  %s\n", "what each retention costs (wall)", costs,
                 costs < 2000 ? "holds" : "DOES NOT HOLD");
+    const double chart = figures.milliseconds("retentionChart");
+    std::printf("  %-58s %7.0f ms (under 2000)  %s\n", "  the same with the schedule opened (wall)",
+                chart, chart < 2000 ? "holds" : "DOES NOT HOLD");
 }
 
 } // namespace
@@ -311,5 +329,6 @@ int main(int argc, char** argv) {
     timed("readFitHistory", readFitHistory)->Iterations(1);
     timed("fitParameters", fitParameters)->Iterations(1);
     timed("retentionCosts", retentionCosts)->Iterations(1);
+    timed("retentionChart", retentionChart)->Iterations(1);
     bench::runAndSummarise(printSummary);
 }
