@@ -58,8 +58,8 @@ constexpr const char* kHelp = R"(使い方: pelnaro-deck コマンド [オプシ
   --at 時刻             due、review、stats、fit の時刻（既定は今）。例: 2026-01-05T10:00:00+09:00、
                         オフセットなしは現地時刻。1970 年から 9999 年まで、オフセットは ±14:00
                         まで。review は、このコンピュータの時計より 1 日以上先の時刻を記録しません
-  --parameters 数,...   due、review、fit で、既定の代わりに使う記憶のパラメータ（21 個の数を
-                        コンマで区切ります。fit が出すもの）
+  --parameters 数,...   due、review、fit で、復習の画面で選んだものや既定の代わりに使う記憶の
+                        パラメータ（21 個の数をコンマで区切ります。fit が出すもの）
   --raw                 due の問題を、デッキのバイトのまま（デッキの文字コードで）出します
   --json                stats と fit をスクリプト向けの JSON で出します（stats のキー: reviews、
                         due、learned、unlearned、retention。fit のキー: reviews、parameters、

@@ -2,9 +2,13 @@
 // choice among them is in force, and a file that is not a sound choice is never taken.
 #include "review/ParameterStore.h"
 
+#include "SimulatedLearner.h"
 #include "TemporaryFolder.h"
 #include "review/History.h"
 #include "review/IsoTime.h"
+#include "review/ScheduleCache.h"
+#include "review/Statistics.h"
+#include "review/StatisticsReading.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -136,6 +140,44 @@ TEST(ParameterStore, TheHistoryReaderLeavesTheFilesAlone) {
     const MergedHistory history = readHistory(folder.path());
     EXPECT_TRUE(history.problems.empty());
     EXPECT_TRUE(history.reviews.empty());
+}
+
+// The statistics, in the window and on the command line, schedule with the choice in force and
+// name it; nothing chosen, they are as they always were.
+TEST(ParameterStore, TheStatisticsUseTheChoiceAndNameIt) {
+    const TemporaryFolder folder;
+    const std::filesystem::path deckPath = folder / "deck.dat";
+    const core::LineList deck = testing_support::simulatedDeck(40);
+    testing_support::writeSimulatedHistory(deckPath, deck);
+    const Seconds now = testing_support::kSimulationStart + 380 * 86'400;
+    const auto dueWith = [&](const FsrsParameters& parameters) {
+        Schedule schedule =
+            openSchedule(deck, deckPath, Fsrs(0.9, parameters), folder / "check-cache");
+        return computeStatistics(schedule, {}, now, 0.9).duePerDay;
+    };
+    ASSERT_NE(dueWith(slowForgetter()), dueWith(kDefaultParameters));
+    for (const bool chosen : {false, true}) {
+        SCOPED_TRACE(chosen ? "chosen" : "nothing chosen");
+        if (chosen)
+            saveParameters(historyFolderOf(deckPath), "aaaa",
+                           choice(slowForgetter(), "2026-12-01T12:00:00Z"));
+        std::vector<std::string> problems;
+        const Statistics read =
+            readStatistics(deck, deckPath, now, folder / "cache", 0.9, problems);
+        EXPECT_TRUE(problems.empty());
+        EXPECT_EQ(read.duePerDay, dueWith(chosen ? slowForgetter() : kDefaultParameters));
+
+        StatisticsReading reading([now] { return now; }, folder / "cache");
+        reading.open(deck, deckPath, 0.9, {});
+        std::optional<StatisticsJob> job = reading.takeJob();
+        ASSERT_TRUE(job);
+        ASSERT_TRUE(reading.opened(job->serial, job->run()));
+        EXPECT_NE(reading.view().retention.find(
+                      chosen ? "記憶のモデル: あなたの記録から求めた値（2026-12-01 に選択）"
+                             : "記憶のモデル: 標準の値"),
+                  std::string::npos)
+            << reading.view().retention;
+    }
 }
 
 } // namespace
