@@ -118,7 +118,7 @@ std::filesystem::path parametersFileOf(const std::filesystem::path& historyFolde
     return historyFolder / (std::string(kPrefix) + computer + std::string(kSuffix));
 }
 
-ParametersInForce loadParameters(const std::filesystem::path& historyFolder) {
+ParametersInForce loadParameters(const std::filesystem::path& historyFolder, Seconds now) {
     ParametersInForce inForce;
     std::vector<std::filesystem::path> files;
     std::error_code error;
@@ -147,6 +147,12 @@ ParametersInForce loadParameters(const std::filesystem::path& historyFolder) {
         const std::optional<ChosenParameters> chosen = parseChoice(read.text, why);
         if (!chosen) {
             inForce.problems.push_back(named + " は" + why + "ので使いません");
+            continue;
+        }
+        if (chosen->chosenAt > now + kFutureAllowance) {
+            inForce.problems.push_back(named + " は選んだ時刻 (" + formatIsoTime(chosen->chosenAt) +
+                                       ") がこのコンピュータの時計より 1 日以上先なので使いません。"
+                                       "選んだコンピュータの時計を確かめてください");
             continue;
         }
         if (chosen->chosenAt > inForce.chosen.chosenAt)

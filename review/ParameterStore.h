@@ -2,6 +2,7 @@
 
 #include "Days.h"
 #include "FsrsParameters.h"
+#include "History.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -38,9 +39,12 @@ struct ParametersInForce {
 
 // Reads every parameters-*.conf of the folder as a small regular file (SmallFile.h). A file that
 // is not one, that lacks the time or the 21 numbers, has a line it does not know or a number
-// outside the range the fit holds it to is not taken, with a problem; with none taken the
-// defaults are in force. A missing folder is the defaults, quietly.
-ParametersInForce loadParameters(const std::filesystem::path& historyFolder);
+// outside the range the fit holds it to is not taken, with a problem; so is a choice made more
+// than kFutureAllowance after now (History.h), as reviews are: a computer with a wrong clock
+// would otherwise keep its choice in force over every later one. With none taken the defaults
+// are in force. A missing folder is the defaults, quietly.
+ParametersInForce loadParameters(const std::filesystem::path& historyFolder,
+                                 Seconds now = computerClock());
 
 // Writes this computer's file with the project's safe save (a crash leaves the old choice or the
 // new). Raises core's file errors where it cannot be written.

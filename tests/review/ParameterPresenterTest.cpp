@@ -66,7 +66,7 @@ TEST(ParameterPresenter, OffersOnlyAFitThatPredictsTheNewestReviewsBetter) {
         EXPECT_EQ(view.rmseBins.empty(), c.cards < 100);
         dialog.presenter.use();
         EXPECT_EQ(dialog.presenter.changed(), c.offered);
-        EXPECT_EQ(loadParameters(historyFolderOf(deckPath)).chosen.fitted(), c.offered);
+        EXPECT_EQ(loadParameters(historyFolderOf(deckPath), kNow).chosen.fitted(), c.offered);
     }
 }
 
@@ -78,7 +78,7 @@ TEST(ParameterPresenter, UsedThenRevertedTheLatestChoiceIsTheDefaults) {
     Dialog dialog(deck, deckPath);
     dialog.fit();
     dialog.presenter.use();
-    const ParametersInForce used = loadParameters(historyFolderOf(deckPath));
+    const ParametersInForce used = loadParameters(historyFolderOf(deckPath), kNow);
     EXPECT_TRUE(used.chosen.fitted());
     EXPECT_EQ(used.chosen.chosenAt, kNow);
     EXPECT_EQ(dialog.presenter.view().rows[2][2], dialog.presenter.view().rows[2][3]);
@@ -89,7 +89,7 @@ TEST(ParameterPresenter, UsedThenRevertedTheLatestChoiceIsTheDefaults) {
     Dialog again(deck, deckPath, used.chosen);
     EXPECT_NE(again.presenter.view().inForce.find("あなたの記録から求めた値"), std::string::npos);
     again.presenter.revert();
-    const ParametersInForce reverted = loadParameters(historyFolderOf(deckPath));
+    const ParametersInForce reverted = loadParameters(historyFolderOf(deckPath), kNow);
     EXPECT_FALSE(reverted.chosen.fitted());
     EXPECT_EQ(reverted.chosen.chosenAt, kNow);
     EXPECT_TRUE(again.presenter.changed());

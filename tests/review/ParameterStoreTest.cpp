@@ -48,9 +48,9 @@ TEST(ParameterStore, TheLatestChoiceAmongTheComputersIsInForce) {
         bool fittedInForce;
     };
     for (const Case& c :
-         {Case{"fitted later", "2026-12-18T10:00:00+09:00", "2026-12-01T10:00:00+09:00", true},
-          Case{"back to the defaults later", "2026-12-01T10:00:00+09:00",
-               "2026-12-18T10:00:00+09:00", false}}) {
+         {Case{"fitted later", "2025-12-18T10:00:00+09:00", "2025-12-01T10:00:00+09:00", true},
+          Case{"back to the defaults later", "2025-12-01T10:00:00+09:00",
+               "2025-12-18T10:00:00+09:00", false}}) {
         SCOPED_TRACE(c.what);
         const TemporaryFolder folder;
         saveParameters(folder.path(), "aaaa", choice(slowForgetter(), c.fittedAt));
@@ -93,17 +93,17 @@ TEST(ParameterStore, AnUnsoundFileIsNeverTaken) {
         const char* reason;
     };
     for (const Case& c : {
-             Case{"out of bounds", fileOf("2026-12-18T10:00:00Z", outside), "範囲"},
+             Case{"out of bounds", fileOf("2025-12-18T10:00:00Z", outside), "範囲"},
              Case{"twenty numbers",
-                  fileOf("2026-12-18T10:00:00Z", sound.substr(0, sound.rfind(','))), "21 個"},
+                  fileOf("2025-12-18T10:00:00Z", sound.substr(0, sound.rfind(','))), "21 個"},
              Case{"no time", "parameters=" + sound + "\n", "chosen-at"},
              Case{"an unreadable time", fileOf("yesterday", sound), "1 行目の値"},
-             Case{"no parameters", "chosen-at=2026-12-18T10:00:00Z\n", "parameters"},
-             Case{"an unknown key", fileOf("2026-12-18T10:00:00Z", sound) + "decay=0.5\n",
+             Case{"no parameters", "chosen-at=2025-12-18T10:00:00Z\n", "parameters"},
+             Case{"an unknown key", fileOf("2025-12-18T10:00:00Z", sound) + "decay=0.5\n",
                   "3 行目の名前"},
-             Case{"a line without =", fileOf("2026-12-18T10:00:00Z", sound) + "garbage\n",
+             Case{"a line without =", fileOf("2025-12-18T10:00:00Z", sound) + "garbage\n",
                   "3 行目"},
-             Case{"a negative count", fileOf("2026-12-18T10:00:00Z", sound) + "reviews=-4\n",
+             Case{"a negative count", fileOf("2025-12-18T10:00:00Z", sound) + "reviews=-4\n",
                   "3 行目の値"},
              Case{"too large", std::string(20000, '#'), "大きすぎる"},
          }) {
@@ -113,13 +113,26 @@ TEST(ParameterStore, AnUnsoundFileIsNeverTaken) {
             writeFile(parametersFileOf(folder.path(), "bad"), c.contents);
             if (olderElsewhere)
                 saveParameters(folder.path(), "good",
-                               choice(slowForgetter(), "2026-01-01T10:00:00Z"));
+                               choice(slowForgetter(), "2025-01-01T10:00:00Z"));
             const ParametersInForce inForce = loadParameters(folder.path());
             ASSERT_EQ(inForce.problems.size(), 1u);
             EXPECT_NE(inForce.problems[0].find("parameters-bad.conf"), std::string::npos);
             EXPECT_NE(inForce.problems[0].find(c.reason), std::string::npos) << inForce.problems[0];
             EXPECT_EQ(inForce.chosen.fitted(), olderElsewhere);
         }
+    }
+}
+
+// A computer whose clock runs ahead cannot keep its choice in force over every later one.
+TEST(ParameterStore, AChoiceFromTheFutureIsNotTaken) {
+    const TemporaryFolder folder;
+    saveParameters(folder.path(), "ahead", choice(slowForgetter(), "2027-06-01T10:00:00Z"));
+    for (const auto& [now, taken] :
+         {std::pair{"2027-05-31T10:00:01Z", true}, std::pair{"2027-05-31T09:59:59Z", false}}) {
+        SCOPED_TRACE(now);
+        const ParametersInForce inForce = loadParameters(folder.path(), parseIsoTime(now).value());
+        EXPECT_EQ(inForce.chosen.fitted(), taken);
+        EXPECT_EQ(inForce.problems.size(), taken ? 0u : 1u);
     }
 }
 
@@ -136,7 +149,7 @@ TEST(ParameterStore, APipeOrAFolderInAFilesPlaceIsPassedOver) {
 // The history is the *.tsv files: the parameters beside them are no history line gone wrong.
 TEST(ParameterStore, TheHistoryReaderLeavesTheFilesAlone) {
     const TemporaryFolder folder;
-    saveParameters(folder.path(), "aaaa", choice(slowForgetter(), "2026-12-18T10:00:00Z"));
+    saveParameters(folder.path(), "aaaa", choice(slowForgetter(), "2025-12-18T10:00:00Z"));
     const MergedHistory history = readHistory(folder.path());
     EXPECT_TRUE(history.problems.empty());
     EXPECT_TRUE(history.reviews.empty());
@@ -160,7 +173,7 @@ TEST(ParameterStore, TheStatisticsUseTheChoiceAndNameIt) {
         SCOPED_TRACE(chosen ? "chosen" : "nothing chosen");
         if (chosen)
             saveParameters(historyFolderOf(deckPath), "aaaa",
-                           choice(slowForgetter(), "2026-12-01T12:00:00Z"));
+                           choice(slowForgetter(), "2025-12-01T12:00:00Z"));
         std::vector<std::string> problems;
         const Statistics read =
             readStatistics(deck, deckPath, now, folder / "cache", 0.9, problems);
@@ -173,7 +186,7 @@ TEST(ParameterStore, TheStatisticsUseTheChoiceAndNameIt) {
         ASSERT_TRUE(job);
         ASSERT_TRUE(reading.opened(job->serial, job->run()));
         EXPECT_NE(reading.view().retention.find(
-                      chosen ? "記憶のモデル: あなたの記録から求めた値（2026-12-01 に選択）"
+                      chosen ? "記憶のモデル: あなたの記録から求めた値（2025-12-01 に選択）"
                              : "記憶のモデル: 標準の値"),
                   std::string::npos)
             << reading.view().retention;

@@ -108,7 +108,7 @@ void ParameterDialogTest::aFitThatBeatsTheDefaultsIsUsedAtOnce() {
     QVERIFY(script.finished());
 
     const review::ParametersInForce chosen =
-        review::loadParameters(review::historyFolderOf(deckPath));
+        review::loadParameters(review::historyFolderOf(deckPath), kNow);
     QVERIFY(chosen.problems.empty());
     QVERIFY(chosen.chosen.fitted());
     QCOMPARE(chosen.chosen.chosenAt, kNow);
