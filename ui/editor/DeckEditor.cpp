@@ -78,6 +78,10 @@ template <typename Command> void DeckEditor::runCommand(Command command) {
         [this] { render(); });
 }
 
+void DeckEditor::takeMerge(const core::LineList& merged, std::string description) {
+    runCommand([&] { session_->takeMerge(merged, std::move(description)); });
+}
+
 void DeckEditor::commitPendingInput() {
     delegate_->commitOpenEditor();
     if (titleField_->text() != fromUtf8(session_->view().title))
