@@ -39,7 +39,7 @@ std::optional<std::string> ConflictCopyWatch::look(const std::filesystem::path& 
         }
     }
     verdicts_ = std::move(verdicts);
-    const bool same = looked_ && deck == deck_ && copies == copies_;
+    const bool same = looked_ && copies == copies_;
     looked_ = true;
     deck_ = deck;
     copies_ = std::move(copies);
