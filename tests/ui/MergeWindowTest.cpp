@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QtTest>
 
@@ -86,7 +87,13 @@ void MergeWindowTest::aCopyIsMergedAsOneChangeAndMovedAside() {
     started.program->checkDeckOnDisk();
     QCOMPARE(started.line(), said);
 
-    started.find<QAction>(form, "MergeItem").trigger();
+    // The last item of the file menu, after the designed ones and those added before it.
+    const QList<QAction*> items = started.find<QMenu>(form, "File1").actions();
+    QCOMPARE(items.back()->objectName(), QStringLiteral("MergeItem"));
+    QCOMPARE(items[items.size() - 2]->objectName(), QStringLiteral("StatisticsItem"));
+    QCOMPARE(items.back()->text(), QString::fromUtf8("競合コピーを統合(&M)..."));
+    QCOMPARE(items.back()->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M));
+    items.back()->trigger();
     ui::MergeWindow* window = started.program->conflictCopies().mergeWindow();
     QVERIFY(window != nullptr);
     QVERIFY(QTest::qWaitFor([&] { return !window->view().busy; }));
