@@ -23,6 +23,10 @@ public:
     std::optional<std::string> look(const std::filesystem::path& deck,
                                     const core::LineList& deckLines);
 
+    // The next look says its line even if the copies found are the same: the line was used for
+    // something else meanwhile.
+    void sayAgain() noexcept { looked_ = false; }
+
     // The copies the last look found, sorted by name.
     const std::vector<ConflictCopy>& copies() const noexcept { return copies_; }
 

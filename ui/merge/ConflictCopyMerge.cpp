@@ -46,6 +46,8 @@ void ConflictCopyMerge::openMerge() {
     }
     look();
     if (watch_.copies().empty()) {
+        // Said until the next look, at the next focus.
+        watch_.sayAgain();
         line_->say(deck_->path().empty() ? "保存していないデッキには競合コピーがありません"
                                          : "デッキの横に競合コピーは見つかりませんでした");
         return;
