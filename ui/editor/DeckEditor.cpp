@@ -79,7 +79,11 @@ template <typename Command> void DeckEditor::runCommand(Command command) {
 }
 
 void DeckEditor::takeMerge(const core::LineList& merged, std::string description) {
-    runCommand([&] { session_->takeMerge(merged, std::move(description)); });
+    // What is being typed here is not the deck's yet: committed now, the merge (made from the deck
+    // as it was) would write over it; committed later, it is an edit after the merge.
+    runCommandThenShow(
+        errorBox_, [&] { session_->takeMerge(merged, std::move(description)); },
+        [this] { render(); });
 }
 
 void DeckEditor::commitPendingInput() {

@@ -28,7 +28,9 @@ void ConflictCopyLine::say(const std::string& text) {
         return;
     }
     setText(QString::fromStdString(text));
+    // Fixed, so the window's layout gives the designed client area all the room but this.
     const int height = heightForWidth(window_.width());
+    setFixedHeight(height);
     if (height != addedHeight_) {
         window_.resize(window_.width(), window_.height() - addedHeight_ + height);
         addedHeight_ = height;

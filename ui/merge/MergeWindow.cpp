@@ -126,6 +126,7 @@ template <typename Command> void MergeWindow::run(Command command) {
 
 void MergeWindow::startReading() {
     presenter_.readingStarted();
+    readRevision_ = deck_->revision();
     const std::uint64_t serial = ++readingSerial_;
     app::MergeDeck deck{deck_->lines(), deck_->encoding(), deck_->path()};
     jobs_.run<app::MergeReading>(
@@ -142,6 +143,11 @@ void MergeWindow::startReading() {
 void MergeWindow::merge() {
     if (!presenter_.view().mergeEnabled)
         return;
+    // The merge is made from the deck as it was read; a deck changed since is read again first.
+    if (deck_->revision() != readRevision_) {
+        run([this] { startReading(); });
+        return;
+    }
     run([this] {
         merging_ = true;
         const core::LineList merged = presenter_.mergedLines();

@@ -62,6 +62,8 @@ private:
     app::MergePresenter presenter_;
     OffThread jobs_{*this};
     std::uint64_t readingSerial_ = 0;
+    // The deck's revision the reading under way or on show was made from.
+    std::uint64_t readRevision_ = 0;
     std::optional<BusyCursor> busy_;
     core::SharedDeck::Subscription deckSubscription_;
     bool merging_ = false;
