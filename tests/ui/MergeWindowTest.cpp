@@ -6,13 +6,17 @@
 #include "FakeEditorDialogs.h"
 #include "StartedProgram.h"
 #include "TestRegistry.h"
+#include "review/CardIdentity.h"
+#include "review/HistoryLine.h"
 #include "ui/Program.h"
 #include "ui/merge/ConflictCopyLine.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QTableView>
 #include <QtTest>
 
 namespace {
@@ -55,9 +59,6 @@ struct ProgramWithCopy {
     QString line() {
         return find<ui::ConflictCopyLine>(program->form1(), "ConflictCopyLine").text();
     }
-    std::string deckText() {
-        return std::string(program->form1().drill().sharedDeck()->lines().readText());
-    }
 };
 
 } // namespace
@@ -66,6 +67,7 @@ class MergeWindowTest : public QObject {
     Q_OBJECT
 private slots:
     void aCopyIsMergedAsOneChangeAndMovedAside();
+    void aCardEditedOnBothSidesKeepsTheVersionChosen();
 };
 
 void MergeWindowTest::aCopyIsMergedAsOneChangeAndMovedAside() {
@@ -124,6 +126,49 @@ void MergeWindowTest::aCopyIsMergedAsOneChangeAndMovedAside() {
     started.find<QAction>(*editor, "undo").trigger();
     QCOMPARE(editor->document().text(core::TextEncoding::ShiftJis), kDeck);
     QCOMPARE(started.label("zmon"), allBefore);
+}
+
+// "two" became "two!" here and "two?" there; the learner keeps this side's.
+void MergeWindowTest::aCardEditedOnBothSidesKeepsTheVersionChosen() {
+    ProgramWithCopy started;
+    testing_support::writeFile(started.deckPath, "Animals\r\n3\r\n12\r\n"
+                                                 "one\r\n1\r\n\r\ntwo!\r\n2\r\n\r\n"
+                                                 "three\r\n3\r\n\r\n");
+    testing_support::writeFile(started.copyPath, "Animals\r\n3\r\n12\r\n"
+                                                 "one\r\n1\r\n\r\ntwo?\r\n2\r\n\r\n"
+                                                 "three\r\n3\r\n\r\n");
+    const auto carry = [](const char* to, std::uint64_t id) {
+        return review::formatLine(review::Carry{
+            {1'767'600'000, review::identityOf("two", "2"), review::identityOf(to, "2")}, id});
+    };
+    fs::create_directory(started.folder / "pelnaro-history");
+    testing_support::writeFile(started.folder / "pelnaro-history" / "laptop.tsv",
+                               std::string(review::kHistoryHeader) + "\n" + carry("two!", 1) +
+                                   "\n" + carry("two?", 2) + "\n");
+    started.program->form1().loadDeckFile(started.deckPath);
+    started.program->conflictCopies().openMerge();
+    ui::MergeWindow* window = started.program->conflictCopies().mergeWindow();
+    QVERIFY(window != nullptr);
+    QVERIFY(QTest::qWaitFor([&] { return !window->view().busy; }));
+    QCOMPARE(window->view().cards.size(), std::size_t{1});
+    QVERIFY(window->view().cards[0].choosable);
+
+    auto& cards = started.find<QTableView>(*window, "cardDifferences");
+    auto& choice = started.find<QComboBox>(*window, "choiceBox");
+    cards.setCurrentIndex(cards.model()->index(0, 0));
+    QVERIFY(choice.isEnabled());
+    QCOMPARE(choice.currentText(), QString::fromUtf8("両方残す"));
+    choice.setCurrentIndex(1);
+    emit choice.activated(1);
+    QCOMPARE(cards.model()->index(0, 1).data().toString(),
+             QString::fromUtf8("こちらの文だけ残します"));
+
+    started.find<QPushButton>(*window, "mergeButton").click();
+    QCOMPARE(started.label("zmon"), QString::fromUtf8("総数 3"));
+    const core::LineList& lines = started.program->form1().drill().sharedDeck()->lines();
+    QCOMPARE(lines.count(), 12);
+    QCOMPARE(std::string(lines.peek(6)), std::string("two!"));
+    QVERIFY(!fs::exists(started.copyPath));
 }
 
 REGISTER_UI_TEST(MergeWindowTest);
