@@ -135,7 +135,6 @@ MergePresenter::MergePresenter(std::filesystem::path deck, std::filesystem::path
 }
 
 void MergePresenter::readingStarted() {
-    read_ = false;
     view_.busy = true;
     view_.mergeEnabled = false;
     view_.status = nameOf(copy_) + " と履歴を読んで、デッキと突き合わせています…";
@@ -153,7 +152,6 @@ void MergePresenter::readingDone(MergeReading reading) {
         view_.mergeEnabled = false;
         return;
     }
-    read_ = true;
     // Choices are made again on a new reading: the rows may stand for other cards now.
     choices_.clear();
     listDifferences();

@@ -68,7 +68,6 @@ private:
     std::filesystem::path deck_;
     std::filesystem::path copy_;
     MergeReading reading_;
-    bool read_ = false;
     BothEditedChoices choices_;
     // The card in the deck each row of view_.cards stands for (-1 where the deck lacks it).
     std::vector<std::int32_t> rowCards_;

@@ -28,6 +28,7 @@ struct MergeRow {
 
 // What the merge window shows, all decided: the window copies it onto its widgets.
 struct MergeView {
+    // The choices for a card edited on both sides, in the order of BothEditedChoice.
     static constexpr std::array<const char*, 3> kChoiceNames = {"両方残す", "こちらを残す",
                                                                 "相手を残す"};
 

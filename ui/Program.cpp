@@ -3,6 +3,7 @@
 #include "review/ComputerName.h"
 #include "ui/common/CommandBoundary.h"
 #include "ui/common/OutsideChangeQuestion.h"
+#include "ui/merge/ConflictCopyMerge.h"
 #include "ui/review/FirstRecall.h"
 
 #include <QApplication>

@@ -5,7 +5,6 @@
 #include "ui/drill/WinApi.h"
 #include "ui/editor/DeckEditor.h"
 #include "ui/editor/EditedCardsHistory.h"
-#include "ui/merge/ConflictCopyMerge.h"
 #include "ui/review/ReviewWindow.h"
 #include "ui/review/StatisticsWindow.h"
 
@@ -14,6 +13,7 @@
 
 namespace ui {
 
+class ConflictCopyMerge;
 class ErrorBox;
 
 // What tests may put in place of the windows' dialogs, clock and shell.

@@ -10,6 +10,7 @@
 #include "review/HistoryLine.h"
 #include "ui/Program.h"
 #include "ui/merge/ConflictCopyLine.h"
+#include "ui/merge/ConflictCopyMerge.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -1,6 +1,7 @@
 #include "ConflictCopyMerge.h"
 
 #include "ConflictCopyLine.h"
+#include "MergeWindow.h"
 #include "ui/common/CommandBoundary.h"
 
 #include <utility>

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "MergeWindow.h"
 #include "app/ConflictCopyWatch.h"
 #include "core/SharedDeck.h"
 
@@ -14,6 +13,7 @@ namespace ui {
 
 class ConflictCopyLine;
 class ErrorBox;
+class MergeWindow;
 
 // Conflict copies of the shared deck, for the program: looked for when a deck opens (or is saved
 // under another name) and when the program gets the focus back, said in a line of the drill
