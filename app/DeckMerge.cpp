@@ -115,12 +115,14 @@ private:
 
 class Merger {
 public:
-    Merger(MergeSide here, MergeSide there, const review::MergedHistory& history)
+    Merger(MergeSide here, MergeSide there, const review::MergedHistory& history,
+           const BothEditedChoices& choices)
         : here_(here.lines)
         , there_(there.lines)
         , pairs_(pairCards(here_.identities, there_.identities, history.carries))
         , hereEncoding_(here.encoding)
-        , thereEncoding_(there.encoding) {
+        , thereEncoding_(there.encoding)
+        , choices_(choices) {
         const Disagreements disagreements(here_, there_, pairs_, history);
         mergedLearned_.resize(static_cast<std::size_t>(here_.cards));
         for (std::int32_t card = 0; card < here_.cards; ++card) {
@@ -155,11 +157,27 @@ public:
 private:
     bool learned(std::int32_t card) const { return mergedLearned_[static_cast<std::size_t>(card)]; }
 
+    BothEditedChoice choiceFor(std::int32_t hereCard) const {
+        const auto chosen = choices_.find(hereCard);
+        return chosen == choices_.end() ? BothEditedChoice::KeepBoth : chosen->second;
+    }
+
     // The copy's cards that join the deck: those only it has, and its versions of cards edited
-    // on both sides.
+    // on both sides where both are kept.
     bool joins(std::int32_t thereCard) const {
         const Kinship kinship = pairs_.kinshipOfThere[static_cast<std::size_t>(thereCard)];
-        return kinship == Kinship::Alone || kinship == Kinship::EditedOnBoth;
+        return kinship == Kinship::Alone ||
+               (kinship == Kinship::EditedOnBoth &&
+                choiceFor(pairs_.partnerOfThere[static_cast<std::size_t>(thereCard)]) ==
+                    BothEditedChoice::KeepBoth);
+    }
+
+    // This deck's cards that take the copy's text in their place.
+    bool takesTextThere(std::int32_t hereCard) const {
+        const Kinship kinship = pairs_.kinshipOfHere[static_cast<std::size_t>(hereCard)];
+        return kinship == Kinship::EditedThere ||
+               (kinship == Kinship::EditedOnBoth &&
+                choiceFor(hereCard) == BothEditedChoice::KeepThere);
     }
 
     void listHeader(DeckMerge& result) const {
@@ -259,7 +277,7 @@ private:
         bool edited = false;
         for (std::size_t place = 0; place < order.size(); ++place) {
             const std::int32_t card = order[place];
-            if (pairs_.kinshipOfHere[static_cast<std::size_t>(card)] != Kinship::EditedThere)
+            if (!takesTextThere(card))
                 continue;
             const std::int32_t partner = pairs_.partnerOfHere[static_cast<std::size_t>(card)];
             for (std::int32_t column = 0; column < layout::kLinesPerCard; ++column)
@@ -283,13 +301,15 @@ private:
     CardPairs pairs_;
     core::TextEncoding hereEncoding_;
     core::TextEncoding thereEncoding_;
+    const BothEditedChoices& choices_;
     review::LargeVector<std::uint8_t> mergedLearned_;
 };
 
 } // namespace
 
-DeckMerge mergeDecks(MergeSide here, MergeSide there, const review::MergedHistory& history) {
-    return Merger(here, there, history).merge();
+DeckMerge mergeDecks(MergeSide here, MergeSide there, const review::MergedHistory& history,
+                     const BothEditedChoices& choices) {
+    return Merger(here, there, history, choices).merge();
 }
 
 bool shareCards(const core::LineList& here, const core::LineList& there) {

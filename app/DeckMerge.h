@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace app {
@@ -90,6 +91,20 @@ struct MergeSide {
     core::TextEncoding encoding;
 };
 
+// What the merge does with a card edited differently on both sides.
+enum class BothEditedChoice : std::uint8_t {
+    // Both versions stand in the merge, the copy's as a card of its own.
+    KeepBoth,
+    // This deck's version only; the copy's is left out.
+    KeepHere,
+    // The copy's version only, in the place of this deck's.
+    KeepThere,
+};
+
+// The learner's choices, by the card's number in this deck (from 0); a card edited on both sides
+// that is not named keeps both.
+using BothEditedChoices = std::unordered_map<std::int32_t, BothEditedChoice>;
+
 // Merges a copy of the deck (a conflict copy a sync tool made, "there") into the deck ("here"),
 // card by card: cards are known by identity, and the history (the deck's history folder, read
 // whole) tells what each side did. A card in both is one card; where the sides disagree on
@@ -97,8 +112,9 @@ struct MergeSide {
 // grade keeps it learned) and without one, learned on either side stays learned. A card edited
 // on one side takes the newer text; edited on both, both versions stay. A card on one side only
 // is kept. The header is this deck's. Nothing of either deck is lost: every card of both stands
-// in the merge, by identity.
-DeckMerge mergeDecks(MergeSide here, MergeSide there, const review::MergedHistory& history);
+// in the merge, by identity, unless the learner chose one version of a card edited on both sides.
+DeckMerge mergeDecks(MergeSide here, MergeSide there, const review::MergedHistory& history,
+                     const BothEditedChoices& choices = {});
 
 // Whether the two decks have a card in common (by identity): a copy without one is another deck.
 bool shareCards(const core::LineList& here, const core::LineList& there);

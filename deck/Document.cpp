@@ -22,6 +22,8 @@ namespace {
 using core::deck_layout::kCountLine;
 using core::deck_layout::kFontSizeLine;
 using core::deck_layout::kHeaderLines;
+using core::deck_layout::kLinesPerCard;
+using core::deck_layout::kTitleLine;
 
 std::int32_t lineOf(Cell cell) {
     return core::deck_layout::lineOfCell(cell.row, static_cast<std::int32_t>(cell.column));
@@ -515,6 +517,46 @@ void Document::appendCards(const ImportPreview& preview) {
     change("カード" + std::to_string(preview.cardCount()) + "枚の取り込み", [&](Edit& edit) {
         edit.run(*this, Edit::Insert{lineOfRow(unlearned_), std::move(cards)});
         edit.run(*this, boundaryStep(*this, unlearned_ + preview.cardCount()));
+    });
+}
+
+void Document::replaceCards(const core::LineList& source, std::string description) {
+    const std::int32_t oldCount = lines().count();
+    const std::int32_t newCount = source.count();
+    if (newCount < kHeaderLines || (newCount - kHeaderLines) % kLinesPerCard != 0)
+        throw std::invalid_argument("the lines are no whole deck");
+    std::int32_t first = kHeaderLines;
+    while (first < oldCount && first < newCount && lines().peek(first) == source.peek(first))
+        ++first;
+    first -= (first - kHeaderLines) % kLinesPerCard;
+    std::int32_t same = 0;
+    while (same < oldCount - first && same < newCount - first &&
+           lines().peek(oldCount - 1 - same) == source.peek(newCount - 1 - same))
+        ++same;
+    same -= same % kLinesPerCard;
+    std::vector<core::Text> removed;
+    for (std::int32_t line = first; line < oldCount - same; ++line)
+        removed.push_back(lines().get(line));
+    std::vector<core::Text> inserted;
+    for (std::int32_t line = first; line < newCount - same; ++line)
+        inserted.push_back(source.get(line));
+    const std::int32_t unlearned = std::clamp(core::parseDecimal(source.peek(kCountLine)), 0,
+                                              core::deck_layout::cardCount(newCount));
+    const bool headerAlike = lines().peek(kTitleLine) == source.peek(kTitleLine) &&
+                             lines().peek(kFontSizeLine) == source.peek(kFontSizeLine);
+    if (removed.empty() && inserted.empty() && headerAlike && unlearned == unlearned_)
+        return;
+    change(std::move(description), [&](Edit& edit) {
+        for (const std::int32_t line : {kTitleLine, kFontSizeLine}) {
+            if (lines().peek(line) != source.peek(line))
+                edit.run(*this, Edit::Put{line, lines().get(line), source.get(line)});
+        }
+        if (!removed.empty())
+            edit.run(*this, Edit::Remove{first, std::move(removed)});
+        if (!inserted.empty())
+            edit.run(*this, Edit::Insert{first, std::move(inserted)});
+        if (unlearned != unlearned_)
+            edit.run(*this, boundaryStep(*this, unlearned));
     });
 }
 

@@ -159,6 +159,11 @@ public:
     void moveToUnlearned(std::vector<std::int32_t> rows);
     // The preview's cards, appended behind the unlearned rows as unlearned cards, as one edit.
     void appendCards(const ImportPreview& preview);
+    // The deck becomes the given lines (a whole deck in the held encoding, such as a merge with a
+    // conflict copy makes) as one edit with the given description. Only the run of cards from the
+    // first to the last that differ is taken out and put in, so the edit holds little more than
+    // what changed; the count line is the document's own, set from the lines' count.
+    void replaceCards(const core::LineList& source, std::string description);
 
     bool canUndo() const noexcept;
     bool canRedo() const noexcept;

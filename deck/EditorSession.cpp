@@ -341,6 +341,11 @@ void EditorSession::exportCards() {
                  core::displayPath(path->filename())));
 }
 
+void EditorSession::takeMerge(const core::LineList& merged, std::string description) {
+    document_.replaceCards(merged, std::move(description));
+    showEdit(0);
+}
+
 void EditorSession::undo() {
     if (!document_.canUndo())
         return;

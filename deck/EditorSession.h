@@ -55,6 +55,8 @@ public:
     void moveToLearned(const std::vector<std::int32_t>& rows, Cell current);
     void moveToUnlearned(const std::vector<std::int32_t>& rows, Cell current);
     void find(Cell from, std::string_view textUtf8, FindDirection direction);
+    // The deck becomes a merge's lines as one edit, undone like any other.
+    void takeMerge(const core::LineList& merged, std::string description);
     // Lists what is wrong with the deck as it is in memory, with what reading its file found.
     void check();
     // Asks about unsaved changes before the deck is set aside; false when the user chose to

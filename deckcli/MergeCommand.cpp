@@ -4,6 +4,8 @@
 #include "app/DeckFile.h"
 #include "app/DeckMerge.h"
 #include "app/HistoryUnion.h"
+#include "app/MergeWords.h"
+#include "app/MergeableCopy.h"
 #include "app/MergedCopyAside.h"
 #include "core/FileStamp.h"
 #include "review/History.h"
@@ -18,38 +20,6 @@ namespace {
 
 using Kind = app::MergeDifference::Kind;
 
-std::string_view whatOf(Kind kind) {
-    switch (kind) {
-    case Kind::LearnedThere:
-        return "相手で覚えた";
-    case Kind::LearnedHere:
-        return "こちらで覚えた";
-    case Kind::LapsedThere:
-        return "相手でもう一度";
-    case Kind::LapsedHere:
-        return "こちらでもう一度";
-    case Kind::EditedThere:
-        return "相手で書き換えた";
-    case Kind::EditedHere:
-        return "こちらで書き換えた";
-    case Kind::EditedOnBoth:
-        return "両方で書き換えた";
-    case Kind::OnlyThere:
-        return "相手だけにある";
-    case Kind::OnlyHere:
-        return "こちらだけにある";
-    case Kind::ExplanationDiffers:
-        return "解説が違う";
-    case Kind::Title:
-        return "タイトルが違う";
-    case Kind::FontSize:
-        return "文字サイズが違う";
-    case Kind::Encoding:
-        return "文字コードが違う";
-    }
-    return "";
-}
-
 std::string numberOf(const std::optional<std::int32_t>& card) {
     return card ? std::to_string(*card + 1) : std::string("-");
 }
@@ -60,7 +30,7 @@ void writeDifferences(const app::DeckMerge& merged, core::TextEncoding encoding,
     TerminalText terminal(encoding);
     std::string text;
     for (const app::MergeDifference& difference : merged.differences) {
-        text += whatOf(difference.kind);
+        text += app::differenceName(difference.kind);
         text += '\t';
         text += numberOf(difference.cardHere);
         text += '\t';
@@ -99,28 +69,21 @@ bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
     return std::filesystem::equivalent(a, b, error);
 }
 
-bool isAscii(const app::DeckFile& deck) {
-    const std::string_view text = deck.lines.readText();
-    return std::all_of(text.begin(), text.end(),
-                       [](char byte) { return static_cast<unsigned char>(byte) < 0x80; });
-}
-
-// A copy that cannot be merged into the deck, named. A deck of ASCII alone reads the same in
-// either encoding, so it takes the other's.
+// A copy that cannot be merged into the deck, named.
 void checkCopy(const std::filesystem::path& path, app::DeckFile& copy, app::DeckFile& deck) {
-    if (isAscii(copy))
-        copy.encoding = deck.encoding;
-    else if (isAscii(deck))
-        deck.encoding = copy.encoding;
-    if (!app::shareCards(deck.lines, copy.lines))
+    switch (app::checkMergeable(copy, deck)) {
+    case app::CopyRefusal::None:
+        return;
+    case app::CopyRefusal::SharesNoCard:
         throw core::Exception("ﾌｧｲﾙ " + core::displayPath(path) +
                               " にはデッキと同じカードが 1 枚もないので、別のデッキとみなして"
                               "統合しません");
-    if (copy.encoding != deck.encoding)
+    case app::CopyRefusal::OtherEncoding:
         throw core::Exception("ﾌｧｲﾙ " + core::displayPath(path) +
                               " はデッキと文字コードが違うので統合しません（" +
                               (copy.encoding == core::TextEncoding::Utf8 ? "UTF-8" : "Shift-JIS") +
                               "）。convert でそろえてから統合してください");
+    }
 }
 
 } // namespace

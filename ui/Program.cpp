@@ -3,6 +3,7 @@
 #include "review/ComputerName.h"
 #include "ui/common/CommandBoundary.h"
 #include "ui/common/OutsideChangeQuestion.h"
+#include "ui/merge/ConflictCopyMerge.h"
 #include "ui/review/FirstRecall.h"
 
 #include <QApplication>
@@ -35,6 +36,14 @@ Program::Program(ErrorBox& errorBox, ProgramSeams seams)
                      [this] { openStatistics(); });
     QObject::connect(form1_.get(), &TForm1::cardMemorised, form1_.get(),
                      [this](std::int32_t card) { recordFirstRecall(card); });
+    // The merge goes into the deck through the editor, so the editor's 元に戻す takes it back.
+    conflictCopies_ = std::make_unique<ConflictCopyMerge>(
+        errorBox, form1_->drill().sharedDeck(), *form1_,
+        [this](const core::LineList& merged, std::string description) {
+            deckEditor().takeMerge(merged, std::move(description));
+        });
+    QObject::connect(form1_.get(), &TForm1::mergeRequested, form1_.get(),
+                     [this] { conflictCopies_->openMerge(); });
     // Queued: a window that reports its closing is still shown until its close event ends.
     QObject::connect(
         form1_.get(), &TForm1::closed, form1_.get(),
@@ -54,6 +63,7 @@ Program::Program(ErrorBox& errorBox, ProgramSeams seams)
 
 // Each window goes before the windows it refers to.
 Program::~Program() {
+    conflictCopies_.reset();
     statisticsWindow_.reset();
     reviewWindow_.reset();
     deckEditor_.reset();
@@ -74,6 +84,13 @@ void Program::showAboutBox() {
 }
 
 void Program::openDeckEditor() {
+    deckEditor();
+    deckEditor_->show();
+    deckEditor_->raise();
+    deckEditor_->activateWindow();
+}
+
+DeckEditor& Program::deckEditor() {
     if (!deckEditor_) {
         // Made on first use, so the start-up pays nothing for it.
         deckEditor_ = std::make_unique<DeckEditor>(errorBox_, deckEditorDialogs_,
@@ -87,10 +104,10 @@ void Program::openDeckEditor() {
         QObject::connect(
             deckEditor_.get(), &DeckEditor::closed, form1_.get(), [this] { finishIfDone(); },
             Qt::QueuedConnection);
+        QObject::connect(deckEditor_.get(), &DeckEditor::mergeRequested, form1_.get(),
+                         [this] { conflictCopies_->openMerge(); });
     }
-    deckEditor_->show();
-    deckEditor_->raise();
-    deckEditor_->activateWindow();
+    return *deckEditor_;
 }
 
 void Program::openReview() {
@@ -162,6 +179,7 @@ bool Program::mayCloseMainWindow() {
 }
 
 void Program::checkDeckOnDisk() {
+    conflictCopies_->look();
     core::SharedDeck& deck = *form1_->drill().sharedDeck();
     if (deck.path().empty() || !std::filesystem::exists(deck.path()) || !deck.newOutsideChange())
         return;

@@ -13,6 +13,7 @@
 
 namespace ui {
 
+class ConflictCopyMerge;
 class ErrorBox;
 
 // What tests may put in place of the windows' dialogs, clock and shell.
@@ -57,11 +58,17 @@ public:
     void whenFinished(std::function<void()> finished);
 
     // When a window of the program gets the focus back: a deck file changed outside the program
-    // since it was read or saved is offered to be read again, once for each change.
+    // since it was read or saved is offered to be read again, once for each change; conflict
+    // copies a sync tool left beside it are looked for.
     void checkDeckOnDisk();
+
+    // The conflict copies beside the deck, their line in the main window and their merge.
+    ConflictCopyMerge& conflictCopies() noexcept { return *conflictCopies_; }
 
 private:
     void showAboutBox();
+    // The deck editor, made on first use; not shown.
+    DeckEditor& deckEditor();
     void finishIfDone();
     bool mayCloseMainWindow();
     void recordFirstRecall(std::int32_t card);
@@ -82,6 +89,8 @@ private:
     std::unique_ptr<DeckEditor> deckEditor_;
     std::unique_ptr<ReviewWindow> reviewWindow_;
     std::unique_ptr<StatisticsWindow> statisticsWindow_;
+    // Its line and its window are the main window's children: it goes before the main window.
+    std::unique_ptr<ConflictCopyMerge> conflictCopies_;
 };
 
 } // namespace ui

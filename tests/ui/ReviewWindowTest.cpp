@@ -340,11 +340,12 @@ void ReviewWindowTest::menuItemComesAfterTheDesignedOnes() {
     ProgramWithHistory started;
     auto* fileMenu = started.program->form1().findChild<QMenu*>("File1");
     const QList<QAction*> items = fileMenu->actions();
-    QAction* reviewItem = items[items.size() - 2];
+    // The statistics and the merge of a conflict copy come after it.
+    QAction* reviewItem = items[items.size() - 3];
     QCOMPARE(reviewItem->objectName(), QStringLiteral("ReviewItem"));
     QCOMPARE(reviewItem->text(), QString::fromUtf8("今日の復習(&R)..."));
     QCOMPARE(reviewItem->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R));
-    QCOMPARE(items[items.size() - 3]->objectName(), QStringLiteral("DeckEditorItem"));
+    QCOMPARE(items[items.size() - 4]->objectName(), QStringLiteral("DeckEditorItem"));
 
     reviewItem->trigger();
     QVERIFY(started.program->reviewWindow() != nullptr);

@@ -138,12 +138,14 @@ void StatisticsWindowTest::menuItemComesAfterTheReview() {
     ProgramWithReviews started({});
     auto* fileMenu = started.program->form1().findChild<QMenu*>("File1");
     const QList<QAction*> items = fileMenu->actions();
-    QCOMPARE(items.back()->objectName(), QStringLiteral("StatisticsItem"));
-    QCOMPARE(items.back()->text(), QString::fromUtf8("学習の記録(&T)..."));
-    QCOMPARE(items.back()->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T));
-    QCOMPARE(items[items.size() - 2]->objectName(), QStringLiteral("ReviewItem"));
+    // The merge of a conflict copy comes after it.
+    QAction* statisticsItem = items[items.size() - 2];
+    QCOMPARE(statisticsItem->objectName(), QStringLiteral("StatisticsItem"));
+    QCOMPARE(statisticsItem->text(), QString::fromUtf8("学習の記録(&T)..."));
+    QCOMPARE(statisticsItem->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T));
+    QCOMPARE(items[items.size() - 3]->objectName(), QStringLiteral("ReviewItem"));
 
-    items.back()->trigger();
+    statisticsItem->trigger();
     QVERIFY(started.program->statisticsWindow() != nullptr);
     QVERIFY(started.program->statisticsWindow()->isVisible());
     QCOMPARE(started.program->statisticsWindow()->windowTitle(), QString::fromUtf8("学習の記録"));

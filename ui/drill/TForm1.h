@@ -85,6 +85,8 @@ signals:
     void deckEditorRequested();
     void reviewRequested();
     void statisticsRequested();
+    // 競合コピーを統合: the windows' owner finds the copy and opens the merge.
+    void mergeRequested();
     // 記憶完了 moved the card on show, the card-th (from 0), to the end of the deck.
     void cardMemorised(std::int32_t card);
     void closed();
@@ -179,6 +181,8 @@ private:
     QAction* ReviewItem = nullptr;
     // And how study goes.
     QAction* StatisticsItem = nullptr;
+    // And the merge of a conflict copy a file-sync tool left beside the deck.
+    QAction* MergeItem = nullptr;
 
     QTimer* Timer1 = nullptr;
 };

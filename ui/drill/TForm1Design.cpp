@@ -116,6 +116,9 @@ void TForm1::createActions() {
     // Nor Ctrl+Shift+T.
     StatisticsItem = action("StatisticsItem", "学習の記録(&T)...",
                             QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T));
+    // Nor Ctrl+Shift+M.
+    MergeItem = action("MergeItem", "競合コピーを統合(&M)...",
+                       QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M));
 }
 
 void TForm1::createMenus() {
@@ -128,7 +131,7 @@ void TForm1::createMenus() {
         return title;
     };
     File1 = menu("File1", "ファイル (&F)",
-                 {Open1, K2, K3, N1, Exit1, DeckEditorItem, ReviewItem, StatisticsItem});
+                 {Open1, K2, K3, N1, Exit1, DeckEditorItem, ReviewItem, StatisticsItem, MergeItem});
     K13 = menu("K13", "操 作 (&Q) ", {Modoru, K12, K8, K4, K5, N2, N3, N4});
     K9 = menu("K9", "フォント", {K10, K11, K1});
     K6 = menu("K6", "お知らせ", {K7});
@@ -306,6 +309,7 @@ void TForm1::connectHandlers() {
     connect(DeckEditorItem, &QAction::triggered, this, &TForm1::deckEditorRequested);
     connect(ReviewItem, &QAction::triggered, this, &TForm1::reviewRequested);
     connect(StatisticsItem, &QAction::triggered, this, &TForm1::statisticsRequested);
+    connect(MergeItem, &QAction::triggered, this, &TForm1::mergeRequested);
     // The close kind of button closes the window it stands in, with no handler of its own.
     connect(BitBtn1, &QPushButton::clicked, this, &QWidget::close);
 

@@ -78,6 +78,14 @@ template <typename Command> void DeckEditor::runCommand(Command command) {
         [this] { render(); });
 }
 
+void DeckEditor::takeMerge(const core::LineList& merged, std::string description) {
+    // What is being typed here is not the deck's yet: committed now, the merge (made from the deck
+    // as it was) would write over it; committed later, it is an edit after the merge.
+    runCommandThenShow(
+        errorBox_, [&] { session_->takeMerge(merged, std::move(description)); },
+        [this] { render(); });
+}
+
 void DeckEditor::commitPendingInput() {
     delegate_->commitOpenEditor();
     if (titleField_->text() != fromUtf8(session_->view().title))

@@ -64,6 +64,8 @@ public:
     void findNext();
     void findPrevious();
     void checkDeck();
+    // A merge with a conflict copy, as one edit of the deck (deck::EditorSession::takeMerge).
+    void takeMerge(const core::LineList& merged, std::string description);
     // Asks about unsaved changes before the deck is set aside; false when the user stays.
     bool maySetDeckAside();
     // Told whether the deck lives on in another window when this one closes: closing then asks
@@ -83,6 +85,8 @@ public:
 signals:
     // The window closed, after any question about unsaved edits.
     void closed();
+    // 競合コピーを統合: the windows' owner finds the copy and opens the merge.
+    void mergeRequested();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -160,6 +164,7 @@ private:
     QAction* findNextAction_ = nullptr;
     QAction* findPreviousAction_ = nullptr;
     QAction* checkAction_ = nullptr;
+    QAction* mergeAction_ = nullptr;
 };
 
 } // namespace ui

@@ -60,6 +60,8 @@ void DeckEditor::createActions() {
     findPreviousAction_ =
         action("findPrevious", "前を検索(&P)", QKeySequence(Qt::SHIFT | Qt::Key_F3));
     checkAction_ = action("checkDeck", "デッキを点検(&K)", QKeySequence(Qt::CTRL | Qt::Key_K));
+    // After the file menu's own items; Ctrl+Shift+M is the card menu's already.
+    mergeAction_ = action("mergeConflictCopy", "競合コピーを統合(&M)...", QKeySequence());
 }
 
 void DeckEditor::createMenus() {
@@ -76,7 +78,7 @@ void DeckEditor::createMenus() {
     };
     fileMenu_ = menu("fileMenu", "ファイル(&F)",
                      {newAction_, openAction_, saveAction_, saveAsAction_, nullptr, importAction_,
-                      exportAction_, nullptr, closeAction_});
+                      exportAction_, nullptr, closeAction_, nullptr, mergeAction_});
     editMenu_ = menu("editMenu", "編集(&E)", {undoAction_, redoAction_});
     cardMenu_ = menu("cardMenu", "カード(&C)",
                      {addAction_, insertAction_, deleteAction_, nullptr, upAction_, downAction_,
@@ -215,6 +217,7 @@ void DeckEditor::connectCommands() {
     connect(importAction_, &QAction::triggered, this, &DeckEditor::importCards);
     connect(exportAction_, &QAction::triggered, this, &DeckEditor::exportCards);
     connect(closeAction_, &QAction::triggered, this, &QWidget::close);
+    connect(mergeAction_, &QAction::triggered, this, &DeckEditor::mergeRequested);
     connect(undoAction_, &QAction::triggered, this, &DeckEditor::undo);
     connect(redoAction_, &QAction::triggered, this, &DeckEditor::redo);
     connect(addAction_, &QAction::triggered, this, &DeckEditor::addCard);
