@@ -96,7 +96,8 @@ public:
             return;
         statistics_ = std::make_unique<ui::StatisticsWindow>(
             errorBox_, deck_,
-            ui::StatisticsWindowSeams{[] { return kNow; }, history_.cacheFolder()});
+            ui::StatisticsWindowSeams{[] { return kNow; }, history_.cacheFolder(),
+                                      history_.folder() / "config"});
         QObject::connect(
             window_.get(), &ui::ReviewWindow::graded, statistics_.get(),
             [this](const review::GradedCard& graded) { statistics_->cardGraded(graded); });
