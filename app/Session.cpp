@@ -9,9 +9,7 @@
 #include <utility>
 
 namespace app {
-namespace {
-
-SessionParts withDefaults(SessionParts parts) {
+SessionParts withRealClockAndFolders(SessionParts parts) {
     if (!parts.clock)
         parts.clock = [] { return static_cast<review::Seconds>(std::time(nullptr)); };
     if (parts.cacheFolder.empty())
@@ -21,10 +19,14 @@ SessionParts withDefaults(SessionParts parts) {
     return parts;
 }
 
-} // namespace
+SessionParts withRealParts(SessionParts parts) {
+    if (parts.computer.empty())
+        parts.computer = review::computerName();
+    return withRealClockAndFolders(std::move(parts));
+}
 
 Session::Session(SessionParts parts)
-    : parts_(withDefaults(std::move(parts)))
+    : parts_(withRealClockAndFolders(std::move(parts)))
     , deck_(std::make_shared<core::SharedDeck>()) {}
 
 const std::string& Session::computer() const {

@@ -20,14 +20,19 @@ struct SessionParts {
     std::filesystem::path settingsFolder;
 };
 
+// The parts left empty filled with the real ones: the calendar, this computer's name, the
+// user's cache and configuration folders; or all of them but the name, for whoever writes no
+// history.
+SessionParts withRealParts(SessionParts parts);
+SessionParts withRealClockAndFolders(SessionParts parts);
+
 // The program's one deck and what the work of every window shares: the clock, this computer's
 // name, the folders of the cache and the settings. The windows are handed the deck; none makes
 // its own. Also the program's answers that no single window owns: whether closing must ask, and
 // whether a change on disk is to be offered for reading again.
 class Session {
 public:
-    // Parts left empty are the real ones: the calendar, this computer's name, the user's cache
-    // and configuration folders.
+    // Parts left empty are the real ones (withRealParts).
     explicit Session(SessionParts parts = {});
 
     const std::shared_ptr<core::SharedDeck>& deck() const noexcept { return deck_; }

@@ -6,9 +6,8 @@
 #include "ReviewSpeech.h"
 #include "app/EnglishSide.h"
 #include "app/SavedSettings.h"
+#include "app/Session.h"
 #include "core/TextCodec.h"
-#include "review/ComputerName.h"
-#include "review/ScheduleCache.h"
 #include "ui/common/CommandBoundary.h"
 #include "ui/common/ProcessSpeaker.h"
 #include "ui/drill/ScreenTextDecoding.h"
@@ -24,7 +23,6 @@
 #include <QVBoxLayout>
 #include <QtGlobal>
 #include <algorithm>
-#include <ctime>
 #include <limits>
 #include <utility>
 
@@ -37,12 +35,12 @@ namespace {
 constexpr int kLongestTypedAnswer = 2000;
 
 ReviewWindowSeams withDefaults(ReviewWindowSeams seams) {
-    if (!seams.clock)
-        seams.clock = [] { return static_cast<review::Seconds>(std::time(nullptr)); };
-    if (seams.computer.empty())
-        seams.computer = review::computerName();
-    if (seams.cacheFolder.empty())
-        seams.cacheFolder = review::defaultCacheFolder();
+    app::SessionParts parts = app::withRealParts(
+        {std::move(seams.clock), seams.computer, seams.cacheFolder, seams.settingsFolder});
+    seams.clock = std::move(parts.clock);
+    seams.computer = std::move(parts.computer);
+    seams.cacheFolder = std::move(parts.cacheFolder);
+    seams.settingsFolder = std::move(parts.settingsFolder);
     if (!seams.speaker)
         seams.speaker = ProcessSpeaker::factory();
     return seams;

@@ -6,7 +6,7 @@
 #include "HistoryProblems.h"
 #include "YearCalendar.h"
 #include "app/SavedSettings.h"
-#include "review/ScheduleCache.h"
+#include "app/Session.h"
 #include "review/Statistics.h"
 #include "review/StatisticsPresenter.h"
 #include "ui/common/CommandBoundary.h"
@@ -18,7 +18,6 @@
 #include <QScrollArea>
 #include <QStatusBar>
 #include <QVBoxLayout>
-#include <ctime>
 #include <utility>
 
 namespace ui {
@@ -26,11 +25,9 @@ namespace ui {
 namespace {
 
 StatisticsWindowSeams withDefaults(StatisticsWindowSeams seams) {
-    if (!seams.clock)
-        seams.clock = [] { return static_cast<review::Seconds>(std::time(nullptr)); };
-    if (seams.cacheFolder.empty())
-        seams.cacheFolder = review::defaultCacheFolder();
-    return seams;
+    app::SessionParts parts = app::withRealClockAndFolders(
+        {std::move(seams.clock), {}, seams.cacheFolder, seams.settingsFolder});
+    return {std::move(parts.clock), std::move(parts.cacheFolder), std::move(parts.settingsFolder)};
 }
 
 QLabel* textLabel(const char* name, QWidget* parent) {
