@@ -64,7 +64,8 @@ SyntheticDecks decks;
 struct LoadedDrill {
     explicit LoadedDrill(int cards)
         : dialogs(answeringDialogs(decks.withCards(cards)))
-        , drill(dialogs, random, [] { return std::int64_t{0}; }) {
+        , drill(std::make_shared<core::SharedDeck>(), dialogs, random,
+                [] { return std::int64_t{0}; }) {
         drill.YomikomiClick();
     }
 
@@ -89,7 +90,8 @@ void BM_LoadCommand(benchmark::State& state) {
     const auto& path = decks.withCards(static_cast<int>(state.range(0)));
     testing_support::FakeDialogs dialogs = answeringDialogs(path);
     drill::LinearRandom random;
-    drill::Drill drill(dialogs, random, [] { return std::int64_t{0}; });
+    drill::Drill drill(std::make_shared<core::SharedDeck>(), dialogs, random,
+                       [] { return std::int64_t{0}; });
     for (auto _ : state)
         drill.YomikomiClick();
     state.SetBytesProcessed(state.iterations() *

@@ -5,13 +5,14 @@
 // and the reading that fills it in are timed once. Runs on Qt's offscreen platform.
 #include "FastestRuns.h"
 #include "SyntheticHistory.h"
+#include "app/FirstRecall.h"
+#include "app/Session.h"
 #include "core/Decimal.h"
 #include "core/FileDescriptor.h"
 #include "core/SharedDeck.h"
 #include "review/History.h"
 #include "review/HistoryLine.h"
 #include "ui/common/ErrorBox.h"
-#include "ui/review/FirstRecall.h"
 #include "ui/review/ReviewWindow.h"
 #include "ui/review/StatisticsWindow.h"
 
@@ -51,10 +52,14 @@ public:
     Fixture()
         : history_("pelnaro-review-window", kCards,
                    {kRounds, kFirstRound, kRoundSpacing, kRoundLength})
-        , deck_(std::make_shared<core::SharedDeck>())
+        , session_({[] { return kNow; }, kComputer, history_.cacheFolder(),
+                    history_.folder() / "config"})
+        , deck_(session_.deck())
         , errorBox_(QStringLiteral("review_window_bench")) {
         deck_->load(history_.deck(), nullptr);
-        deck_->lines().put(1, core::Text(core::formatDecimal(kUnlearned)));
+        deck_->edit(nullptr, [](core::LineList& lines) {
+            lines.put(1, core::Text(core::formatDecimal(kUnlearned)));
+        });
         unlearned_ = kUnlearned;
 
         // The drill's window is up before the review's is opened: Qt's first window (fonts,
@@ -91,7 +96,8 @@ public:
             return;
         statistics_ = std::make_unique<ui::StatisticsWindow>(
             errorBox_, deck_,
-            ui::StatisticsWindowSeams{[] { return kNow; }, history_.cacheFolder()});
+            ui::StatisticsWindowSeams{[] { return kNow; }, history_.cacheFolder(),
+                                      history_.folder() / "config"});
         QObject::connect(
             window_.get(), &ui::ReviewWindow::graded, statistics_.get(),
             [this](const review::GradedCard& graded) { statistics_->cardGraded(graded); });
@@ -126,11 +132,11 @@ public:
     // The drill's 記憶完了 as the program carries it out: the first unlearned card's lines to the
     // end, the count one less, the review written, and the windows told.
     void firstRecall() {
-        core::LineList& lines = deck_->lines();
-        lines.move(3, 3, lines.count() - 3);
-        lines.put(1, core::Text(core::formatDecimal(--unlearned_)));
-        deck_->edited(&drillWindow);
-        if (ui::recordFirstRecall(*deck_, kNow, kComputer)) {
+        deck_->edit(&drillWindow, [this](core::LineList& lines) {
+            lines.move(3, 3, lines.count() - 3);
+            lines.put(1, core::Text(core::formatDecimal(--unlearned_)));
+        });
+        if (app::recordFirstRecall(session_)) {
             window_->firstRecallRecorded(0, kNow);
             if (statistics_)
                 statistics_->firstRecallRecorded(0, kNow);
@@ -139,6 +145,7 @@ public:
 
 private:
     bench::SyntheticHistory history_;
+    app::Session session_;
     std::shared_ptr<core::SharedDeck> deck_;
     ui::ErrorBox errorBox_;
     QMainWindow drillStandIn_;
@@ -215,9 +222,9 @@ void editElsewhere(benchmark::State& state) {
     double readingMilliseconds = 0;
     for (auto _ : state) {
         card = (card + 99'991) % kCards;
-        fixture().deck().lines().put(3 + 3 * card + 2,
-                                     core::Text("an explanation typed by the user"));
-        fixture().deck().edited(&editorWindow);
+        fixture().deck().edit(&editorWindow, [card](core::LineList& lines) {
+            lines.put(3 + 3 * card + 2, core::Text("an explanation typed by the user"));
+        });
         fixture().show();
         state.PauseTiming();
         QElapsedTimer timer;

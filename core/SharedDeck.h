@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 namespace core {
@@ -30,8 +31,9 @@ enum class OutsideChangeAnswer {
 // read or written (to ask before overwriting a change made outside the program), and whether the
 // lines hold changes no save has written yet.
 //
-// A window changes the lines directly and then says so with one of the calls below, naming itself
-// as the writer; every other window's listener hears of it and shows the deck anew.
+// The lines are read by anyone and changed only through edit(), which tells every listener
+// itself once the change is made: a window cannot change the lines and forget to say so. Each
+// call names the window that writes, so every other window's listener shows the deck anew.
 class SharedDeck {
 public:
     // A window's token: its own address, so it can tell its own changes from another's.
@@ -70,7 +72,6 @@ public:
     SharedDeck(const SharedDeck&) = delete;
     SharedDeck& operator=(const SharedDeck&) = delete;
 
-    LineList& lines() noexcept { return lines_; }
     const LineList& lines() const noexcept { return lines_; }
 
     // The file the lines were read from or last saved to; empty for a deck never saved.
@@ -93,8 +94,24 @@ public:
     // modified says whether they count as unsaved.
     void replace(LineList lines, std::filesystem::path path, TextEncoding encoding, bool modified,
                  Writer by);
-    // The writer changed lines in place.
-    void edited(Writer by);
+    // The writer changes lines in place: change is handed the lines, and the deck counts as
+    // changed and tells every listener once it returns, also when it ends through an error (what
+    // it did by then stays done). A change that may find nothing to do returns a bool: false
+    // says it left the lines as they were, and nobody is told.
+    template <typename Change> void edit(Writer by, Change&& change) {
+        try {
+            if constexpr (std::is_same_v<std::invoke_result_t<Change&, LineList&>, bool>) {
+                if (!change(lines_))
+                    return;
+            } else {
+                change(lines_);
+            }
+        } catch (...) {
+            edited(by);
+            throw;
+        }
+        edited(by);
+    }
     // The writer wrote the lines to path: they belong to it from now on.
     void saved(const std::filesystem::path& path, Writer by);
     // The writer saved the deck in another encoding: the file is read back, so the lines are held
@@ -113,6 +130,7 @@ public:
     Subscription subscribe(Listener listener);
 
 private:
+    void edited(Writer by);
     void notify(Change change, Writer by);
     void bind(const std::filesystem::path& path);
 

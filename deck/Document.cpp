@@ -9,6 +9,7 @@
 #include "core/PackedEntry.h"
 
 #include <algorithm>
+#include <exception>
 #include <filesystem>
 #include <future>
 #include <memory>
@@ -238,37 +239,64 @@ void Document::replaceWithImport(ImportPreview preview, std::string_view titleUt
     takeLines();
 }
 
-void Document::takeLines() {
+template <typename Work> void Document::editLines(Work work) {
+    // Within an edit already open, the other windows are told once, when it ends.
+    if (editing_ != nullptr) {
+        work();
+        return;
+    }
+    deck_->edit(writer(), [&](core::LineList& lines) {
+        editing_ = &lines;
+        struct Closed {
+            core::LineList*& editing;
+            ~Closed() { editing = nullptr; }
+        } closed{editing_};
+        return work();
+    });
+}
+
+bool Document::needsMakingWhole() const {
+    const core::LineList& lines = this->lines();
+    if (lines.count() < kHeaderLines || lines.count() % kColumnCount != 0)
+        return true;
+    const std::int32_t counted = core::parseDecimal(lines.peek(kCountLine));
+    return lines.peek(kCountLine) != core::formatDecimal(std::clamp(counted, 0, cardCount()));
+}
+
+void Document::makeWhole() {
     core::LineList& lines = lines_();
-    countLineAsRead_.reset();
-    linesFilledUp_ = 0;
     // A header or a last card cut short is made whole, so every line the file held stays a line
     // of the deck and a save loses none of them.
-    bool madeWhole = false;
     while (lines.count() < kHeaderLines || lines.count() % kColumnCount != 0) {
         lines.append(core::Text(std::string()));
         ++linesFilledUp_;
-        madeWhole = true;
     }
     const std::int32_t counted = core::parseDecimal(lines.peek(kCountLine));
-    unlearned_ = std::clamp(counted, 0, cardCount());
     // The count line is the editor's to keep: one that is no plain count of the cards (the
     // deck check names it) is written as the count the editor shows.
-    const std::string count = core::formatDecimal(unlearned_);
+    const std::string count = core::formatDecimal(std::clamp(counted, 0, cardCount()));
     if (lines.peek(kCountLine) != count) {
         countLineAsRead_ = lines.get(kCountLine);
         lines.put(kCountLine, core::Text(count));
-        madeWhole = true;
     }
-    closeHistory();
+    unlearned_ = std::clamp(counted, 0, cardCount());
+}
+
+void Document::takeLines() {
+    countLineAsRead_.reset();
+    linesFilledUp_ = 0;
+    const bool madeWhole = needsMakingWhole();
     if (madeWhole) {
+        // Made whole before the other windows hear of it, as they read the lines at once.
         const bool wasModified = deck_->modified();
-        deck_->edited(writer());
+        editLines([this] { makeWhole(); });
         // What was read is still what the file holds, as far as the count line and the lines
         // the file lacked go; a save writes them, and the check names them.
         if (!wasModified)
             deck_->setModified(false, writer());
     }
+    unlearned_ = std::clamp(core::parseDecimal(lines().peek(kCountLine)), 0, cardCount());
+    closeHistory();
 }
 
 void Document::closeHistory() {
@@ -323,18 +351,25 @@ void Document::checkRow(std::int32_t row) const {
 
 template <typename Build> void Document::change(std::string description, Build build) {
     auto edit = std::make_unique<Edit>(std::move(description));
-    try {
-        build(*edit);
-    } catch (...) {
-        edit->undo(*this);
-        throw;
-    }
-    edits_.resize(done_);
-    if (saved_ && *saved_ > done_)
-        saved_.reset();
-    edits_.push_back(std::move(edit));
-    ++done_;
-    deck_->edited(writer());
+    // An edit that fails is undone, and the lines are as they were: nobody is told.
+    std::exception_ptr failed;
+    editLines([&] {
+        try {
+            build(*edit);
+        } catch (...) {
+            edit->undo(*this);
+            failed = std::current_exception();
+            return false;
+        }
+        edits_.resize(done_);
+        if (saved_ && *saved_ > done_)
+            saved_.reset();
+        edits_.push_back(std::move(edit));
+        ++done_;
+        return true;
+    });
+    if (failed)
+        std::rethrow_exception(failed);
 }
 
 TextChange Document::putText(std::int32_t line, std::string_view textUtf8,
@@ -342,7 +377,7 @@ TextChange Document::putText(std::int32_t line, std::string_view textUtf8,
     const SingleLine single = replaceLineBreaks(textUtf8);
     core::Text after = storedLine(single.text, heldEncoding());
     change(std::move(description), [&](Edit& edit) {
-        edit.run(*this, Edit::Put{line, lines_().get(line), std::move(after)});
+        edit.run(*this, Edit::Put{line, lines().get(line), std::move(after)});
     });
     return {single.lineBreaksReplaced};
 }
@@ -364,16 +399,23 @@ void Document::setFontSize(std::int32_t size) {
     // size change, if nothing came after it and no save stands between, gives way to this one.
     if (done_ > 0 && done_ == edits_.size() && edits_[done_ - 1]->description() == kFontSizeEdit &&
         saved_ != done_) {
-        edits_[done_ - 1]->undo(*this);
-        edits_.pop_back();
-        --done_;
-        if (size == fontSize()) {
-            historyStepTaken();
-            return;
-        }
+        // One change for the other windows: the last size undone and the new one set.
+        editLines([&] {
+            edits_[done_ - 1]->undo(*this);
+            edits_.pop_back();
+            --done_;
+            if (size != fontSize())
+                changeFontSize(size);
+        });
+        historyStepTaken();
+        return;
     }
+    changeFontSize(size);
+}
+
+void Document::changeFontSize(std::int32_t size) {
     change(std::string(kFontSizeEdit), [&](Edit& edit) {
-        edit.run(*this, Edit::Put{kFontSizeLine, lines_().get(kFontSizeLine),
+        edit.run(*this, Edit::Put{kFontSizeLine, lines().get(kFontSizeLine),
                                   core::Text(core::formatDecimal(size))});
     });
 }
@@ -420,7 +462,7 @@ void Document::deleteRows(std::vector<std::int32_t> rows) {
             std::vector<core::Text> removed;
             removed.reserve(static_cast<std::size_t>(gone * kColumnCount));
             for (std::int32_t i = 0; i < gone * kColumnCount; ++i)
-                removed.push_back(lines_().get(first + i));
+                removed.push_back(lines().get(first + i));
             edit.run(*this, Edit::Remove{first, std::move(removed)});
             if (unlearnedGone > 0)
                 edit.run(*this, boundaryStep(*this, unlearned_ - unlearnedGone));
@@ -579,21 +621,24 @@ std::string Document::redoText() const {
 void Document::undo() {
     if (!canUndo())
         return;
-    edits_[done_ - 1]->undo(*this);
-    --done_;
+    editLines([this] {
+        edits_[done_ - 1]->undo(*this);
+        --done_;
+    });
     historyStepTaken();
 }
 
 void Document::redo() {
     if (!canRedo())
         return;
-    edits_[done_]->redo(*this);
-    ++done_;
+    editLines([this] {
+        edits_[done_]->redo(*this);
+        ++done_;
+    });
     historyStepTaken();
 }
 
 void Document::historyStepTaken() {
-    deck_->edited(writer());
     if (saved_ == done_)
         deck_->setModified(false, writer());
 }

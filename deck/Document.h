@@ -203,7 +203,15 @@ public:
 private:
     friend class Edit;
 
-    core::LineList& lines_() noexcept { return deck_->lines(); }
+    // The lines open for change: only while editLines runs its work.
+    core::LineList& lines_() noexcept { return *editing_; }
+    // Runs work with the lines open for change; the shared deck tells the other windows once it
+    // is done. Work that returns false left the lines as they were, and nobody is told. Within
+    // work, another editLines runs its own work as part of it.
+    template <typename Work> void editLines(Work work);
+    bool needsMakingWhole() const;
+    void changeFontSize(std::int32_t size);
+    void makeWhole();
     // Takes the shared deck's lines as they now are: made whole, the boundary read, the undo
     // history closed. Tells the other windows when making whole changed a line.
     void takeLines();
@@ -219,6 +227,7 @@ private:
     TextChange putText(std::int32_t line, std::string_view textUtf8, std::string description);
 
     std::shared_ptr<core::SharedDeck> deck_;
+    core::LineList* editing_ = nullptr;
     // Its address stays while the document moves.
     std::unique_ptr<const char> writerToken_ = std::make_unique<const char>('\0');
     std::optional<core::Text> countLineAsRead_;

@@ -1,14 +1,14 @@
 #include "ReviewCommands.h"
 
 #include "TerminalText.h"
+#include "app/SavedSettings.h"
 #include "core/Errors.h"
 #include "core/LineList.h"
 #include "review/ComputerName.h"
 #include "review/HistoryLine.h"
-#include "review/HistoryRecording.h"
 #include "review/IsoTime.h"
 #include "review/ParameterStore.h"
-#include "review/ReviewSettings.h"
+#include "review/ReviewRecord.h"
 #include "review/Schedule.h"
 #include "review/ScheduleCache.h"
 
@@ -39,12 +39,12 @@ struct OpenedDeck {
 void openDeck(const std::filesystem::path& path, const ReviewOptions& review, OpenedDeck& deck,
               std::ostream& report) {
     deck.lines.load(path);
-    const review::ReviewSettings settings = review::loadReviewSettings();
+    const review::ReviewSettings settings = app::savedSettings({});
     for (const std::string& problem : settings.problems)
         report << "pelnaro-deck: " << problem << '\n';
-    const review::Fsrs fsrs(settings.desiredRetention, parametersOf(review, path, report));
-    deck.schedule.emplace(
-        review::openSchedule(deck.lines, path, fsrs, review::defaultCacheFolder()));
+    deck.schedule.emplace(app::openSchedule(deck.lines, path, settings,
+                                            review::defaultCacheFolder(),
+                                            parametersOf(review, path, report)));
     for (const std::string& problem : deck.schedule->problems())
         report << "pelnaro-deck: " << problem << '\n';
 }
@@ -232,8 +232,7 @@ int reviewCard(const Options& options, const ReviewOptions& review, std::ostream
     const std::string computer = review::computerName(&nameProblem);
     if (!nameProblem.empty())
         report << "pelnaro-deck: " << nameProblem << '\n';
-    for (const std::string& note :
-         review::recordInHistory(options.files[0], computer, review::formatLine(line)).notes)
+    for (const std::string& note : review::recordReview(options.files[0], computer, line).notes)
         report << "pelnaro-deck: " << note << '\n';
     schedule.record(card, time, *grade);
     out << "カード " << *number << " の復習を記録しました。次は "

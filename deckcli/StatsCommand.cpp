@@ -1,8 +1,8 @@
 #include "StatsCommand.h"
 
+#include "app/SavedSettings.h"
 #include "core/LineList.h"
 #include "review/IsoTime.h"
-#include "review/ReviewSettings.h"
 #include "review/ScheduleCache.h"
 #include "review/Statistics.h"
 #include "review/StatisticsPresenter.h"
@@ -118,11 +118,10 @@ int stats(const Options& options, const ReviewOptions& review, std::ostream& out
     const review::Seconds now = timeOf(review);
     core::LineList lines;
     lines.load(options.files[0]);
-    const review::ReviewSettings settings = review::loadReviewSettings();
-    std::vector<std::string> problems = settings.problems;
+    std::vector<std::string> problems;
     const Statistics statistics =
-        review::readStatistics(lines, options.files[0], now, review::defaultCacheFolder(),
-                               settings.desiredRetention, problems);
+        app::readStatistics(lines, options.files[0], now, review::defaultCacheFolder(),
+                            app::savedSettings({}), problems);
     for (const std::string& problem : problems)
         report << "pelnaro-deck: " << problem << '\n';
     if (review.json)

@@ -8,7 +8,7 @@ namespace drill {
 using namespace core::deck_layout;
 
 void Drill::RefreshCard() {
-    core::LineList& lines = state_.Deck;
+    const core::LineList& lines = state_.Deck;
     view_.label4 = cardNumberCaption();
 
     // The counter shows the count line as written; the number read from it drives the pass.

@@ -6,13 +6,13 @@
 
 namespace drill {
 
-Drill::Drill(DrillDialogs& dialogs, RandomSource& random, Clock clock,
-             FontSizesLoaded fontSizesLoaded, std::shared_ptr<core::SharedDeck> deck)
+Drill::Drill(std::shared_ptr<core::SharedDeck> deck, DrillDialogs& dialogs, RandomSource& random,
+             Clock clock, FontSizesLoaded fontSizesLoaded)
     : dialogs_(dialogs)
     , random_(random)
     , clock_(std::move(clock))
     , fontSizesLoaded_(std::move(fontSizesLoaded))
-    , deck_(deck ? std::move(deck) : std::make_shared<core::SharedDeck>())
+    , deck_(std::move(deck))
     , state_(deck_->lines()) {}
 
 void Drill::setCardNo(std::int32_t cardNo) {

@@ -25,13 +25,11 @@ public:
     // until the next such load.
     using FontSizesLoaded = std::function<void(int box1Points, int box2Points)>;
 
-    // The clock gives calendar time in whole seconds; it seeds the random draw at start-up.
-    // The deck is the one the program's windows share; the drill makes its own when none is
-    // given.
+    // The deck is the one the program's windows share, handed in by whoever owns it. The clock
+    // gives calendar time in whole seconds; it seeds the random draw at start-up.
     Drill(
-        DrillDialogs& dialogs, RandomSource& random, Clock clock,
-        FontSizesLoaded fontSizesLoaded = [](int, int) {},
-        std::shared_ptr<core::SharedDeck> deck = nullptr);
+        std::shared_ptr<core::SharedDeck> deck, DrillDialogs& dialogs, RandomSource& random,
+        Clock clock, FontSizesLoaded fontSizesLoaded = [](int, int) {});
 
     // The main window's start-up: an empty deck, title and prompt from the user file in the
     // current folder, the random draw seeded. Throws where the user file fails, leaving the
@@ -66,6 +64,12 @@ public:
     // in the deck; a save names the file as the drill's own save does.
     void deckChangedElsewhere(core::SharedDeck::Change change);
 
+    // Where SakujoClick puts the card it memorised: its three lines last in the deck, whatever
+    // stood after the cards. The first of them.
+    static std::int32_t memorisedCardLine(const core::LineList& lines) noexcept {
+        return lines.count() - 3;
+    }
+
     // The deck every window shares.
     const std::shared_ptr<core::SharedDeck>& sharedDeck() const noexcept { return deck_; }
 
@@ -88,7 +92,7 @@ private:
     void drawRandomCard();
     void prepareNextCard();
     bool unlearnedCardOnShow() const;
-    void moveTripleToEnd();
+    void moveTripleToEnd(core::LineList& lines) const;
     // Load's steps after the file is read: font sizes, position, captions, view, enabled states.
     void showLoadedDeck();
     // True when the user agrees to drop what other windows changed and did not save.

@@ -13,8 +13,9 @@ namespace drill {
 // Which deck is open, where the drill stands in it, how the boxes are revealed and how random
 // order and the auto-advance are set. Numbers are signed 32-bit, as the deck format counts.
 struct DrillState {
-    // The deck's lines belong to the one deck every window shares.
-    explicit DrillState(core::LineList& deck)
+    // The deck's lines belong to the one deck every window shares; the drill changes them only
+    // through the deck's edit().
+    explicit DrillState(const core::LineList& deck)
         : Deck(deck) {}
 
     std::filesystem::path FileName;
@@ -33,7 +34,7 @@ struct DrillState {
     ScreenText TitleText;
     ScreenText PromptText;
     // The deck's lines: empty until a load, for as long as the drill lives.
-    core::LineList& Deck;
+    const core::LineList& Deck;
     std::unique_ptr<core::LineList> UserLines;
     std::int32_t LastPos = 0;
     std::int32_t CardNo = 0;

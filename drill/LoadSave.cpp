@@ -50,7 +50,7 @@ void Drill::loadFile(const std::filesystem::path& file) {
 }
 
 void Drill::showLoadedDeck() {
-    core::LineList& lines = state_.Deck;
+    const core::LineList& lines = state_.Deck;
     view_.deckEncoding = deck_->encoding();
 
     state_.FontSize = core::parseDecimal(lines.peek(kFontSizeLine));

@@ -35,8 +35,7 @@ bool Drill::unlearnedCardOnShow() const {
            pos <= 3 * std::int64_t{state_.Remaining} && pos + 2 < state_.Deck.count();
 }
 
-void Drill::moveTripleToEnd() {
-    core::LineList& lines = state_.Deck;
+void Drill::moveTripleToEnd(core::LineList& lines) const {
     for (int line = 0; line < kLinesPerCard; ++line) {
         lines.append(lines.get(state_.Pos));
         lines.remove(state_.Pos);
@@ -56,13 +55,15 @@ void Drill::SakujoClick() {
     }
 
     if (answer == IDYES) {
-        moveTripleToEnd();
+        const std::string unlearned =
+            core::formatDecimal(wrapSubtract(state_.LastPos, kLinesPerCard) / kLinesPerCard);
+        deck_->edit(this, [&](core::LineList& lines) {
+            moveTripleToEnd(lines);
+            lines.put(kCountLine, core::Text(unlearned));
+        });
         setCardNo(state_.CardNo);
         state_.LastPos = wrapSubtract(state_.LastPos, kLinesPerCard);
-        const std::string unlearned = core::formatDecimal(state_.LastPos / kLinesPerCard);
         view_.nmon = ScreenText::ownText(unlearned);
-        state_.Deck.put(kCountLine, core::Text(unlearned));
-        deck_->edited(this);
         // Equality wraps as well: the last unlearned card moved up into Pos is not shown.
         if (state_.Pos >= state_.LastPos) {
             state_.Pos = kHeaderLines;

@@ -37,20 +37,20 @@ void Drill::Button2Click() {
 }
 
 void Drill::Button6Click() {
-    core::LineList& lines = state_.Deck;
-    if (lines.count() == 0)
+    if (state_.Deck.count() == 0)
         return;
     // Every card whose answer line exists is swapped, the memorised ones and a last card of two
     // lines included; explanations and the header stay where they are.
-    for (std::int64_t question = kHeaderLines; question < std::int64_t{lines.count()} - 1;
-         question += kLinesPerCard) {
-        const auto questionIndex = static_cast<std::int32_t>(question);
-        const core::Text questionLine = lines.get(questionIndex);
-        const core::Text answerLine = lines.get(questionIndex + 1);
-        lines.put(questionIndex, answerLine);
-        lines.put(questionIndex + 1, questionLine);
-    }
-    deck_->edited(this);
+    deck_->edit(this, [](core::LineList& lines) {
+        for (std::int64_t question = kHeaderLines; question < std::int64_t{lines.count()} - 1;
+             question += kLinesPerCard) {
+            const auto questionIndex = static_cast<std::int32_t>(question);
+            const core::Text questionLine = lines.get(questionIndex);
+            const core::Text answerLine = lines.get(questionIndex + 1);
+            lines.put(questionIndex, answerLine);
+            lines.put(questionIndex + 1, questionLine);
+        }
+    });
     RefreshCard();
 }
 

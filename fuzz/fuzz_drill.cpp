@@ -413,7 +413,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     FuzzDialogs dialogs(input, files);
     FuzzRandom random(input);
-    drill::Drill drill(dialogs, random, [] { return std::int64_t{0}; });
+    drill::Drill drill(std::make_shared<core::SharedDeck>(), dialogs, random,
+                       [] { return std::int64_t{0}; });
     dialogs.drill = &drill;
 
     while (input.remaining_bytes() > 0) {

@@ -72,7 +72,7 @@ ReviewPresenter::ReviewPresenter(ReviewSessionOwner& owner, ReviewPresenterParts
 
 ReviewPresenter::~ReviewPresenter() = default;
 
-void ReviewPresenter::open(core::LineList& deck, const std::filesystem::path& deckPath,
+void ReviewPresenter::open(const core::LineList& deck, const std::filesystem::path& deckPath,
                            core::TextEncoding encoding) {
     session_.reset();
     job_.reset();

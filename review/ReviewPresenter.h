@@ -58,7 +58,7 @@ public:
     // A review of the deck at deckPath (empty for a deck not yet saved, which has no history, or
     // for no deck at all, which has no lines). A saved deck's history is read by the job
     // takeJob() then gives, the view saying so meanwhile; opened() takes its result.
-    void open(core::LineList& deck, const std::filesystem::path& deckPath,
+    void open(const core::LineList& deck, const std::filesystem::path& deckPath,
               core::TextEncoding encoding);
     // The deck was changed by another hand in a way the schedule cannot follow: it is opened
     // afresh (a job again).
@@ -109,7 +109,7 @@ private:
     ChosenParameters parameters_;
     std::unique_ptr<ReviewSession> session_;
     // The deck being reviewed while it has a file; the history is read for it.
-    core::LineList* deck_ = nullptr;
+    const core::LineList* deck_ = nullptr;
     std::filesystem::path deckPath_;
     std::uint64_t openingSerial_ = 0;
     std::optional<OpeningJob> job_;

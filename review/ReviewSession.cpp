@@ -1,7 +1,6 @@
 #include "ReviewSession.h"
 
-#include "HistoryLine.h"
-#include "HistoryRecording.h"
+#include "ReviewRecord.h"
 #include "ScheduleCache.h"
 #include "core/Decimal.h"
 
@@ -21,7 +20,7 @@ std::int32_t firstLineOf(std::int32_t card) {
 
 } // namespace
 
-ReviewSession::ReviewSession(core::LineList& deck, std::filesystem::path deckPath,
+ReviewSession::ReviewSession(const core::LineList& deck, std::filesystem::path deckPath,
                              ReviewSessionOwner& owner, Clock clock, std::string computer,
                              std::filesystem::path cacheFolder, double desiredRetention)
     : deck_(deck)
@@ -34,7 +33,7 @@ ReviewSession::ReviewSession(core::LineList& deck, std::filesystem::path deckPat
     reload();
 }
 
-ReviewSession::ReviewSession(core::LineList& deck, std::filesystem::path deckPath,
+ReviewSession::ReviewSession(const core::LineList& deck, std::filesystem::path deckPath,
                              ReviewSessionOwner& owner, Clock clock, std::string computer,
                              std::filesystem::path cacheFolder, const Fsrs& fsrs, Schedule opened)
     : deck_(deck)
@@ -93,7 +92,7 @@ void ReviewSession::grade(Grade grade, std::uint32_t answerMilliseconds,
     review.id = randomReviewId();
     if (wrongWords)
         review.extra = "wrong=" + std::to_string(*wrongWords);
-    for (std::string& note : recordInHistory(deckPath_, computer_, formatLine(review)).notes) {
+    for (std::string& note : recordReview(deckPath_, computer_, review).notes) {
         if (notesGiven_.insert(note).second)
             historyNotes_.push_back(std::move(note));
     }
@@ -108,8 +107,7 @@ void ReviewSession::grade(Grade grade, std::uint32_t answerMilliseconds,
 
 void ReviewSession::forget(std::int32_t card) {
     const std::int32_t unlearned = schedule_->unlearnedCount();
-    deck_.move(firstLineOf(card), kLinesPerCard, firstLineOf(unlearned));
-    deck_.put(kCountLine, core::Text(core::formatDecimal(unlearned + 1)));
+    // The schedule first, so that it agrees with the deck when the other windows hear of it.
     schedule_->moveCard(card, unlearned);
     schedule_->setUnlearnedCount(unlearned + 1);
     // The cards between the boundary and the forgotten card's old place moved one on.
@@ -117,7 +115,10 @@ void ReviewSession::forget(std::int32_t card) {
         if (waiting >= unlearned && waiting < card)
             ++waiting;
     }
-    owner_.deckChanged();
+    owner_.editDeck([&](core::LineList& lines) {
+        lines.move(firstLineOf(card), kLinesPerCard, firstLineOf(unlearned));
+        lines.put(kCountLine, core::Text(core::formatDecimal(unlearned + 1)));
+    });
 }
 
 void ReviewSession::firstRecall(std::int32_t from, Seconds time) {

@@ -31,17 +31,17 @@ struct GradedCard {
 class ReviewSessionOwner {
 public:
     virtual ~ReviewSessionOwner() = default;
-    // The session changed the deck's lines: a forgotten card moved back behind the last unlearned
-    // card and the count line rose by one. The owner marks the deck changed (so closing asks, or
-    // saves it), and shows the other windows the change.
-    virtual void deckChanged() = 0;
+    // The session changes the deck's lines (a forgotten card moved back behind the last unlearned
+    // card, the count line one higher): the owner runs change on them, marks the deck changed
+    // (so closing asks, or saves it) and shows the other windows the change, all in one.
+    virtual void editDeck(const std::function<void(core::LineList&)>& change) = 0;
 };
 
 // The review window's logic, without a widget: the learned cards due now, most overdue first;
 // each card's question, then its answer and explanation; a grade written to the history (and
 // flushed) before the next card shows; a forgotten card ("again") put back among the unlearned
 // cards so the drill shows it again. The deck's lines are the owner's and are changed only by a
-// forgotten card. Times come from the clock handed in, so tests choose them.
+// forgotten card, through the owner. Times come from the clock handed in, so tests choose them.
 class ReviewSession {
 public:
     using Clock = std::function<Seconds()>;
@@ -50,14 +50,15 @@ public:
     // takes the cards due at the clock's time. The history's problems are in problems(); none of
     // them stops the session. Grades go to the history file of computer (ComputerName.h).
     // Raises RetentionError for a desired retention outside 0.70 to 0.97.
-    ReviewSession(core::LineList& deck, std::filesystem::path deckPath, ReviewSessionOwner& owner,
-                  Clock clock, std::string computer, std::filesystem::path cacheFolder,
+    ReviewSession(const core::LineList& deck, std::filesystem::path deckPath,
+                  ReviewSessionOwner& owner, Clock clock, std::string computer,
+                  std::filesystem::path cacheFolder,
                   double desiredRetention = Fsrs::kDefaultRetention);
     // The same with the schedule already opened with fsrs for the deck's lines as they are (off
     // the window's thread, as openSchedule on a copy of them).
-    ReviewSession(core::LineList& deck, std::filesystem::path deckPath, ReviewSessionOwner& owner,
-                  Clock clock, std::string computer, std::filesystem::path cacheFolder,
-                  const Fsrs& fsrs, Schedule opened);
+    ReviewSession(const core::LineList& deck, std::filesystem::path deckPath,
+                  ReviewSessionOwner& owner, Clock clock, std::string computer,
+                  std::filesystem::path cacheFolder, const Fsrs& fsrs, Schedule opened);
 
     // For the owner, after the deck changed by another hand (the drill memorised or shuffled,
     // the editor edited, a deck was loaded): the history is read again and the due cards taken
@@ -108,7 +109,7 @@ private:
     void takeDueCards();
     void forget(std::int32_t card);
 
-    core::LineList& deck_;
+    const core::LineList& deck_;
     std::filesystem::path deckPath_;
     ReviewSessionOwner& owner_;
     Clock clock_;

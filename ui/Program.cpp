@@ -1,23 +1,30 @@
 #include "Program.h"
 
-#include "review/ComputerName.h"
+#include "app/FirstRecall.h"
 #include "ui/common/CommandBoundary.h"
 #include "ui/common/OutsideChangeQuestion.h"
 #include "ui/merge/ConflictCopyMerge.h"
-#include "ui/review/FirstRecall.h"
 
 #include <QApplication>
-#include <ctime>
+#include <optional>
 #include <utility>
 
 namespace ui {
+namespace {
+
+app::SessionParts sessionParts(const ReviewWindowSeams& seams) {
+    return {seams.clock, seams.computer, seams.cacheFolder, seams.settingsFolder};
+}
+
+} // namespace
 
 Program::Program(ErrorBox& errorBox, ProgramSeams seams)
     : errorBox_(errorBox)
+    , session_(sessionParts(seams.review))
     , deckEditorDialogs_(seams.deckEditorDialogs)
     , shell_(std::move(seams.shell))
     , reviewSeams_(std::move(seams.review))
-    , form1_(std::make_unique<TForm1>(errorBox, std::move(seams.form1))) {
+    , form1_(std::make_unique<TForm1>(errorBox, session_.deck(), std::move(seams.form1))) {
     form1_->FormCreate();
     aboutBoxMemo_ = TAboutBox::FormCreate(errorBox);
     form1_->setCloseGuard([this] { return mayCloseMainWindow(); });
@@ -38,7 +45,7 @@ Program::Program(ErrorBox& errorBox, ProgramSeams seams)
                      [this](std::int32_t card) { recordFirstRecall(card); });
     // The merge goes into the deck through the editor, so the editor's 元に戻す takes it back.
     conflictCopies_ = std::make_unique<ConflictCopyMerge>(
-        errorBox, form1_->drill().sharedDeck(), *form1_,
+        errorBox, session_.deck(), *form1_,
         [this](const core::LineList& merged, std::string description) {
             deckEditor().takeMerge(merged, std::move(description));
         });
@@ -93,11 +100,9 @@ void Program::openDeckEditor() {
 DeckEditor& Program::deckEditor() {
     if (!deckEditor_) {
         // Made on first use, so the start-up pays nothing for it.
-        deckEditor_ = std::make_unique<DeckEditor>(errorBox_, deckEditorDialogs_,
-                                                   form1_->drill().sharedDeck());
-        editedCardsHistory_ = std::make_unique<EditedCardsHistory>(
-            form1_->drill().sharedDeck(), [this] { return now(); }, computer());
-        deckEditor_->setCardTextObserver(editedCardsHistory_.get());
+        deckEditor_ = std::make_unique<DeckEditor>(errorBox_, deckEditorDialogs_, session_.deck());
+        editedCards_ = std::make_unique<app::EditedCards>(session_);
+        deckEditor_->setCardTextObserver(editedCards_.get());
         // While the main window is open the deck stays there, unsaved changes and all, so
         // closing the editor loses nothing and asks nothing.
         deckEditor_->setDeckLivesOn([this] { return form1_->isVisible(); });
@@ -113,8 +118,13 @@ DeckEditor& Program::deckEditor() {
 void Program::openReview() {
     if (!reviewWindow_) {
         // Made on first use, so the start-up pays nothing for it.
+        ReviewWindowSeams seams = reviewSeams_;
+        seams.clock = [this] { return session_.now(); };
+        seams.computer = session_.computer();
+        seams.cacheFolder = session_.cacheFolder();
+        seams.settingsFolder = session_.settingsFolder();
         reviewWindow_ =
-            std::make_unique<ReviewWindow>(errorBox_, form1_->drill().sharedDeck(), reviewSeams_);
+            std::make_unique<ReviewWindow>(errorBox_, session_.deck(), std::move(seams));
         QObject::connect(reviewWindow_.get(), &ReviewWindow::graded, form1_.get(),
                          [this](const review::GradedCard& graded) {
                              if (statisticsWindow_)
@@ -126,21 +136,13 @@ void Program::openReview() {
     reviewWindow_->activateWindow();
 }
 
-review::Seconds Program::now() const {
-    return reviewSeams_.clock ? reviewSeams_.clock()
-                              : static_cast<review::Seconds>(std::time(nullptr));
-}
-
-std::string Program::computer() const {
-    return reviewSeams_.computer.empty() ? review::computerName() : reviewSeams_.computer;
-}
-
 void Program::openStatistics() {
     if (!statisticsWindow_) {
         // Made on first use, so the start-up pays nothing for it.
         statisticsWindow_ = std::make_unique<StatisticsWindow>(
-            errorBox_, form1_->drill().sharedDeck(),
-            StatisticsWindowSeams{reviewSeams_.clock, reviewSeams_.cacheFolder});
+            errorBox_, session_.deck(),
+            StatisticsWindowSeams{[this] { return session_.now(); }, session_.cacheFolder(),
+                                  session_.settingsFolder()});
     }
     statisticsWindow_->show();
     statisticsWindow_->raise();
@@ -148,11 +150,15 @@ void Program::openStatistics() {
 }
 
 void Program::recordFirstRecall(std::int32_t card) {
-    const review::Seconds time = now();
+    review::Seconds time = 0;
     bool written = false;
     runCommandThenShow(
         errorBox_,
-        [&] { written = ui::recordFirstRecall(*form1_->drill().sharedDeck(), time, computer()); },
+        [&] {
+            const std::optional<review::Seconds> recorded = app::recordFirstRecall(session_);
+            written = recorded.has_value();
+            time = recorded.value_or(0);
+        },
         [] {});
     // The windows heard of the deck's change just before; told what it was, they follow it at
     // once instead of reading the history again. A recall not written is only a change of lines.
@@ -169,8 +175,7 @@ void Program::whenFinished(std::function<void()> finished) {
 }
 
 bool Program::mayCloseMainWindow() {
-    const drill::Drill& drill = form1_->drill();
-    if (!drill.sharedDeck()->modifiedByOtherThan(&drill))
+    if (!session_.closingAsks(&form1_->drill()))
         return true;
     // The question is the editor's, where the changes (made there or by the review's forgotten
     // cards) can be saved.
@@ -180,15 +185,15 @@ bool Program::mayCloseMainWindow() {
 
 void Program::checkDeckOnDisk() {
     conflictCopies_->look();
-    core::SharedDeck& deck = *form1_->drill().sharedDeck();
-    if (deck.path().empty() || !std::filesystem::exists(deck.path()) || !deck.newOutsideChange())
+    if (!session_.outsideChangeToOffer())
         return;
+    const core::SharedDeck& deck = *session_.deck();
     QWidget* owner = QApplication::activeWindow();
     if (!askToReloadAfterOutsideChange(owner != nullptr ? *owner : *form1_, deck.path(),
                                        deck.modified()))
         return;
     runCommandThenShow(
-        errorBox_, [&deck] { deck.load(deck.path(), nullptr); }, [] {});
+        errorBox_, [this] { session_.readAgain(); }, [] {});
 }
 
 void Program::finishIfDone() {

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "app/EditedCards.h"
+#include "app/Session.h"
 #include "ui/drill/TAboutBox.h"
 #include "ui/drill/TForm1.h"
 #include "ui/drill/WinApi.h"
 #include "ui/editor/DeckEditor.h"
-#include "ui/editor/EditedCardsHistory.h"
 #include "ui/review/ReviewWindow.h"
 #include "ui/review/StatisticsWindow.h"
 
@@ -22,8 +23,9 @@ struct ProgramSeams {
     ShellExecuteFunction shell = ShellExecuteA;
     // The deck editor's questions; Qt's dialogs when none are given.
     deck::EditorDialogs* deckEditorDialogs = nullptr;
-    // The review window's clock, computer name and cache; also the first recall's and the
-    // statistics window's.
+    // The review window's clock, computer name, cache, settings folder and speaker; the clock,
+    // name and folders are the program's session's (app::Session), so the first recall, the
+    // edits' carried history and the statistics window take them too.
     ReviewWindowSeams review;
 };
 
@@ -37,6 +39,8 @@ public:
     ~Program();
 
     TForm1& form1() noexcept { return *form1_; }
+    // The program's one deck and the work shared across its windows.
+    app::Session& session() noexcept { return session_; }
 
     // Shows the main window as designed.
     void showMainWindow();
@@ -72,10 +76,10 @@ private:
     void finishIfDone();
     bool mayCloseMainWindow();
     void recordFirstRecall(std::int32_t card);
-    review::Seconds now() const;
-    std::string computer() const;
 
     ErrorBox& errorBox_;
+    // Before the windows, which are handed its deck.
+    app::Session session_;
     deck::EditorDialogs* deckEditorDialogs_;
     ShellExecuteFunction shell_;
     ReviewWindowSeams reviewSeams_;
@@ -85,7 +89,7 @@ private:
     std::unique_ptr<TForm1> form1_;
     std::unique_ptr<TAboutBox> aboutBox_;
     // Before the editor, which refers to it.
-    std::unique_ptr<EditedCardsHistory> editedCardsHistory_;
+    std::unique_ptr<app::EditedCards> editedCards_;
     std::unique_ptr<DeckEditor> deckEditor_;
     std::unique_ptr<ReviewWindow> reviewWindow_;
     std::unique_ptr<StatisticsWindow> statisticsWindow_;

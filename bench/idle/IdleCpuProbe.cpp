@@ -66,7 +66,7 @@ int main(int argc, char* argv[]) {
     dialogs.standingOpenAnswer = deck;
     ui::Form1Seams seams;
     seams.dialogs = &dialogs;
-    ui::TForm1 form(application.errorBox(), seams);
+    ui::TForm1 form(application.errorBox(), std::make_shared<core::SharedDeck>(), seams);
     form.FormCreate();
     form.show();
     form.YomikomiClick();

@@ -23,7 +23,8 @@ WindowFixture::WindowFixture(const QByteArray& userFile)
     ui::Form1Seams seams;
     seams.dialogs = &dialogs_;
     seams.clock = [] { return std::int64_t{1700000000}; };
-    form_ = std::make_unique<ui::TForm1>(errorBox_, std::move(seams));
+    form_ = std::make_unique<ui::TForm1>(errorBox_, std::make_shared<core::SharedDeck>(),
+                                         std::move(seams));
     form_->FormCreate();
 }
 

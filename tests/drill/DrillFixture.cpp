@@ -26,7 +26,7 @@ std::string shown(const ScreenText& text) {
 
 DrillFixture::DrillFixture()
     : drill(
-          dialogs, random, [this] { return clockSeconds; },
+          std::make_shared<core::SharedDeck>(), dialogs, random, [this] { return clockSeconds; },
           [this](int box1Points, int box2Points) {
               loadedFontSizes.push_back({box1Points, box2Points});
           }) {}

@@ -54,7 +54,8 @@ protected:
     void runSequence(std::uint32_t seed) {
         std::mt19937 engine(seed);
         EngineRandom engineRandom(engine);
-        Drill randomDrill(dialogs, engineRandom, [] { return std::int64_t{1}; });
+        Drill randomDrill(std::make_shared<core::SharedDeck>(), dialogs, engineRandom,
+                          [] { return std::int64_t{1}; });
         static const std::array<const char*, 6> periods = {"1", "2", "", "x", "-1", "3"};
         dialogs.whileMessageOpen = [&] {
             if (engine() % 2 == 0)

@@ -376,8 +376,7 @@ TEST_F(LoadSaveTest, LoadAsksOnlyOverAnotherWindowsUnsavedChanges) {
     load(deckOf("2", 3));
     core::SharedDeck& deck = *drill.sharedDeck();
     const int editor = 0;
-    deck.lines().put(3, core::Text("edited"));
-    deck.edited(&editor);
+    deck.edit(&editor, [](core::LineList& lines) { lines.put(3, core::Text("edited")); });
 
     writeFile(folder.path() / "second.dat", fileBytes(deckOf("1", 1)));
     dialogs.openAnswers = {folder.path() / "second.dat"};
@@ -403,16 +402,16 @@ TEST_F(LoadSaveTest, ChangesMadeElsewhereShowAtOnce) {
     ASSERT_EQ(state().Pos, 9);
 
     // The card on show is edited: the boxes show the new text where the drill stands.
-    deck.lines().put(9, core::Text("new question"));
-    deck.edited(&editor);
+    deck.edit(&editor, [](core::LineList& lines) { lines.put(9, core::Text("new question")); });
     drill.deckChangedElsewhere(core::SharedDeck::Change::Edited);
     EXPECT_EQ(state().Pos, 9);
     EXPECT_EQ(shown(view().label6), "new question");
 
     // The card on show is deleted: the pass starts again at the header.
-    deck.lines().remove(9, 3);
-    deck.lines().put(1, core::Text("2"));
-    deck.edited(&editor);
+    deck.edit(&editor, [](core::LineList& lines) {
+        lines.remove(9, 3);
+        lines.put(1, core::Text("2"));
+    });
     drill.deckChangedElsewhere(core::SharedDeck::Change::Edited);
     EXPECT_EQ(state().Pos, 0);
     EXPECT_EQ(shown(view().nmon), "未修 2");

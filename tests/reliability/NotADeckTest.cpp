@@ -43,7 +43,7 @@ std::string loadThroughTheDrill(const std::filesystem::path& deckPath,
     RecordingRandom random;
     int fontSizeRequests = 0;
     drill::Drill drill(
-        dialogs, random, [] { return std::int64_t{0}; },
+        std::make_shared<core::SharedDeck>(), dialogs, random, [] { return std::int64_t{0}; },
         [&fontSizeRequests](int, int) { ++fontSizeRequests; });
     dialogs.openAnswers = {deckPath};
     drill.YomikomiClick();

@@ -79,7 +79,8 @@ protected:
     TemporaryFolder folder;
     FakeDialogs dialogs;
     RecordingRandom random;
-    drill::Drill drill{dialogs, random, [] { return std::int64_t{0}; }};
+    drill::Drill drill{std::make_shared<core::SharedDeck>(), dialogs, random,
+                       [] { return std::int64_t{0}; }};
 };
 
 TEST_F(AutoAdvanceSoak, InDeckOrderThroughTheEndOfAPass) {

@@ -24,8 +24,16 @@ Seconds at(const char* iso) {
 
 class CountingOwner : public ReviewSessionOwner {
 public:
-    void deckChanged() override { ++changes; }
+    explicit CountingOwner(core::LineList& deck)
+        : deck_(deck) {}
+    void editDeck(const std::function<void(core::LineList&)>& change) override {
+        change(deck_);
+        ++changes;
+    }
     int changes = 0;
+
+private:
+    core::LineList& deck_;
 };
 
 std::vector<std::string> linesOf(const core::LineList& deck) {
@@ -66,7 +74,7 @@ protected:
     review_testing::TimeZone zone{"Asia/Tokyo"};
     TemporaryFolder folder;
     core::LineList deck;
-    CountingOwner owner;
+    CountingOwner owner{deck};
     Seconds now = at("2026-01-05T21:00:00+09:00");
     std::uint64_t lastId = 0;
 };

@@ -225,7 +225,7 @@ void ReviewWindowTest::gradeKeysWriteTheHistory() {
     QVERIFY(label(window, "countsLabel").text().contains(QString::fromUtf8("1 枚")));
 
     // The drill shows the deck as the grade left it: a forgotten card among the unlearned ones.
-    core::SharedDeck& deck = *started.program->form1().drill().sharedDeck();
+    core::SharedDeck& deck = *started.program->session().deck();
     QByteArray lines;
     for (std::int32_t line = 0; line < deck.lines().count(); ++line)
         lines += QByteArray::fromStdString(std::string(deck.lines().peek(line))) + "\r\n";
@@ -316,7 +316,7 @@ void ReviewWindowTest::aFailedWriteKeepsTheCardOnShow() {
     QCOMPARE(label(window, "questionLabel").text(), QString::fromUtf8("猫"));
     QVERIFY(label(window, "answerLabel").isVisible());
     QVERIFY(label(window, "countsLabel").text().contains(QString::fromUtf8("2 枚")));
-    QVERIFY(!started.program->form1().drill().sharedDeck()->modified());
+    QVERIFY(!started.program->session().deck()->modified());
 }
 
 void ReviewWindowTest::closingTheDrillAsksAboutAForgottenCard() {
@@ -383,7 +383,7 @@ void ReviewWindowTest::anEditInTheDeckEditorKeepsTheCardsHistory() {
     QVERIFY(editor != nullptr);
     QAbstractItemModel& cards = *editor->findChild<QTableView*>("cardTable")->model();
     const auto catMemory = [&] {
-        const core::SharedDeck& deck = *started.program->form1().drill().sharedDeck();
+        const core::SharedDeck& deck = *started.program->session().deck();
         return review::openSchedule(deck.lines(), started.deckPath, review::Fsrs(),
                                     started.folder / "cache")
             .memory(1);
@@ -751,7 +751,7 @@ void ReviewWindowTest::countsAfterARecallAGradeAndAnEditAreAFreshOpensCounts() {
     seams.cacheFolder = started.folder / "fresh-cache";
     seams.settingsFolder = started.folder / "config";
     seams.speaker = [] { return std::make_unique<FakeSpeaker>(); };
-    ui::ReviewWindow fresh(applicationErrorBox(), form.drill().sharedDeck(), seams);
+    ui::ReviewWindow fresh(applicationErrorBox(), started.program->session().deck(), seams);
     QTRY_VERIFY(!fresh.loading());
     QCOMPARE(label(fresh, "countsLabel").text(), counts);
 }

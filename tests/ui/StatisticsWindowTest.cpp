@@ -202,7 +202,7 @@ void StatisticsWindowTest::followsTheSharedDeck() {
     QVERIFY(child<QLabel>(window, "emptyLabel").isVisibleTo(&window));
     started.add({"鳥", "bird", 10, review::Grade::Easy});
     // The drill memorised a card, say: the deck changed under the window.
-    started.program->form1().drill().sharedDeck()->edited(&started);
+    started.program->session().deck()->edit(&started, [](core::LineList&) {});
     QTRY_VERIFY(!child<QLabel>(window, "emptyLabel").isVisibleTo(&window));
     QCOMPARE(window.view().calendar.back().reviews, 1u);
     QVERIFY(child<QLabel>(window, "countsLabel").text().contains(QString::fromUtf8("（1 回）")));
@@ -357,7 +357,7 @@ void StatisticsWindowTest::aDeckChangedWhileReadingShowsTheNewerFigures() {
     ui::StatisticsWindow& window = started.openLoading();
     QVERIFY(window.loading());
     started.add({"鳥", "bird", 10, review::Grade::Easy});
-    started.program->form1().drill().sharedDeck()->edited(&started);
+    started.program->session().deck()->edit(&started, [](core::LineList&) {});
     QTRY_VERIFY(!window.loading());
     QTest::qWait(50);
     QVERIFY(!child<QLabel>(window, "emptyLabel").isVisibleTo(&window));
@@ -390,8 +390,9 @@ void StatisticsWindowTest::aFirstRecallCountsAsAFreshReadingCountsIt() {
     QVERIFY2(child<QLabel>(window, "countsLabel").text().contains(QString::fromUtf8("未習: 0 枚")),
              qPrintable(child<QLabel>(window, "countsLabel").text()));
 
-    ui::StatisticsWindow fresh(applicationErrorBox(), form.drill().sharedDeck(),
-                               {[] { return kNow; }, started.folder / "fresh-cache"});
+    ui::StatisticsWindow fresh(applicationErrorBox(), started.program->session().deck(),
+                               {[] { return kNow; }, started.folder / "fresh-cache",
+                                started.program->session().settingsFolder()});
     QTRY_VERIFY(!fresh.loading());
     QVERIFY(fresh.view() == window.view());
 }
@@ -415,8 +416,9 @@ void StatisticsWindowTest::gradesCountAsAFreshReadingCountsThem() {
     QTest::qWait(20); // nothing left to settle
     QVERIFY(!window.loading());
 
-    ui::StatisticsWindow fresh(applicationErrorBox(), started.program->form1().drill().sharedDeck(),
-                               {[] { return kNow; }, started.folder / "fresh-cache"});
+    ui::StatisticsWindow fresh(applicationErrorBox(), started.program->session().deck(),
+                               {[] { return kNow; }, started.folder / "fresh-cache",
+                                started.program->session().settingsFolder()});
     QTRY_VERIFY(!fresh.loading());
     QVERIFY(fresh.view() == window.view());
 }

@@ -49,11 +49,11 @@ void setPointSize(QLabel& label, int points) {
 
 } // namespace
 
-TForm1::TForm1(ErrorBox& errorBox, Form1Seams seams)
+TForm1::TForm1(ErrorBox& errorBox, std::shared_ptr<core::SharedDeck> deck, Form1Seams seams)
     : errorBox_(errorBox)
     , ownDialogs_(seams.dialogs != nullptr ? nullptr : std::make_unique<QtDrillDialogs>(*this))
     , drill_(
-          seams.dialogs != nullptr ? *seams.dialogs : *ownDialogs_, random_,
+          std::move(deck), seams.dialogs != nullptr ? *seams.dialogs : *ownDialogs_, random_,
           seams.clock ? std::move(seams.clock) : drill::Drill::Clock(calendarSeconds),
           [this](int box1Points, int box2Points) { applyLoadedFontSizes(box1Points, box2Points); })
     , fontDialogFont_(QString::fromUtf8(kPGothic), 9)

@@ -44,7 +44,8 @@ struct Form1Seams {
 class TForm1 : public QWidget {
     Q_OBJECT
 public:
-    explicit TForm1(ErrorBox& errorBox, Form1Seams seams = {});
+    // The drill works on deck, the one every window shares.
+    TForm1(ErrorBox& errorBox, std::shared_ptr<core::SharedDeck> deck, Form1Seams seams = {});
     ~TForm1() override;
 
     // The start-up that follows the window's construction.

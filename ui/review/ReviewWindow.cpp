@@ -6,10 +6,10 @@
 #include "ParameterDialog.h"
 #include "RetentionDialog.h"
 #include "ReviewSpeech.h"
+#include "app/EnglishSide.h"
+#include "app/SavedSettings.h"
+#include "app/Session.h"
 #include "core/TextCodec.h"
-#include "drill/EnglishText.h"
-#include "review/ComputerName.h"
-#include "review/ScheduleCache.h"
 #include "ui/common/CommandBoundary.h"
 #include "ui/common/ProcessSpeaker.h"
 #include "ui/drill/ScreenTextDecoding.h"
@@ -24,7 +24,6 @@
 #include <QVBoxLayout>
 #include <QtGlobal>
 #include <algorithm>
-#include <ctime>
 #include <limits>
 #include <utility>
 
@@ -37,29 +36,19 @@ namespace {
 constexpr int kLongestTypedAnswer = 2000;
 
 ReviewWindowSeams withDefaults(ReviewWindowSeams seams) {
-    if (!seams.clock)
-        seams.clock = [] { return static_cast<review::Seconds>(std::time(nullptr)); };
-    if (seams.computer.empty())
-        seams.computer = review::computerName();
-    if (seams.cacheFolder.empty())
-        seams.cacheFolder = review::defaultCacheFolder();
-    if (seams.settingsFolder.empty())
-        seams.settingsFolder = review::configFolder();
+    app::SessionParts parts = app::withRealParts(
+        {std::move(seams.clock), seams.computer, seams.cacheFolder, seams.settingsFolder});
+    seams.clock = std::move(parts.clock);
+    seams.computer = std::move(parts.computer);
+    seams.cacheFolder = std::move(parts.cacheFolder);
+    seams.settingsFolder = std::move(parts.settingsFolder);
     if (!seams.speaker)
         seams.speaker = ProcessSpeaker::factory();
     return seams;
 }
 
 review::ReviewPresenterParts presenterParts(const ReviewWindowSeams& seams) {
-    return {seams.clock, seams.computer, seams.cacheFolder,
-            [](std::string_view question, std::string_view answer, core::TextEncoding encoding) {
-                const std::optional<drill::CardSide> side =
-                    drill::englishSide(question, answer, encoding);
-                if (!side)
-                    return review::EnglishSide::Neither;
-                return *side == drill::CardSide::Question ? review::EnglishSide::Question
-                                                          : review::EnglishSide::Answer;
-            }};
+    return {seams.clock, seams.computer, seams.cacheFolder, app::englishSideOf};
 }
 
 QLabel* wrappingLabel(const char* name, QWidget* parent) {
@@ -93,8 +82,7 @@ ReviewWindow::ReviewWindow(ErrorBox& errorBox, std::shared_ptr<core::SharedDeck>
     , deck_(std::move(deck))
     , seams_(withDefaults(std::move(seams)))
     , owner_(*deck_, this)
-    , presenter_(owner_, presenterParts(seams_),
-                 review::loadReviewSettings(seams_.settingsFolder)) {
+    , presenter_(owner_, presenterParts(seams_), app::savedSettings(seams_.settingsFolder)) {
     setObjectName(QStringLiteral("ReviewWindow"));
     setWindowTitle(QString::fromUtf8("今日の復習"));
     createWidgets();
@@ -260,12 +248,12 @@ void ReviewWindow::startJob() {
 void ReviewWindow::changeSettings(const std::function<void()>& change) {
     run([&] {
         change();
-        review::saveReviewSettings(presenter_.settings(), seams_.settingsFolder);
+        app::keepSettings(presenter_.settings(), seams_.settingsFolder);
     });
 }
 
 void ReviewWindow::openSession() {
-    editsToSettle_ = 0;
+    edits_.readingAfresh();
     run([this] { presenter_.open(deck_->lines(), deck_->path(), deck_->encoding()); });
 }
 
@@ -280,7 +268,7 @@ void ReviewWindow::deckChanged(core::SharedDeck::Change change, core::SharedDeck
         break;
     case core::SharedDeck::Change::Edited:
         // A 記憶完了 is told in a moment (firstRecallRecorded); anything else is settled later.
-        if (editsToSettle_++ == 0)
+        if (edits_.edited())
             QMetaObject::invokeMethod(this, &ReviewWindow::settleEdits, Qt::QueuedConnection);
         break;
     case core::SharedDeck::Change::ModifiedChanged:
@@ -289,16 +277,21 @@ void ReviewWindow::deckChanged(core::SharedDeck::Change change, core::SharedDeck
 }
 
 void ReviewWindow::settleEdits() {
-    if (std::exchange(editsToSettle_, 0) > 0)
+    if (edits_.settle())
         run([this] { presenter_.reload(); });
 }
 
 void ReviewWindow::firstRecallRecorded(std::int32_t card, review::Seconds time) {
-    // Sound only when the recall's move is the one change not yet followed.
-    if (editsToSettle_ != 1)
-        return;
-    editsToSettle_ = 0;
-    run([&] { presenter_.firstRecall(card, time); });
+    switch (edits_.explained(1)) {
+    case app::EditsToSettle::Follow::AtOnce:
+        run([&] { presenter_.firstRecall(card, time); });
+        break;
+    case app::EditsToSettle::Follow::ReadAfresh:
+        run([this] { presenter_.reload(); });
+        break;
+    case app::EditsToSettle::Follow::Settling:
+        break;
+    }
 }
 
 void ReviewWindow::showAnswer() {

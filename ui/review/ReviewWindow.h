@@ -1,6 +1,7 @@
 #pragma once
 
 #include "OffThread.h"
+#include "app/EditsToSettle.h"
 #include "core/SharedDeck.h"
 #include "review/ReviewPresenter.h"
 #include "ui/common/BusyCursor.h"
@@ -75,7 +76,9 @@ private:
         DeckOwner(core::SharedDeck& deck, core::SharedDeck::Writer writer)
             : deck_(deck)
             , writer_(writer) {}
-        void deckChanged() override { deck_.edited(writer_); }
+        void editDeck(const std::function<void(core::LineList&)>& change) override {
+            deck_.edit(writer_, change);
+        }
 
     private:
         core::SharedDeck& deck_;
@@ -108,7 +111,7 @@ private:
     std::optional<BusyCursor> busy_;
     // Changes of the deck by other windows not yet followed: one that a first recall explains
     // is followed at once, any other opens the schedule afresh once the event loop comes round.
-    int editsToSettle_ = 0;
+    app::EditsToSettle edits_;
     // What the widgets show, so each change is copied once.
     review::ReviewView onScreen_;
     bool firstShow_ = true;

@@ -5,8 +5,8 @@
 #include "DayBars.h"
 #include "HistoryProblems.h"
 #include "YearCalendar.h"
-#include "review/ReviewSettings.h"
-#include "review/ScheduleCache.h"
+#include "app/SavedSettings.h"
+#include "app/Session.h"
 #include "review/Statistics.h"
 #include "review/StatisticsPresenter.h"
 #include "ui/common/CommandBoundary.h"
@@ -18,7 +18,6 @@
 #include <QScrollArea>
 #include <QStatusBar>
 #include <QVBoxLayout>
-#include <ctime>
 #include <utility>
 
 namespace ui {
@@ -26,11 +25,9 @@ namespace ui {
 namespace {
 
 StatisticsWindowSeams withDefaults(StatisticsWindowSeams seams) {
-    if (!seams.clock)
-        seams.clock = [] { return static_cast<review::Seconds>(std::time(nullptr)); };
-    if (seams.cacheFolder.empty())
-        seams.cacheFolder = review::defaultCacheFolder();
-    return seams;
+    app::SessionParts parts = app::withRealClockAndFolders(
+        {std::move(seams.clock), {}, seams.cacheFolder, seams.settingsFolder});
+    return {std::move(parts.clock), std::move(parts.cacheFolder), std::move(parts.settingsFolder)};
 }
 
 QLabel* textLabel(const char* name, QWidget* parent) {
@@ -90,7 +87,7 @@ StatisticsWindow::StatisticsWindow(ErrorBox& errorBox, std::shared_ptr<core::Sha
             case core::SharedDeck::Change::Edited:
                 // A 記憶完了 is told in a moment (firstRecallRecorded); anything else is read
                 // afresh later.
-                if (editsToSettle_++ == 0)
+                if (edits_.edited())
                     QMetaObject::invokeMethod(this, &StatisticsWindow::settleEdits,
                                               Qt::QueuedConnection);
                 break;
@@ -177,9 +174,9 @@ template <typename Command> void StatisticsWindow::run(Command command) {
 }
 
 void StatisticsWindow::refresh() {
-    editsToSettle_ = 0;
+    edits_.readingAfresh();
     run([this] {
-        const review::ReviewSettings settings = review::loadReviewSettings();
+        const review::ReviewSettings settings = app::savedSettings(seams_.settingsFolder);
         reading_.open(deck_->lines(), deck_->path(), settings.desiredRetention, settings.problems);
     });
 }
@@ -196,32 +193,36 @@ void StatisticsWindow::startJob() {
 }
 
 void StatisticsWindow::settleEdits() {
-    if (editsToSettle_ > 0)
+    if (edits_.settle())
         refresh();
 }
 
 void StatisticsWindow::cardGraded(const review::GradedCard& graded) {
     // "Again" moved the card back, a change of the deck this grade explains; any other grade
     // left the deck alone.
-    const int explained = graded.grade == review::Grade::Again ? 1 : 0;
-    if (editsToSettle_ != explained)
-        return;
-    bool followed = false;
-    run([&] { followed = reading_.graded(graded); });
-    if (followed)
-        editsToSettle_ = 0;
-    else if (explained == 0)
-        refresh();
+    follow(edits_.explained(graded.grade == review::Grade::Again ? 1 : 0),
+           [&] { return reading_.graded(graded); });
 }
 
 void StatisticsWindow::firstRecallRecorded(std::int32_t card, review::Seconds time) {
-    // Sound only when the recall's move is the one change not yet followed.
-    if (editsToSettle_ != 1)
-        return;
+    follow(edits_.explained(1), [&] { return reading_.firstRecall(card, time); });
+}
+
+void StatisticsWindow::follow(app::EditsToSettle::Follow how, const std::function<bool()>& atOnce) {
     bool followed = false;
-    run([&] { followed = reading_.firstRecall(card, time); });
-    if (followed)
-        editsToSettle_ = 0;
+    switch (how) {
+    case app::EditsToSettle::Follow::AtOnce:
+        run([&] { followed = atOnce(); });
+        // Figures not read yet, or not agreeing with the change: read afresh.
+        if (!followed)
+            refresh();
+        break;
+    case app::EditsToSettle::Follow::ReadAfresh:
+        refresh();
+        break;
+    case app::EditsToSettle::Follow::Settling:
+        break;
+    }
 }
 
 void StatisticsWindow::render(const review::StatisticsView& view) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "OffThread.h"
+#include "app/EditsToSettle.h"
 #include "core/SharedDeck.h"
 #include "review/Days.h"
 #include "review/StatisticsReading.h"
@@ -23,10 +24,11 @@ class ErrorBox;
 class HistoryProblems;
 class YearCalendar;
 
-// What tests may put in place of the clock and the schedule's cache.
+// What tests may put in place of the clock, the schedule's cache and the folder of the settings.
 struct StatisticsWindowSeams {
     std::function<review::Seconds()> clock;
     std::filesystem::path cacheFolder;
+    std::filesystem::path settingsFolder;
 };
 
 // How study goes on the deck every window shares: the year's calendar with the runs of days
@@ -60,6 +62,9 @@ private:
     template <typename Command> void run(Command command);
     void startJob();
     void settleEdits();
+    // Follows a change the program explained, as edits_ decided: atOnce follows it without a new
+    // reading, and says whether it could.
+    void follow(app::EditsToSettle::Follow how, const std::function<bool()>& atOnce);
     void render(const review::StatisticsView& view);
 
     ErrorBox& errorBox_;
@@ -70,7 +75,7 @@ private:
     std::optional<BusyCursor> busy_;
     // Changes of the deck not yet followed: one a first recall explains is followed at once, any
     // other reads the figures afresh once the event loop comes round.
-    int editsToSettle_ = 0;
+    app::EditsToSettle edits_;
     core::SharedDeck::Subscription deckSubscription_;
     review::StatisticsView shown_;
     bool rendered_ = false;
