@@ -2,12 +2,12 @@
 
 #include "Edit.h"
 #include "Export.h"
-#include "Import.h"
-#include "ImportSource.h"
 #include "SaveName.h"
 #include "core/Errors.h"
 #include "core/FileStamp.h"
 #include "core/SafeFile.h"
+#include "import/Import.h"
+#include "import/ImportSource.h"
 
 #include <algorithm>
 #include <map>
@@ -293,9 +293,9 @@ void EditorSession::importCards() {
     if (!path)
         return;
     const std::string sourceName = core::displayPath(path->filename());
-    std::optional<ImportPreview> preview;
+    std::optional<imports::ImportPreview> preview;
     try {
-        preview = importSource(*path);
+        preview = imports::importSource(*path);
     } catch (const core::Exception& error) {
         dialogs_.showFailure(withText("%1 を取り込めませんでした。\n", sourceName) + error.what());
         return;

@@ -1,7 +1,7 @@
 #include "Export.h"
 
 #include "Document.h"
-#include "Import.h"
+#include "import/Import.h"
 
 namespace deck {
 
@@ -34,11 +34,12 @@ std::string exportTsv(const Document& document) {
     }
     out += title;
     out += '\n';
-    out += "#" + std::string(kDeckEncodingKey) + ":" +
+    out += "#" + std::string(imports::kDeckEncodingKey) + ":" +
            std::string(encodingName(document.encoding())) + "\n";
+    out += "#" + std::string(imports::kUnlearnedKey) + ":" +
+           std::to_string(document.unlearnedCount()) + "\n";
     out +=
-        "#" + std::string(kUnlearnedKey) + ":" + std::to_string(document.unlearnedCount()) + "\n";
-    out += "#" + std::string(kFontSizeKey) + ":" + std::to_string(document.fontSize()) + "\n";
+        "#" + std::string(imports::kFontSizeKey) + ":" + std::to_string(document.fontSize()) + "\n";
     for (std::int32_t row = 0; row < document.cardCount(); ++row) {
         for (int column = 0; column < kColumnCount; ++column) {
             if (column > 0)

@@ -3,7 +3,7 @@
 #include "TemporaryFolder.h"
 #include "deck/Document.h"
 #include "deck/Export.h"
-#include "deck/Import.h"
+#include "import/Import.h"
 
 #include <gtest/gtest.h>
 
@@ -50,7 +50,7 @@ TEST(RoundTrip, DeckToTsvToDeckGivesTheSameBytes) {
         testing_support::assignBytes(lines, c.bytes);
         const Document original = Document::fromLines(lines, {}, c.encoding);
         const std::string tsv = deck::exportTsv(original);
-        const auto preview = deck::ImportPreview::parse(tsv);
+        const auto preview = imports::ImportPreview::parse(tsv);
         EXPECT_TRUE(preview.notes().empty());
         const Document imported = Document::fromImport(preview, preview.deckName());
         EXPECT_EQ(imported.encoding(), c.encoding);
@@ -74,7 +74,7 @@ TEST(RoundTrip, HeadersThatAreNoPlainCountOrFontSizeAreLeftAside) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.tsv);
-        const Document imported = Document::fromImport(deck::ImportPreview::parse(c.tsv), "T");
+        const Document imported = Document::fromImport(imports::ImportPreview::parse(c.tsv), "T");
         EXPECT_EQ(imported.unlearnedCount(), c.unlearned);
         EXPECT_EQ(imported.fontSize(), c.fontSize);
     }
