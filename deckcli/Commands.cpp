@@ -94,6 +94,9 @@ int importDeck(const Options& options, std::ostream& report) {
         title = core::displayPath(source.stem());
     const std::int32_t cards = preview.cardCount();
     core::TextEncoding encoding = options.encoding.value_or(preview.deckEncoding());
+    // The deck is made in the encoding asked for, so a UTF-8 deck keeps a UTF-8 table's 〜 − ‖
+    // as they are rather than through Shift-JIS's codes, which read back as ～ － ∥.
+    preview.chooseDeckEncoding(encoding);
     // A title from the command line or the file's name is text the import did not see.
     const std::string_view titleNotInShiftJis = imports::firstNotInShiftJis(title);
     if (!options.encoding && encoding == core::TextEncoding::ShiftJis &&

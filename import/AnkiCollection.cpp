@@ -57,6 +57,8 @@ void readNotetypes(SqliteDatabase& database, NoteTable& table, TypeIndex& index)
         type.name = types.text(1);
         type.cloze = varintField(types.text(2), kNotetypeKindField) == kClozeKind;
     }
+    if (!database.hasTable("fields"))
+        return;
     SqliteDatabase::Query fields(database, "SELECT ntid, name FROM fields ORDER BY ntid, ord");
     while (fields.next()) {
         const auto type = index.find(fields.integer(0));

@@ -4,7 +4,6 @@
 #include "ImportError.h"
 #include "ProtobufFields.h"
 #include "SqliteDatabase.h"
-#include "ZipArchive.h"
 #include "ZstdFrame.h"
 
 namespace imports {
@@ -41,6 +40,10 @@ bool looksLikeZip(std::string_view bytes) {
 
 NoteTable readAnkiPackage(std::string_view bytes) {
     ZipArchive archive(bytes);
+    return readAnkiPackage(archive);
+}
+
+NoteTable readAnkiPackage(ZipArchive& archive) {
     SqliteDatabase database(collectionOf(archive));
     if (!isAnkiCollection(database))
         throw ImportError("パッケージの中のデータベースが Anki のコレクションではありません");

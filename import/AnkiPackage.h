@@ -1,6 +1,7 @@
 #pragma once
 
 #include "NoteTable.h"
+#include "ZipArchive.h"
 
 #include <string_view>
 
@@ -12,6 +13,8 @@ namespace imports {
 // "meta" entry's format version asks for). Media files are not read. Raises ImportError for a
 // file that is no such package, or one that unpacks too far.
 NoteTable readAnkiPackage(std::string_view bytes);
+// The same for a package read from an open file, entry by entry.
+NoteTable readAnkiPackage(ZipArchive& archive);
 
 // Whether bytes start as a zip file does.
 bool looksLikeZip(std::string_view bytes);

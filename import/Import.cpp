@@ -46,9 +46,12 @@ struct RowsWithoutCards {
     std::size_t separated = 0;
 
     std::string reason() const {
+        if (separated == 0 && header)
+            return "1 行目を列の名前（見出し）として飛ばしたので、カードにする行がありません。"
+                   "その行もカードにするなら、見出しなしとして取り込んでください"
+                   "（pelnaro-deck では --no-header）";
         if (separated == 0 && oneColumn == 0)
-            return header ? "見出しの行のほかに、カードにする行がありません"
-                          : "カードにする行がありません";
+            return "カードにする行がありません";
         if (separated == 0 && semicolon)
             return "セミコロン（;"
                    "）区切りの表は読めません。タブかカンマ区切りで保存し直してください";
@@ -76,7 +79,21 @@ bool allEmpty(const std::string_view* fields, std::size_t count) {
                        [](std::string_view field) { return field.empty(); });
 }
 
+// A '#' line without a colon is a comment wherever it stands, and a "tags:" line (which some
+// programs write above their rows) names no card either; neither is a row of one column.
+bool isCommentOrTags(std::string_view field) {
+    if (field.starts_with('#'))
+        return field.find(':') == std::string_view::npos;
+    if (field.size() < 5)
+        return false;
+    std::string start(field.substr(0, 5));
+    for (char& byte : start)
+        byte = static_cast<char>(byte >= 'A' && byte <= 'Z' ? byte + ('a' - 'A') : byte);
+    return start == "tags:";
+}
+
 constexpr const char* kBlankRow = "空の行です";
+constexpr const char* kCommentRow = "コメントかタグの行です（カードにしません）";
 constexpr const char* kNoQuestion = "問題が空です";
 constexpr const char* kColumnNames = "見出しの行です（カードにしません）";
 
@@ -272,6 +289,10 @@ ImportPreview ImportPreview::parseText(core::FileBytes source, ImportOptions opt
                 notes.add(row.line, ImportNote::Kind::Skipped, kBlankRow);
                 continue;
             }
+            if (kept.size() < 2 && row.fieldCount == 1 && isCommentOrTags(row.fields[0])) {
+                notes.add(row.line, ImportNote::Kind::Skipped, kCommentRow);
+                continue;
+            }
             if (kept.size() < 2) {
                 ++withoutCards.oneColumn;
                 withoutCards.semicolon =
@@ -378,6 +399,8 @@ ImportPreview ImportPreview::parseText(core::FileBytes source, ImportOptions opt
 }
 
 std::string ImportPreview::deckEncodingSummary() const {
+    if (noteTable_ && deckEncoding_ == core::TextEncoding::ShiftJis)
+        return "どの文字も ASCII なので、Shift-JIS のデッキにします（UTF-8 と同じバイトです）";
     if (noteTable_)
         return "ノートの文字をそのまま持てる UTF-8 のデッキにします";
     if (deckEncodingExported_)

@@ -102,6 +102,8 @@ public:
     core::TextEncoding deckEncoding() const noexcept { return deckEncoding_; }
     // Which encoding the new deck gets and why, in Japanese, for the user.
     std::string deckEncodingSummary() const;
+    // The encoding the user chose for the new deck over the one deckEncoding() would give.
+    void chooseDeckEncoding(core::TextEncoding encoding) noexcept { deckEncoding_ = encoding; }
     // The separator the rows were split at.
     Separator separator() const noexcept { return separator_; }
     // Whether the first row was taken as column names (and skipped).

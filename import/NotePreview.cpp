@@ -114,6 +114,15 @@ void ImportPreview::chooseFields(FieldChoice choice) {
         lastNote = std::max<std::int64_t>(lastNote, table.dropped().back().note);
     notes_ = report.take(lastNote);
     lines_ = out.take();
+    // A deck of ASCII alone reads back as Shift-JIS, as every deck without a character of UTF-8's
+    // own does: it is announced so, not as the UTF-8 deck notes otherwise make.
+    bool ascii = true;
+    for (std::int32_t line = kRoomInFront; ascii && line < lines_.count(); ++line) {
+        const std::string_view text = lines_.peek(line);
+        ascii = std::all_of(text.begin(), text.end(),
+                            [](char byte) { return static_cast<unsigned char>(byte) < 0x80; });
+    }
+    deckEncoding_ = ascii ? core::TextEncoding::ShiftJis : core::TextEncoding::Utf8;
 }
 
 std::string_view ImportPreview::noteSource() const noexcept {

@@ -71,6 +71,12 @@ Plain plainText(std::string_view field) {
             byte = ' ';
         }
     }
+    // A picture or a sound taken from between two words leaves the spaces of both its sides.
+    if (out.mediaDropped)
+        out.text.erase(
+            std::unique(out.text.begin(), out.text.end(),
+                        [](char left, char right) { return left == ' ' && right == ' '; }),
+            out.text.end());
     const std::size_t first = out.text.find_first_not_of(' ');
     const std::size_t last = out.text.find_last_not_of(' ');
     out.text =

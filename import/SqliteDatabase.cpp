@@ -11,13 +11,21 @@ namespace imports {
 namespace {
 
 constexpr std::string_view kSqliteMagic{"SQLite format 3\0", 16};
-// No value of a flashcard is anywhere near this; a larger one is hostile or broken.
-constexpr int kLargestValue = 256 * 1024 * 1024;
-// A read of the largest package allowed takes a few seconds; a query past this is looping on a
-// crafted file.
-constexpr auto kLongestQuery = std::chrono::seconds(60);
-// SQLite asks the progress handler every this many steps of its machine.
-constexpr int kStepsBetweenClockReads = 100000;
+// No value of a flashcard is anywhere near this (a note's fields, a collection's JSON of note
+// types); a larger one is hostile or broken.
+constexpr int kLargestValue = 64 * 1024 * 1024;
+// A read of a collection of 100,000 notes takes a tenth of a second; one past this is looping on
+// a crafted file, or computing values the file does not hold.
+constexpr auto kLongestRead = std::chrono::seconds(5);
+constexpr int kLongestReadSeconds = 5;
+// SQLite asks the progress handler every this many steps of its machine. One step may build a
+// value as large as kLargestValue, so the clock is read often: a thousand steps of an ordinary
+// query take some microseconds.
+constexpr int kStepsBetweenClockReads = 1000;
+// What SQLite may take of the heap, sorting included (temporary storage is kept in memory): a
+// database is read from the bytes it is handed, so this is only what its queries build. A hostile
+// sort stops here instead of spilling gigabytes to a temporary folder.
+constexpr sqlite3_int64 kLargestHeap = sqlite3_int64{512} << 20;
 
 // Anki's schema names this collation on its tables; the rows are read in rowid order, so a byte
 // order is all it is used for here.
@@ -57,8 +65,14 @@ SqliteDatabase::SqliteDatabase(ByteBuffer bytes)
     sqlite3_db_config(db_, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
     sqlite3_db_config(db_, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
     sqlite3_limit(db_, SQLITE_LIMIT_LENGTH, kLargestValue);
+    sqlite3_limit(db_, SQLITE_LIMIT_SQL_LENGTH, 1 << 20);
+    sqlite3_limit(db_, SQLITE_LIMIT_EXPR_DEPTH, 100);
+    sqlite3_limit(db_, SQLITE_LIMIT_COLUMN, 2000);
+    // The program reads no other database, so the process-wide bound is this reader's.
+    sqlite3_hard_heap_limit64(kLargestHeap);
+    sqlite3_exec(db_, "PRAGMA temp_store = MEMORY", nullptr, nullptr, nullptr);
     sqlite3_create_collation(db_, "unicase", SQLITE_UTF8, nullptr, compareBytes);
-    deadline_ = std::chrono::steady_clock::now() + kLongestQuery;
+    deadline_ = std::chrono::steady_clock::now() + kLongestRead;
     sqlite3_progress_handler(db_, kStepsBetweenClockReads, stopWhenLate, &deadline_);
     // The bytes stay ours: SQLite reads them in place and never resizes or frees them.
     const int code =
@@ -81,34 +95,73 @@ bool SqliteDatabase::hasTable(std::string_view name) {
     Query tables(*this, "SELECT name FROM sqlite_schema WHERE type = 'table' AND "
                         "sql NOT LIKE 'CREATE VIRTUAL%'");
     while (tables.next()) {
-        if (tables.text(0) == name)
+        if (tables.text(0) == name) {
+            refuseComputedColumns(std::string(name));
             return true;
+        }
     }
     return false;
 }
 
+// A generated column computes its value at each read, from an expression the file chose: one of
+// 200 MB a row kept a read busy for minutes. No flashcard program writes one, nor a hidden one.
+void SqliteDatabase::refuseComputedColumns(const std::string& table) {
+    sqlite3_stmt* columns = nullptr;
+    if (sqlite3_prepare_v2(db_, "SELECT name, hidden FROM pragma_table_xinfo(?1)", -1, &columns,
+                           nullptr) != SQLITE_OK)
+        fail(sqlite3_errcode(db_));
+    sqlite3_bind_text(columns, 1, table.data(), static_cast<int>(table.size()), SQLITE_TRANSIENT);
+    std::string computed;
+    int code = SQLITE_ROW;
+    while (computed.empty() && (code = sqlite3_step(columns)) == SQLITE_ROW) {
+        if (sqlite3_column_int(columns, 1) != 0)
+            computed = reinterpret_cast<const char*>(sqlite3_column_text(columns, 0));
+    }
+    sqlite3_finalize(columns);
+    if (!computed.empty())
+        throw ImportError("データベースの表「" + table + "」の列「" + computed +
+                          "」は、ファイルにない値を読むたびに計算する列（生成列か隠れた列）です。"
+                          "フラッシュカードのプログラムが書くデータベースにはないので読みません");
+    if (code != SQLITE_DONE && code != SQLITE_ROW)
+        fail(code);
+}
+
 void SqliteDatabase::fail(int code) const {
+    const std::string detail = db_ != nullptr ? sqlite3_errmsg(db_) : "";
     switch (code & 0xff) {
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
         throw ImportError("データベースが壊れているか、データベースではありません");
     case SQLITE_TOOBIG:
-        throw ImportError("データベースに大きすぎる値があります");
+        throw ImportError("データベースに大きすぎる値があります（" +
+                          std::to_string(kLargestValue >> 20) + " MB を超える値は読みません）");
     case SQLITE_INTERRUPT:
-        throw ImportError("データベースの読み取りに時間がかかりすぎるので止めました");
+        throw ImportError("データベースの読み取りが " + std::to_string(kLongestReadSeconds) +
+                          " 秒で終わらないので止めました（壊れているか、読み取りに時間が"
+                          "かかるように作られたデータベースです）");
     case SQLITE_NOMEM:
-        throw ImportError("データベースを読むにはメモリが足りません");
+        throw ImportError("データベースを読むのに要るメモリが " +
+                          std::to_string(kLargestHeap >> 20) +
+                          " MB を超えるので止めました（壊れているか、メモリを使い果たすように"
+                          "作られたデータベースです）");
     default:
-        throw ImportError("データベースを読めませんでした（SQLite のエラー " +
-                          std::to_string(code) + "）");
+        break;
     }
+    if (detail.find("JSON") != std::string::npos)
+        throw ImportError("データベースの中の JSON（ノートの種類かデッキの一覧）が壊れています（" +
+                          detail + "）");
+    if (detail.starts_with("no such column") || detail.starts_with("no such table"))
+        throw ImportError("データベースに、あるはずの表か列がありません（" + detail +
+                          "）。この形のデータベースは読めません");
+    throw ImportError("データベースを読めませんでした（SQLite のエラー " + std::to_string(code) +
+                      (detail.empty() ? std::string() : ": " + detail) + "）");
 }
 
 SqliteDatabase::Query::Query(SqliteDatabase& database, const char* sql)
     : database_(database) {
     const int code = sqlite3_prepare_v2(database.db_, sql, -1, &statement_, nullptr);
     if (code != SQLITE_OK)
-        database.fail(code == SQLITE_ERROR ? SQLITE_CORRUPT : code);
+        database.fail(code);
 }
 
 SqliteDatabase::Query::~Query() {

@@ -15,8 +15,9 @@ namespace imports {
 
 // A database file handed over by the user (another program's package or collection), opened as
 // a private read-only copy in memory: nothing of it reaches the disk, and nothing in the file
-// runs. Triggers and views are off, the schema is not trusted to call functions, and a query
-// that runs too long or a value too large stops with an ImportError in Japanese.
+// runs. Triggers and views are off, the schema is not trusted to call functions, a table with a
+// column computed at each read is refused, and a read that runs too long, builds too large a
+// value or takes too much memory stops with an ImportError in Japanese.
 class SqliteDatabase {
 public:
     // Takes the file's bytes; raises ImportError for bytes that are no SQLite database.
@@ -48,7 +49,9 @@ public:
     };
 
 private:
+    // Raises ImportError in Japanese for the code, with SQLite's own words for the cause.
     [[noreturn]] void fail(int code) const;
+    void refuseComputedColumns(const std::string& table);
 
     ByteBuffer bytes_;
     std::chrono::steady_clock::time_point deadline_;

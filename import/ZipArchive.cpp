@@ -4,8 +4,10 @@
 #include "UnpackLimits.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <minizip/unzip.h>
+#include <unistd.h>
 
 namespace imports {
 
@@ -27,10 +29,25 @@ voidpf openBytes(voidpf opaque, const void*, int) {
 
 uLong readBytes(voidpf, voidpf stream, void* buffer, uLong size) {
     auto& cursor = *static_cast<Cursor*>(stream);
-    const std::size_t count = std::min<std::size_t>(size, cursor.bytes.size() - cursor.at);
-    std::memcpy(buffer, cursor.bytes.data() + cursor.at, count);
-    cursor.at += count;
-    return static_cast<uLong>(count);
+    const std::size_t count = std::min<std::size_t>(size, cursor.size - cursor.at);
+    if (cursor.fileDescriptor < 0) {
+        std::memcpy(buffer, cursor.bytes.data() + cursor.at, count);
+        cursor.at += count;
+        return static_cast<uLong>(count);
+    }
+    std::size_t done = 0;
+    while (done < count) {
+        const ssize_t got = ::pread(cursor.fileDescriptor, static_cast<char*>(buffer) + done,
+                                    count - done, static_cast<off_t>(cursor.at + done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        // A file that shrank or failed reads short; minizip takes that as a broken archive.
+        if (got <= 0)
+            break;
+        done += static_cast<std::size_t>(got);
+    }
+    cursor.at += done;
+    return static_cast<uLong>(done);
 }
 
 uLong writeNothing(voidpf, voidpf, const void*, uLong) {
@@ -47,8 +64,8 @@ long seekBytes(voidpf, voidpf stream, ZPOS64_T offset, int origin) {
     if (origin == ZLIB_FILEFUNC_SEEK_CUR)
         base = cursor.at;
     else if (origin == ZLIB_FILEFUNC_SEEK_END)
-        base = cursor.bytes.size();
-    if (offset > cursor.bytes.size() - base)
+        base = cursor.size;
+    if (offset > cursor.size - base)
         return -1;
     cursor.at = static_cast<std::size_t>(base + offset);
     return 0;
@@ -69,7 +86,16 @@ std::string quoted(const char* name) {
 } // namespace
 
 ZipArchive::ZipArchive(std::string_view bytes)
-    : cursor_{bytes, 0} {
+    : cursor_{bytes, -1, bytes.size(), 0} {
+    open();
+}
+
+ZipArchive::ZipArchive(int fileDescriptor, std::size_t size)
+    : cursor_{{}, fileDescriptor, size, 0} {
+    open();
+}
+
+void ZipArchive::open() {
     zlib_filefunc64_def functions{openBytes, readBytes,    writeNothing, tellBytes,
                                   seekBytes, closeNothing, noError,      &cursor_};
     archive_ = unzOpen2_64("", &functions);
@@ -96,7 +122,7 @@ ByteBuffer ZipArchive::read(const char* name) {
     if (info.compression_method != kStored && info.compression_method != Z_DEFLATED)
         throw ImportError(quoted(name) + "は対応していない方法で圧縮されています");
     // What the entry truly takes of the archive bounds its ratio, not what its header claims.
-    const std::size_t packed = std::min<std::size_t>(info.compressed_size, cursor_.bytes.size());
+    const std::size_t packed = std::min<std::size_t>(info.compressed_size, cursor_.size);
     if (unzOpenCurrentFile(archive_) != UNZ_OK)
         throw ImportError(quoted(name) + "を読めません（壊れています）");
     // The claimed size sizes the buffer once, within the bounds; the read does not trust it.

@@ -91,8 +91,8 @@ TEST(Import, ReadsSeparatedTextAsCards) {
          "1 セルの中の改行を空白にしました\n"},
         {"separator from the first data row", "\n# my words\ntags:animals\n犬,dog\n猫,cat\n",
          "犬|dog|\n猫|cat|\n",
-         "1 skip 空の行です\n2 skip 列が 1 つしかありません（問題と解答の 2 列が要ります）\n"
-         "3 skip 列が 1 つしかありません（問題と解答の 2 列が要ります）\n"},
+         "1 skip 空の行です\n2 skip コメントかタグの行です（カードにしません）\n"
+         "3 skip コメントかタグの行です（カードにしません）\n"},
         {"rows without a question", "a\tb\n\tx\n\t\t\n<b></b>\tx\nc\td\n", "a|b|\nc|d|\n",
          "2 skip 問題が空です\n3 skip 空の行です\n4 skip 問題が空です\n"},
         {"a spreadsheet's blank rows", "a,b\n,,\n,\nc,d\n", "a|b|\nc|d|\n",
@@ -117,6 +117,8 @@ TEST(Import, ReadsSeparatedTextAsCards) {
         {"html:false keeps markup", "#html:false\n<b>a</b>\t&amp;\n", "<b>a</b>|&amp;|\n", ""},
         {"comma header", "#separator:comma\na\tb,c\n", "a\tb|c|\n", ""},
         {"a data line that looks like no header", "#1 rule\tanswer\n", "#1 rule|answer|\n", ""},
+        {"comment lines between the rows", "a\tb\n# more words\nc\td\n", "a|b|\nc|d|\n",
+         "2 skip コメントかタグの行です（カードにしません）\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -339,6 +341,10 @@ TEST(Import, ATextLookedAtInPiecesReadsAsAWhole) {
     }
 }
 
+constexpr const char* kOnlyColumnNames =
+    "1 行目を列の名前（見出し）として飛ばしたので、カードにする行がありません。その行もカードにする"
+    "なら、見出しなしとして取り込んでください（pelnaro-deck では --no-header）";
+
 TEST(Import, ASourceThatGivesNoDeckIsRefusedWithItsCause) {
     const struct {
         std::string bytes;
@@ -352,7 +358,10 @@ TEST(Import, ASourceThatGivesNoDeckIsRefusedWithItsCause) {
         {std::string("a\tb\nc\0\x01\x02", 7),
          "テキストのファイルではありません（2 行目に NUL バイトがあります）"},
         {"a,b\nc,\"open\nd,e\n", "2 行目で始まる引用符 \" が閉じられていません"},
-        {"Front\tBack\n\n", "見出しの行のほかに、カードにする行がありません"},
+        {"Front\tBack\n\n", kOnlyColumnNames},
+        // Comments and a tags line around the one row do not make it a table of one column.
+        {"#foo\nfront,back\n#bar\n", kOnlyColumnNames},
+        {"tags:vocabulary\nFront\tBack\n", kOnlyColumnNames},
         {"#deck:x\n", "カードにする行がありません"},
         {"apple\nbanana\n", "どの行も列が 1 つしかありません（問題と解答の 2 列が要ります）"},
         {"word;meaning\ndog;犬\n",

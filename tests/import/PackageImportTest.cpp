@@ -1,8 +1,10 @@
 #include "PackageWriter.h"
+#include "TemporaryFolder.h"
 #include "import/ImportSource.h"
 #include "import/NoteTable.h"
 
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 
 namespace {
@@ -249,6 +251,24 @@ TEST(PackageImport, RefusesHostilePackagesWithAMessage) {
                    pw::database("CREATE TABLE col (models text);"
                                 "CREATE VIRTUAL TABLE notes USING fts5(mid, flds)")}}),
          "パッケージの中のデータベースが Anki のコレクションではありません"},
+        // A value computed at each read (one of 200 MB a row kept a read busy for minutes; the
+        // column is refused before any row is read, whatever it computes).
+        {"generated column",
+         pw::database("CREATE TABLE col (models text); INSERT INTO col VALUES ('{}');"
+                      "CREATE TABLE notes (id integer primary key, mid integer, flds text "
+                      "GENERATED ALWAYS AS (printf('%.*c', 1000, 'x')) VIRTUAL);"
+                      "INSERT INTO notes (id, mid) VALUES (1, 1), (2, 1)"),
+         "データベースの表「notes」の列「flds」は、ファイルにない値を読むたびに計算する列（生成列か"
+         "隠れた列）です。フラッシュカードのプログラムが書くデータベースにはないので読みません"},
+        {"malformed JSON",
+         pw::database("CREATE TABLE col (models text); INSERT INTO col VALUES ('{\"1\": [');"
+                      "CREATE TABLE notes (id integer primary key, mid integer, flds text)"),
+         "データベースの中の JSON（ノートの種類かデッキの一覧）が壊れています（malformed JSON）"},
+        {"missing column",
+         pw::database("CREATE TABLE col (models text); INSERT INTO col VALUES ('{}');"
+                      "CREATE TABLE notes (id integer primary key, mid integer)"),
+         "データベースに、あるはずの表か列がありません（no such column: flds）。この形の"
+         "データベースは読めません"},
         {"other database", pw::database("CREATE TABLE things (x)"),
          "知らないデータベースです（Anki のコレクションでも Mnemosyne "
          "のデータベースでもありません）"},
@@ -257,6 +277,45 @@ TEST(PackageImport, RefusesHostilePackagesWithAMessage) {
         SCOPED_TRACE(each.name);
         EXPECT_EQ(refusal(each.bytes), each.message);
     }
+}
+
+// A file is looked at before it is read: a package entry by entry, never its media, and a
+// database by its size, so a sparse file of gigabytes is refused at once.
+TEST(PackageImport, ReadsAFileOnlyAsFarAsItNeeds) {
+    testing_support::TemporaryFolder folder;
+    const auto write = [&](const char* name, const std::string& bytes) {
+        std::ofstream(folder / name, std::ios::binary) << bytes;
+        return folder / name;
+    };
+    const std::string package = pw::package(pw::Layout::Anki21b, pw::basicTypes(), kMixedNotes);
+    EXPECT_EQ(cards(imports::importSource(write("deck.apkg", package))),
+              cards(importBytes(package)));
+
+    const std::filesystem::path sparse = write("huge.anki2", pw::database("CREATE TABLE x (y)"));
+    std::filesystem::resize_file(sparse, (std::uintmax_t{4} << 30));
+    try {
+        imports::importSource(sparse);
+        ADD_FAILURE() << "read a database of 4 GB";
+    } catch (const ImportError& error) {
+        EXPECT_STREQ(error.what(), "データベースが大きすぎます（1 GB まで読みます）");
+    }
+}
+
+// A deck of ASCII alone is a Shift-JIS deck when it is read back, and is announced so; a
+// picture or a sound taken from between two words leaves one space.
+TEST(PackageImport, AnnouncesTheEncodingTheDeckReadsBackIn) {
+    const ImportPreview ascii =
+        importBytes(pw::package(pw::Layout::Anki2, pw::basicTypes(),
+                                {{pw::kBasic, "sound [sound:x.mp3] here\x1f"
+                                              "a <img src=\"b.png\"> picture"}}));
+    EXPECT_EQ(cards(ascii), "sound here|a picture|\n");
+    EXPECT_EQ(ascii.deckEncoding(), core::TextEncoding::ShiftJis);
+    EXPECT_EQ(ascii.deckEncodingSummary(),
+              "どの文字も ASCII なので、Shift-JIS のデッキにします（UTF-8 と同じバイトです）");
+    const ImportPreview japanese = importBytes(pw::package(pw::Layout::Anki2, pw::basicTypes(),
+                                                           {{pw::kBasic, "犬\x1f"
+                                                                         "dog"}}));
+    EXPECT_EQ(japanese.deckEncoding(), core::TextEncoding::Utf8);
 }
 
 } // namespace
