@@ -167,7 +167,8 @@ public:
     }
 
 private:
-    std::optional<std::string_view> inText(std::int64_t cell) const {
+    // The cell's line where it lies in the text; without data where it stands on its own.
+    std::string_view inText(std::int64_t cell) const {
         return lines_.peekInText(static_cast<std::int32_t>(kHeaderLines + cell));
     }
 
@@ -180,29 +181,19 @@ private:
     // the lines of the whole deck first.
     std::int64_t runEnd(std::int64_t cell, std::int64_t end) const {
         constexpr std::int64_t kLongestRun = 16384;
+        // A line end of CR LF at most between two lines of a run.
+        constexpr std::size_t kLargestGap = 2;
         end = std::min(end, cell + kLongestRun);
-        std::optional<std::string_view> line = inText(cell);
-        if (!line)
-            return cell;
-        std::size_t lineEnd = placeOf(*line) + line->size();
-        std::int64_t next = cell + 1;
-        for (; next < end; ++next) {
-            line = inText(next);
-            if (!line)
-                break;
-            const std::size_t place = placeOf(*line);
-            if (place < lineEnd || place - lineEnd > 2)
-                break;
-            lineEnd = place + line->size();
-        }
-        return next;
+        return lines_.textRunEnd(static_cast<std::int32_t>(kHeaderLines + cell),
+                                 static_cast<std::int32_t>(kHeaderLines + end), kLargestGap) -
+               kHeaderLines;
     }
 
     // The last cell of the run [first, end) that starts at or before place in the text.
     std::int64_t cellAt(std::int64_t first, std::int64_t end, std::size_t place) const {
         while (end - first > 1) {
             const std::int64_t middle = first + (end - first) / 2;
-            if (placeOf(*inText(middle)) <= place)
+            if (placeOf(inText(middle)) <= place)
                 first = middle;
             else
                 end = middle;
@@ -211,13 +202,13 @@ private:
     }
 
     std::optional<std::int64_t> firstInRun(std::int64_t first, std::int64_t end) const {
-        const std::size_t begin = placeOf(*inText(first));
-        const std::string_view last = *inText(end - 1);
+        const std::size_t begin = placeOf(inText(first));
+        const std::string_view last = inText(end - 1);
         const std::string_view run = text_.substr(begin, placeOf(last) + last.size() - begin);
         for (std::size_t at = held_.find(run, 0); at != kNotFound; at = held_.find(run, at + 1)) {
             const std::size_t place = begin + at;
             const std::int64_t cell = cellAt(first, end, place);
-            const std::string_view line = *inText(cell);
+            const std::string_view line = inText(cell);
             const std::size_t lineStart = placeOf(line);
             if (place + held_.size() > lineStart + line.size())
                 continue;

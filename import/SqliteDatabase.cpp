@@ -22,10 +22,6 @@ constexpr int kLongestReadSeconds = 5;
 // value as large as kLargestValue, so the clock is read often: a thousand steps of an ordinary
 // query take some microseconds.
 constexpr int kStepsBetweenClockReads = 1000;
-// What SQLite may take of the heap, sorting included (temporary storage is kept in memory): a
-// database is read from the bytes it is handed, so this is only what its queries build. A hostile
-// sort stops here instead of spilling gigabytes to a temporary folder.
-constexpr sqlite3_int64 kLargestHeap = sqlite3_int64{512} << 20;
 
 // Anki's schema names this collation on its tables; the rows are read in rowid order, so a byte
 // order is all it is used for here.
@@ -68,8 +64,10 @@ SqliteDatabase::SqliteDatabase(ByteBuffer bytes)
     sqlite3_limit(db_, SQLITE_LIMIT_SQL_LENGTH, 1 << 20);
     sqlite3_limit(db_, SQLITE_LIMIT_EXPR_DEPTH, 100);
     sqlite3_limit(db_, SQLITE_LIMIT_COLUMN, 2000);
-    // The program reads no other database, so the process-wide bound is this reader's.
-    sqlite3_hard_heap_limit64(kLargestHeap);
+    // A sort (of a notes table without an index on its id) is held in memory, where it takes
+    // no more than the database, read whole and at most 1 GB, holds; in a temporary file it
+    // spilled gigabytes to /var/tmp. A bound on SQLite's heap would be surer, but its accounting
+    // slowed every read of a package by a tenth.
     sqlite3_exec(db_, "PRAGMA temp_store = MEMORY", nullptr, nullptr, nullptr);
     sqlite3_create_collation(db_, "unicase", SQLITE_UTF8, nullptr, compareBytes);
     deadline_ = std::chrono::steady_clock::now() + kLongestRead;
@@ -140,10 +138,7 @@ void SqliteDatabase::fail(int code) const {
                           " 秒で終わらないので止めました（壊れているか、読み取りに時間が"
                           "かかるように作られたデータベースです）");
     case SQLITE_NOMEM:
-        throw ImportError("データベースを読むのに要るメモリが " +
-                          std::to_string(kLargestHeap >> 20) +
-                          " MB を超えるので止めました（壊れているか、メモリを使い果たすように"
-                          "作られたデータベースです）");
+        throw ImportError("データベースを読むにはメモリが足りません");
     default:
         break;
     }
