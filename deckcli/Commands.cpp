@@ -114,11 +114,15 @@ int importDeck(const Options& options, std::ostream& report) {
     return 0;
 }
 
-int exportDeck(const Options& options, std::ostream& out) {
+int exportDeck(const Options& options, std::ostream& out, std::ostream& report) {
     expectFiles(options, 2);
     const std::filesystem::path& target = options.files[1];
     refuseToReplace(options, target);
-    const std::string text = deck::exportTsv(deck::Document::open(options.files[0]));
+    const deck::Document document = deck::Document::open(options.files[0]);
+    const std::string text = deck::exportTsv(document);
+    const std::string warning = deck::codesNotKeptWarning(deck::codesNotKept(document, 10));
+    if (!warning.empty())
+        report << warning << '\n';
     if (isStandardOutput(target))
         out << text;
     else
