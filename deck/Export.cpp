@@ -30,7 +30,11 @@ void appendField(std::string& out, std::string_view field) {
 } // namespace
 
 std::string exportTsv(const Document& document) {
-    std::string out = "#separator:tab\n#html:false\n#deck:";
+    // The lines other flashcard programs read too: a program whose default note type has two
+    // fields maps question and answer to them by the column names, and takes tags from a fourth
+    // column the rows leave empty rather than from the explanation.
+    std::string out = "#separator:tab\n#html:false\n#notetype:Basic\n"
+                      "#columns:Front\tBack\tExplanation\tTags\n#tags column:4\n#deck:";
     std::string title = document.title();
     for (char& byte : title) {
         if (byte == '\t')

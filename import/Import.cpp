@@ -225,8 +225,11 @@ ImportPreview ImportPreview::parseText(core::FileBytes source, ImportOptions opt
         return preview.firstRowIsHeader_;
     };
     CsvReader reader(text, separatorByte, headers.lineCount + 1);
+    // A plain row has two or three columns: a column skipped past them (the tags column this
+    // program's export names) leaves it plain.
     const bool plainRowsPossible =
-        headers.skippedColumns.empty() && !reader.carriageReturnEndsRows() && !checkFields;
+        (headers.skippedColumns.empty() || headers.skippedColumns.front() >= 3) &&
+        !reader.carriageReturnEndsRows() && !checkFields;
     // A NUL is no part of a plain row: it is looked for on the way, not in a pass of its own.
     TableScanner scanner(text, separatorByte);
     PlainRow plain;
