@@ -14,7 +14,7 @@ namespace {
 
 void requireDeckLines(const imports::ImportPreview& preview) {
     for (std::int32_t row = 0; row < preview.cardCount(); ++row) {
-        for (int column = 0; column < deck::kColumnCount; ++column) {
+        for (int column = 0; column < imports::ImportPreview::kLinesPerCard; ++column) {
             const std::string text = preview.cellText(row, column);
             fuzz::require(text.find_first_of("\r\n") == std::string::npos,
                           "a card's field holds no line break");
