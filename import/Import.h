@@ -1,5 +1,6 @@
 #pragma once
 
+#include "HeaderKeys.h"
 #include "ImportError.h"
 #include "core/LineList.h"
 #include "core/SafeFile.h"
@@ -22,11 +23,6 @@ struct ImportOptions {
     Separator separator = Separator::Detect;
     HeaderRow headerRow = HeaderRow::Detect;
 };
-
-// The header keys this program's export writes for what a deck holds beside its cards.
-inline constexpr std::string_view kUnlearnedKey = "unlearned";
-inline constexpr std::string_view kFontSizeKey = "font size";
-inline constexpr std::string_view kDeckEncodingKey = "deck encoding";
 
 // A file of a million mended rows is reported by this many of its rows and a last note with a
 // count of the rest; whoever shows the notes shows them all.

@@ -1,6 +1,7 @@
 #include "ImportHeaders.h"
 
-#include "Import.h"
+#include "HeaderKeys.h"
+#include "ImportError.h"
 #include "core/Decimal.h"
 
 #include <algorithm>
