@@ -78,7 +78,7 @@ void DeckImportDialogTest::readsThePreviewAgainWhenTheFirstRowChanges() {
     // Nothing but the names is left: the import cannot be taken, and says why.
     header->setChecked(true);
     QVERIFY(!importButton(dialog).isEnabled());
-    QVERIFY(summary->text().contains(QString::fromUtf8("見出しの行のほかに")));
+    QVERIFY(summary->text().contains(QString::fromUtf8("見出し）として飛ばしたので")));
     header->setChecked(false);
     QVERIFY(importButton(dialog).isEnabled());
     QCOMPARE(preview.cardCount(), 1);
