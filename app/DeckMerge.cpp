@@ -30,10 +30,6 @@ std::string_view explanationOf(const core::LineList& lines, std::int32_t card) {
     return lines.peek(layout::lineOfCell(card, 2));
 }
 
-std::string encodingName(core::TextEncoding encoding) {
-    return encoding == core::TextEncoding::Utf8 ? "UTF-8" : "Shift-JIS";
-}
-
 // One side's cards, who is learned there, and who is in the merge.
 struct Side {
     const core::LineList& lines;
@@ -191,8 +187,8 @@ private:
         headerLine(Kind::FontSize, layout::kFontSizeLine);
         if (hereEncoding_ != thereEncoding_)
             result.differences.push_back({Kind::Encoding, std::nullopt, std::nullopt,
-                                          encodingName(hereEncoding_),
-                                          encodingName(thereEncoding_)});
+                                          std::string(core::encodingName(hereEncoding_)),
+                                          std::string(core::encodingName(thereEncoding_))});
     }
 
     void listCard(DeckMerge& result, std::int32_t card) const {

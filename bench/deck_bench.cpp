@@ -12,9 +12,9 @@
 #include "core/TextCodec.h"
 #include "deck/Document.h"
 #include "deck/Find.h"
-#include "deck/Import.h"
-#include "deck/ImportEncoding.h"
-#include "deck/ImportSource.h"
+#include "import/Import.h"
+#include "import/ImportEncoding.h"
+#include "import/ImportSource.h"
 
 #include <algorithm>
 #include <array>
@@ -137,7 +137,7 @@ void memoryOfAnImport(benchmark::State& state) {
         const std::size_t before = bench::heapInUse();
         core::FileBytes file = core::readWholeFile(scratch().tsv());
         const std::size_t size = file.size;
-        auto preview = deck::ImportPreview::parse(std::move(file));
+        auto preview = imports::ImportPreview::parse(std::move(file));
         const deck::Document document = deck::Document::fromImport(std::move(preview), "cards");
         ratio = static_cast<double>(bench::heapInUse() - before) / static_cast<double>(size);
     }
@@ -316,7 +316,7 @@ void readTheTsv(benchmark::State& state) {
 
 void importTheTsv(benchmark::State& state) {
     for (auto _ : state) {
-        auto preview = deck::importSource(scratch().tsv());
+        auto preview = imports::importSource(scratch().tsv());
         benchmark::DoNotOptimize(
             deck::Document::fromImport(std::move(preview), "cards").cardCount());
     }
@@ -329,7 +329,7 @@ void readTheJapaneseTsv(benchmark::State& state) {
 
 void importTheJapaneseTsv(benchmark::State& state) {
     for (auto _ : state) {
-        auto preview = deck::importSource(scratch().japaneseTsv());
+        auto preview = imports::importSource(scratch().japaneseTsv());
         benchmark::DoNotOptimize(
             deck::Document::fromImport(std::move(preview), "cards").cardCount());
     }
@@ -339,7 +339,7 @@ void importTheJapaneseTsv(benchmark::State& state) {
 // found and checked; the new deck is not made yet.
 void previewTheJapaneseTsv(benchmark::State& state) {
     for (auto _ : state)
-        benchmark::DoNotOptimize(deck::importSource(scratch().japaneseTsv()).cardCount());
+        benchmark::DoNotOptimize(imports::importSource(scratch().japaneseTsv()).cardCount());
 }
 
 // A new deck from a table whose every character Shift-JIS holds is Shift-JIS: its text
@@ -373,7 +373,7 @@ void scanCharacters(benchmark::State& state, const std::filesystem::path& path) 
     const core::FileBytes file = core::readWholeFile(path);
     for (auto _ : state)
         benchmark::DoNotOptimize(
-            deck::scanCharacters(std::string_view(file.data.get(), file.size), false, true));
+            imports::scanCharacters(std::string_view(file.data.get(), file.size), false, true));
 }
 
 void charactersOfTheTsv(benchmark::State& state) {

@@ -54,7 +54,7 @@ public:
     void showFailure(std::string_view text) override {
         throw std::runtime_error(std::string(text));
     }
-    std::optional<ImportTarget> confirmImport(deck::ImportPreview&, std::string_view) override {
+    std::optional<ImportTarget> confirmImport(imports::ImportPreview&, std::string_view) override {
         return std::nullopt;
     }
 

@@ -5,7 +5,7 @@
 #include "PackageWriter.h"
 #include "core/SafeFile.h"
 #include "deck/Document.h"
-#include "deck/ImportSource.h"
+#include "import/ImportSource.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -91,7 +91,7 @@ void selectFlds(benchmark::State& state) {
 
 void importPackage(benchmark::State& state, const std::filesystem::path& path) {
     for (auto _ : state) {
-        auto preview = deck::importSource(core::readWholeFile(path));
+        auto preview = imports::importSource(core::readWholeFile(path));
         if (preview.cardCount() != kNotes)
             throw std::runtime_error("the package gave " + std::to_string(preview.cardCount()) +
                                      " cards");

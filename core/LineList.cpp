@@ -46,6 +46,29 @@ Text LineList::get(std::int32_t index) const {
                 std::string_view(buffer_.get() + packed::offsetOf(entry), packed::lengthOf(entry)));
 }
 
+std::int32_t LineList::textRunEnd(std::int32_t first, std::int32_t end, std::size_t maxGap) const {
+    checkRange(first, end - first);
+    const auto inText = [&](Entry entry) {
+        return !packed::isSeparate(entry) &&
+               packed::offsetOf(entry) + packed::lengthOf(entry) <= textLength_;
+    };
+    if (first == end)
+        return first;
+    Entry entry = entries_[static_cast<std::size_t>(first)];
+    if (!inText(entry))
+        return first;
+    std::size_t lineEnd = packed::offsetOf(entry) + packed::lengthOf(entry);
+    std::int32_t next = first + 1;
+    for (; next < end; ++next) {
+        entry = entries_[static_cast<std::size_t>(next)];
+        const std::size_t offset = packed::offsetOf(entry);
+        if (!inText(entry) || offset < lineEnd || offset - lineEnd > maxGap)
+            break;
+        lineEnd = offset + packed::lengthOf(entry);
+    }
+    return next;
+}
+
 std::string_view LineList::peek(std::int32_t index) const {
     checkIndex(index);
     const Entry entry = entries_[static_cast<std::size_t>(index)];

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PackedEntry.h"
 #include "Text.h"
 
 #include <cstdint>
@@ -63,6 +64,25 @@ public:
     // The bytes the lines were last read from, up to the first NUL, as the file held them; lines
     // put or appended since are not in it. One look at the whole text, without a walk over lines.
     std::string_view readText() const noexcept { return {buffer_.get(), textLength_}; }
+    // The bytes of a line where they lie in readText(), or a view without data (nullptr) for a
+    // line kept on its own (put or appended since, or past the text's first NUL). Lines that lie
+    // one behind the other there can be looked through as one text, as the deck's find does;
+    // the line's place in readText() is the view's start less readText()'s. Inline, and without
+    // an optional around it, for walks over a million lines.
+    std::string_view peekInText(std::int32_t index) const {
+        if (index < 0 || index >= count()) [[unlikely]]
+            checkIndex(index);
+        const Entry entry = entries_[static_cast<std::size_t>(index)];
+        const std::size_t offset = packed::offsetOf(entry);
+        const std::size_t length = packed::lengthOf(entry);
+        if (packed::isSeparate(entry) || offset + length > textLength_)
+            return {};
+        return {buffer_.get() + offset, length};
+    }
+    // The end of the run of lines from first on (before end) that lie one behind the other in
+    // readText(), each at most maxGap bytes (a line end) after the one before; first itself when
+    // its line is kept on its own. A look through such a run is a look through one text.
+    std::int32_t textRunEnd(std::int32_t first, std::int32_t end, std::size_t maxGap) const;
     // The table behind the list, for a walk over many lines without a call for each: one entry
     // a line, packed as PackedEntry.h says, pointing into readText() or naming a line kept on
     // its own, which only peek() reads.

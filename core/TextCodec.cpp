@@ -464,4 +464,8 @@ bool isValidUtf8(std::string_view bytes) noexcept {
     return isAscii(bytes) || detectEncoding(bytes) == TextEncoding::Utf8;
 }
 
+std::string_view encodingName(TextEncoding encoding) noexcept {
+    return encoding == TextEncoding::ShiftJis ? "Shift-JIS" : "UTF-8";
+}
+
 } // namespace core

@@ -16,6 +16,9 @@ enum class TextEncoding { ShiftJis, Utf8 };
 // decks written on Linux show as written; Shift-JIS (code page 932) otherwise.
 TextEncoding detectEncoding(std::string_view bytes) noexcept;
 
+// "Shift-JIS" or "UTF-8", for messages.
+std::string_view encodingName(TextEncoding encoding) noexcept;
+
 // Decodes for the screen. A byte sequence that is not valid in the encoding shows as U+FFFD.
 std::string decodeToUtf8(std::string_view bytes, TextEncoding encoding);
 

@@ -1,12 +1,12 @@
 #include "Document.h"
 
 #include "Edit.h"
-#include "Import.h"
 #include "StoredLine.h"
 #include "core/Decimal.h"
 #include "core/Errors.h"
 #include "core/HugePages.h"
 #include "core/PackedEntry.h"
+#include "import/Import.h"
 
 #include <algorithm>
 #include <exception>
@@ -194,7 +194,7 @@ bool convertToShiftJis(core::LineList& lines) {
     return true;
 }
 
-core::LineList importedLines(ImportPreview preview, std::string_view titleUtf8) {
+core::LineList importedLines(imports::ImportPreview preview, std::string_view titleUtf8) {
     const std::int32_t cards = preview.cardCount();
     const std::int32_t unlearned = std::min(preview.unlearnedCount().value_or(cards), cards);
     std::int32_t fontSize = preview.fontSize().value_or(Document::kNewFontSize);
@@ -202,6 +202,9 @@ core::LineList importedLines(ImportPreview preview, std::string_view titleUtf8) 
         fontSize = Document::kNewFontSize;
     const core::TextEncoding held = preview.encoding();
     const core::TextEncoding encoding = preview.deckEncoding();
+    // The preview leaves room for the header in front of its cards, so they need not move.
+    static_assert(imports::ImportPreview::kRoomInFront == kHeaderLines);
+    static_assert(imports::ImportPreview::kLinesPerCard == kColumnCount);
     core::LineList lines = preview.takeLines();
     const bool converted = held == core::TextEncoding::Utf8 &&
                            encoding == core::TextEncoding::ShiftJis && convertToShiftJis(lines);
@@ -218,7 +221,7 @@ core::LineList importedLines(ImportPreview preview, std::string_view titleUtf8) 
 
 } // namespace
 
-Document Document::fromImport(ImportPreview preview, std::string_view titleUtf8) {
+Document Document::fromImport(imports::ImportPreview preview, std::string_view titleUtf8) {
     const core::TextEncoding encoding = preview.deckEncoding();
     return fromLines(importedLines(std::move(preview), titleUtf8), {}, encoding);
 }
@@ -233,7 +236,7 @@ void Document::replaceWithNew() {
     takeLines();
 }
 
-void Document::replaceWithImport(ImportPreview preview, std::string_view titleUtf8) {
+void Document::replaceWithImport(imports::ImportPreview preview, std::string_view titleUtf8) {
     const core::TextEncoding encoding = preview.deckEncoding();
     deck_->replace(importedLines(std::move(preview), titleUtf8), {}, encoding, true, writer());
     takeLines();
@@ -543,18 +546,20 @@ void Document::moveToUnlearned(std::vector<std::int32_t> rows) {
     });
 }
 
-void Document::appendCards(const ImportPreview& preview) {
+void Document::appendCards(const imports::ImportPreview& preview) {
     if (preview.cardCount() == 0)
         return;
-    const core::LineList& source = preview.lines();
     std::vector<core::Text> cards;
-    cards.reserve(static_cast<std::size_t>(source.count() - kHeaderLines));
-    for (std::int32_t i = kHeaderLines; i < source.count(); ++i) {
-        if (preview.encoding() == heldEncoding())
-            cards.push_back(source.get(i));
-        else
-            cards.push_back(
-                storedLine(core::decodeToUtf8(source.peek(i), preview.encoding()), heldEncoding()));
+    cards.reserve(static_cast<std::size_t>(preview.cardCount()) * kColumnCount);
+    for (std::int32_t card = 0; card < preview.cardCount(); ++card) {
+        for (std::int32_t column = 0; column < kColumnCount; ++column) {
+            if (preview.encoding() == heldEncoding())
+                cards.push_back(preview.sharedField(card, column));
+            else
+                cards.push_back(
+                    storedLine(core::decodeToUtf8(preview.field(card, column), preview.encoding()),
+                               heldEncoding()));
+        }
     }
     change("カード" + std::to_string(preview.cardCount()) + "枚の取り込み", [&](Edit& edit) {
         edit.run(*this, Edit::Insert{lineOfRow(unlearned_), std::move(cards)});

@@ -16,10 +16,13 @@
 #include <string_view>
 #include <vector>
 
+namespace imports {
+class ImportPreview;
+}
+
 namespace deck {
 
 class Edit;
-class ImportPreview;
 
 // What an edit of a text did to it beyond taking it.
 struct TextChange {
@@ -86,14 +89,14 @@ public:
     // title: all unlearned at font size 12, unless the source's headers (as this program's export
     // writes them) say how many are unlearned and a font size from 9 to 28. A preview handed over
     // with std::move gives its lines without a copy.
-    static Document fromImport(ImportPreview preview, std::string_view titleUtf8);
+    static Document fromImport(imports::ImportPreview preview, std::string_view titleUtf8);
 
     // Puts other lines into the shared deck, each as the other windows then see them: the file's
     // (raises core's errors and changes nothing on failure), a new deck's, or an import's as a
     // new deck that counts as unsaved.
     void openFile(const std::filesystem::path& path);
     void replaceWithNew();
-    void replaceWithImport(ImportPreview preview, std::string_view titleUtf8);
+    void replaceWithImport(imports::ImportPreview preview, std::string_view titleUtf8);
     // Another window changed the shared deck: the document takes in what it did.
     void changedElsewhere(core::SharedDeck::Change change);
 
@@ -158,7 +161,7 @@ public:
     // The learned ones among the rows move to the end of the unlearned rows, in their order.
     void moveToUnlearned(std::vector<std::int32_t> rows);
     // The preview's cards, appended behind the unlearned rows as unlearned cards, as one edit.
-    void appendCards(const ImportPreview& preview);
+    void appendCards(const imports::ImportPreview& preview);
     // The deck becomes the given lines (a whole deck in the held encoding, such as a merge with a
     // conflict copy makes) as one edit with the given description. Only the run of cards from the
     // first to the last that differ is taken out and put in, so the edit holds little more than
@@ -246,7 +249,7 @@ public:
     EncodingError(const UnencodableCharacter& first, core::TextEncoding target);
 };
 
-// "Shift-JIS" or "UTF-8", for messages.
-std::string_view encodingName(core::TextEncoding encoding);
+// The deck's messages name encodings as every layer does.
+using core::encodingName;
 
 } // namespace deck

@@ -50,10 +50,6 @@ std::optional<Cell> cellOfLine(std::int32_t line) {
 
 } // namespace
 
-std::string_view encodingName(core::TextEncoding encoding) {
-    return encoding == core::TextEncoding::ShiftJis ? "Shift-JIS" : "UTF-8";
-}
-
 EncodingError::EncodingError(const UnencodableCharacter& first, core::TextEncoding target)
     : core::Exception([&] {
         std::string where = "タイトル";

@@ -8,9 +8,11 @@
 #include <string_view>
 #include <vector>
 
-namespace deck {
-
+namespace imports {
 class ImportPreview;
+}
+
+namespace deck {
 
 // What the deck editor asks of the user in the middle of a command. The window answers with
 // real dialogs; tests script the answers. Every answer is an enum or a file, never text.
@@ -49,7 +51,7 @@ public:
     enum class ImportTarget { NewDeck, AppendToDeck };
     // Shows what an import would give, row by row; the user imports it into a new deck or
     // appends it to the open one, or cancels.
-    virtual std::optional<ImportTarget> confirmImport(ImportPreview& preview,
+    virtual std::optional<ImportTarget> confirmImport(imports::ImportPreview& preview,
                                                       std::string_view sourceName) = 0;
 };
 

@@ -2,12 +2,12 @@
 
 #include "Edit.h"
 #include "Export.h"
-#include "Import.h"
-#include "ImportSource.h"
 #include "SaveName.h"
 #include "core/Errors.h"
 #include "core/FileStamp.h"
 #include "core/SafeFile.h"
+#include "import/Import.h"
+#include "import/ImportSource.h"
 
 #include <algorithm>
 #include <map>
@@ -293,9 +293,9 @@ void EditorSession::importCards() {
     if (!path)
         return;
     const std::string sourceName = core::displayPath(path->filename());
-    std::optional<ImportPreview> preview;
+    std::optional<imports::ImportPreview> preview;
     try {
-        preview = importSource(*path);
+        preview = imports::importSource(*path);
     } catch (const core::Exception& error) {
         dialogs_.showFailure(withText("%1 を取り込めませんでした。\n", sourceName) + error.what());
         return;
@@ -337,8 +337,18 @@ void EditorSession::exportCards() {
         dialogs_.showFailure(std::string("書き出せませんでした。\n") + error.what());
         return;
     }
+    const CodesNotKept notKept = codesNotKept(document_, 1);
+    const std::string warning =
+        notKept.count == 0
+            ? std::string()
+            : withNumber("（%1 か所の文字は、取り込み直すと同じ文字の別のコードになります。"
+                         "最初はカード ",
+                         static_cast<std::int64_t>(notKept.count)) +
+                  std::to_string(notKept.first.front().card + 1) + " の「" +
+                  notKept.first.front().character + "」）";
     say(withText(withNumber("%1 枚のカードを ", document_.cardCount()) + "%1 に書き出しました。",
-                 core::displayPath(path->filename())));
+                 core::displayPath(path->filename())) +
+        warning);
 }
 
 void EditorSession::takeMerge(const core::LineList& merged, std::string description) {

@@ -3,12 +3,10 @@
 #include "Document.h"
 #include "StoredLine.h"
 #include "core/DeckLayout.h"
-#include "core/PackedEntry.h"
 #include "core/TextCodec.h"
 
 #include <algorithm>
 #include <bit>
-#include <span>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -17,8 +15,6 @@
 namespace deck {
 
 namespace {
-
-namespace packed = core::packed;
 
 constexpr std::int64_t kHeaderLines = core::deck_layout::kHeaderLines;
 constexpr std::size_t kNotFound = std::string_view::npos;
@@ -126,13 +122,13 @@ private:
 
 // The cells of a deck searched in order. Lines still where the deck file put them, one right
 // behind the other (a few terminator or separator bytes apart), form a run whose bytes are
-// searched as one text; a hit is mapped back to its line by a binary search in the run's table.
-// Lines typed or moved since stand on their own and are searched one by one.
+// searched as one text; a hit is mapped back to its line by a binary search over the run's
+// places. Lines typed or moved since stand on their own and are searched one by one. The lines
+// are reached through the line list's peekInText(), which tells where a line lies in the text.
 class CellSearch {
 public:
     CellSearch(const Document& document, const Needle& held, const Needle& typed)
         : lines_(document.lines())
-        , entries_(lines_.packedEntries())
         , text_(lines_.readText())
         , held_(held)
         , typed_(typed) {}
@@ -171,55 +167,53 @@ public:
     }
 
 private:
-    packed::Entry entryOf(std::int64_t cell) const {
-        return entries_[static_cast<std::size_t>(kHeaderLines + cell)];
+    // The cell's line where it lies in the text; without data where it stands on its own.
+    std::string_view inText(std::int64_t cell) const {
+        return lines_.peekInText(static_cast<std::int32_t>(kHeaderLines + cell));
     }
 
-    bool inText(packed::Entry entry) const {
-        return !packed::isSeparate(entry) &&
-               packed::offsetOf(entry) + packed::lengthOf(entry) <= text_.size();
+    std::size_t placeOf(std::string_view line) const {
+        return static_cast<std::size_t>(line.data() - text_.data());
     }
 
     // The end of the run that starts at cell; cell itself when its line stands on its own. A run
     // is cut at some thousands of lines, so a match near the start is found without a walk over
-    // the table of the whole deck first.
+    // the lines of the whole deck first.
     std::int64_t runEnd(std::int64_t cell, std::int64_t end) const {
         constexpr std::int64_t kLongestRun = 16384;
+        // A line end of CR LF at most between two lines of a run.
+        constexpr std::size_t kLargestGap = 2;
         end = std::min(end, cell + kLongestRun);
-        packed::Entry entry = entryOf(cell);
-        if (!inText(entry))
-            return cell;
-        std::size_t lineEnd = packed::offsetOf(entry) + packed::lengthOf(entry);
-        std::int64_t next = cell + 1;
-        for (; next < end; ++next) {
-            entry = entryOf(next);
-            const std::size_t offset = packed::offsetOf(entry);
-            if (!inText(entry) || offset < lineEnd || offset - lineEnd > 2)
-                break;
-            lineEnd = offset + packed::lengthOf(entry);
+        return lines_.textRunEnd(static_cast<std::int32_t>(kHeaderLines + cell),
+                                 static_cast<std::int32_t>(kHeaderLines + end), kLargestGap) -
+               kHeaderLines;
+    }
+
+    // The last cell of the run [first, end) that starts at or before place in the text.
+    std::int64_t cellAt(std::int64_t first, std::int64_t end, std::size_t place) const {
+        while (end - first > 1) {
+            const std::int64_t middle = first + (end - first) / 2;
+            if (placeOf(inText(middle)) <= place)
+                first = middle;
+            else
+                end = middle;
         }
-        return next;
+        return first;
     }
 
     std::optional<std::int64_t> firstInRun(std::int64_t first, std::int64_t end) const {
-        const std::size_t begin = packed::offsetOf(entryOf(first));
-        const packed::Entry lastEntry = entryOf(end - 1);
-        const std::size_t runEnd = packed::offsetOf(lastEntry) + packed::lengthOf(lastEntry);
-        const std::string_view run = text_.substr(begin, runEnd - begin);
-        const auto table = entries_.subspan(static_cast<std::size_t>(kHeaderLines + first),
-                                            static_cast<std::size_t>(end - first));
+        const std::size_t begin = placeOf(inText(first));
+        const std::string_view last = inText(end - 1);
+        const std::string_view run = text_.substr(begin, placeOf(last) + last.size() - begin);
         for (std::size_t at = held_.find(run, 0); at != kNotFound; at = held_.find(run, at + 1)) {
             const std::size_t place = begin + at;
-            const auto line = std::upper_bound(table.begin(), table.end(), place,
-                                               [](std::size_t offset, packed::Entry entry) {
-                                                   return offset < packed::offsetOf(entry);
-                                               }) -
-                              1;
-            const std::size_t lineStart = packed::offsetOf(*line);
-            if (place + held_.size() > lineStart + packed::lengthOf(*line))
+            const std::int64_t cell = cellAt(first, end, place);
+            const std::string_view line = inText(cell);
+            const std::size_t lineStart = placeOf(line);
+            if (place + held_.size() > lineStart + line.size())
                 continue;
-            if (held_.startsCharacter(text_.substr(lineStart), place - lineStart))
-                return first + (line - table.begin());
+            if (held_.startsCharacter(line, place - lineStart))
+                return cell;
         }
         return std::nullopt;
     }
@@ -230,7 +224,6 @@ private:
     }
 
     const core::LineList& lines_;
-    std::span<const std::uint64_t> entries_;
     std::string_view text_;
     const Needle& held_;
     const Needle& typed_;

@@ -4,8 +4,8 @@
 #include "deck/Check.h"
 #include "deck/Document.h"
 #include "deck/Export.h"
-#include "deck/ImportEncoding.h"
-#include "deck/ImportSource.h"
+#include "import/ImportEncoding.h"
+#include "import/ImportSource.h"
 
 #include <filesystem>
 #include <system_error>
@@ -45,17 +45,17 @@ void saveDocument(deck::Document& document, const std::filesystem::path& target,
 }
 
 // Which of the notes' fields became which column, by name, so a wrong guess shows at once.
-void reportFields(const deck::ImportPreview& preview, const std::filesystem::path& source,
+void reportFields(const imports::ImportPreview& preview, const std::filesystem::path& source,
                   std::ostream& report) {
     const std::vector<std::string> names = preview.fieldNames();
     const auto name = [&](std::int32_t field) -> std::string {
-        if (field == deck::FieldChoice::kNoField)
+        if (field == imports::FieldChoice::kNoField)
             return "（なし）";
         const auto index = static_cast<std::size_t>(field);
         return std::to_string(field + 1) +
                (index < names.size() ? " " + names[index] : "（ありません）");
     };
-    const deck::FieldChoice fields = preview.fieldChoice();
+    const imports::FieldChoice fields = preview.fieldChoice();
     report << core::displayPath(source) << ": " << preview.noteSource() << "、問題 ← "
            << name(fields.question) << "、答え ← " << name(fields.answer) << "、解説 ← "
            << name(fields.explanation) << "（--fields で変えられます）\n";
@@ -77,15 +77,16 @@ int importDeck(const Options& options, std::ostream& report) {
     const std::filesystem::path& source = options.files[0];
     const std::filesystem::path& target = options.files[1];
     refuseToReplace(options, target);
-    auto preview =
-        deck::importSource(source, options.import, options.fields.value_or(deck::FieldChoice{}));
+    auto preview = imports::importSource(source, options.import,
+                                         options.fields.value_or(imports::FieldChoice{}));
     if (options.fields && preview.noteSource().empty())
         throw UsageError("--fields は Anki のパッケージと Mnemosyne のデータベースにだけ使えます");
     if (!preview.noteSource().empty())
         reportFields(preview, source, report);
-    for (const deck::ImportNote& note : preview.notes()) {
+    for (const imports::ImportNote& note : preview.notes()) {
         report << core::displayPath(source) << ':' << note.line << ": "
-               << (note.kind == deck::ImportNote::Kind::Skipped ? "飛ばしました: " : "直しました: ")
+               << (note.kind == imports::ImportNote::Kind::Skipped ? "飛ばしました: "
+                                                                   : "直しました: ")
                << note.message << '\n';
     }
     std::string title = options.title.value_or(preview.deckName());
@@ -93,8 +94,11 @@ int importDeck(const Options& options, std::ostream& report) {
         title = core::displayPath(source.stem());
     const std::int32_t cards = preview.cardCount();
     core::TextEncoding encoding = options.encoding.value_or(preview.deckEncoding());
+    // The deck is made in the encoding asked for, so a UTF-8 deck keeps a UTF-8 table's 〜 − ‖
+    // as they are rather than through Shift-JIS's codes, which read back as ～ － ∥.
+    preview.chooseDeckEncoding(encoding);
     // A title from the command line or the file's name is text the import did not see.
-    const std::string_view titleNotInShiftJis = deck::firstNotInShiftJis(title);
+    const std::string_view titleNotInShiftJis = imports::firstNotInShiftJis(title);
     if (!options.encoding && encoding == core::TextEncoding::ShiftJis &&
         !titleNotInShiftJis.empty()) {
         encoding = core::TextEncoding::Utf8;
@@ -110,11 +114,15 @@ int importDeck(const Options& options, std::ostream& report) {
     return 0;
 }
 
-int exportDeck(const Options& options, std::ostream& out) {
+int exportDeck(const Options& options, std::ostream& out, std::ostream& report) {
     expectFiles(options, 2);
     const std::filesystem::path& target = options.files[1];
     refuseToReplace(options, target);
-    const std::string text = deck::exportTsv(deck::Document::open(options.files[0]));
+    const deck::Document document = deck::Document::open(options.files[0]);
+    const std::string text = deck::exportTsv(document);
+    const std::string warning = deck::codesNotKeptWarning(deck::codesNotKept(document, 10));
+    if (!warning.empty())
+        report << warning << '\n';
     if (isStandardOutput(target))
         out << text;
     else

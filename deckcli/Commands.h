@@ -11,7 +11,7 @@ namespace deckcli {
 // core::Exception (files, encodings, imports) or UsageError (arguments).
 int check(const Options& options, std::ostream& out);
 int importDeck(const Options& options, std::ostream& report);
-int exportDeck(const Options& options, std::ostream& out);
+int exportDeck(const Options& options, std::ostream& out, std::ostream& report);
 int convert(const Options& options);
 
 } // namespace deckcli

@@ -7,7 +7,7 @@ namespace deckcli {
 namespace {
 
 // "2,1,3" or "2,1": the fields counted from 1, the explanation optional.
-deck::FieldChoice fieldChoice(const std::string& text) {
+imports::FieldChoice fieldChoice(const std::string& text) {
     const UsageError wrong("--fields には「2,1,3」のように、問題、解答、解説にするフィールドの番号"
                            "（1 から）を 2 つか 3 つ書きます: " +
                            text);
@@ -28,7 +28,8 @@ deck::FieldChoice fieldChoice(const std::string& text) {
     }
     if (numbers.size() < 2 || numbers.size() > 3)
         throw wrong;
-    return {numbers[0], numbers[1], numbers.size() == 3 ? numbers[2] : deck::FieldChoice::kNoField};
+    return {numbers[0], numbers[1],
+            numbers.size() == 3 ? numbers[2] : imports::FieldChoice::kNoField};
 }
 
 } // namespace
@@ -55,13 +56,13 @@ Options readOptions(const std::vector<std::string>& arguments) {
         } else if (argument == "--force" || argument == "-f") {
             options.force = true;
         } else if (argument == "--tab") {
-            options.import.separator = deck::Separator::Tab;
+            options.import.separator = imports::Separator::Tab;
         } else if (argument == "--comma") {
-            options.import.separator = deck::Separator::Comma;
+            options.import.separator = imports::Separator::Comma;
         } else if (argument == "--header") {
-            options.import.headerRow = deck::HeaderRow::Yes;
+            options.import.headerRow = imports::HeaderRow::Yes;
         } else if (argument == "--no-header") {
-            options.import.headerRow = deck::HeaderRow::No;
+            options.import.headerRow = imports::HeaderRow::No;
         } else if (argument == "--title") {
             options.title = value();
         } else if (argument == "--fields") {

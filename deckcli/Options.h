@@ -1,6 +1,6 @@
 #pragma once
 
-#include "deck/Import.h"
+#include "import/Import.h"
 
 #include <filesystem>
 #include <optional>
@@ -15,11 +15,11 @@ struct Options {
     std::string command;
     std::vector<std::filesystem::path> files;
     std::optional<core::TextEncoding> encoding;
-    deck::ImportOptions import;
+    imports::ImportOptions import;
     std::optional<std::string> title;
     // For a package or a database: the fields of its notes taken as question, answer and
     // explanation ("--fields 2,1,3", counted from 1 on the command line).
-    std::optional<deck::FieldChoice> fields;
+    std::optional<imports::FieldChoice> fields;
     // Replace an output file that exists; without it such a file is refused, so no deck is lost
     // to a slip of the arguments.
     bool force = false;

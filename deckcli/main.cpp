@@ -99,7 +99,7 @@ int run(const deckcli::Options& options, const deckcli::ReviewOptions& review,
     if (options.command == "import")
         return deckcli::importDeck(options, std::cerr);
     if (options.command == "export")
-        return deckcli::exportDeck(options, std::cout);
+        return deckcli::exportDeck(options, std::cout, std::cerr);
     if (options.command == "convert")
         return deckcli::convert(options);
     throw deckcli::UsageError(options.command.empty() ? "コマンドがありません（--help で使い方）"

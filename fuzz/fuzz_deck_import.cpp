@@ -5,12 +5,12 @@
 // look at the characters in pieces cut at line ends must read them as the look at the whole.
 
 #include "FuzzCheck.h"
-#include "deck/CharacterLook.h"
 #include "deck/Check.h"
 #include "deck/Document.h"
 #include "deck/Export.h"
-#include "deck/Import.h"
-#include "deck/ImportEncoding.h"
+#include "import/CharacterLook.h"
+#include "import/Import.h"
+#include "import/ImportEncoding.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -21,11 +21,11 @@
 
 namespace {
 
-std::vector<std::string> cellsOf(const deck::ImportPreview& preview) {
+std::vector<std::string> cellsOf(const imports::ImportPreview& preview) {
     std::vector<std::string> cells;
     for (std::int32_t row = 0; row < preview.cardCount(); ++row) {
         for (int column = 0; column < deck::kColumnCount; ++column)
-            cells.push_back(preview.cellText({row, static_cast<deck::Column>(column)}));
+            cells.push_back(preview.cellText(row, column));
     }
     return cells;
 }
@@ -52,11 +52,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size > 0) {
         std::shared_ptr<char[]> copy(new char[size]);
         std::copy(bytes.begin(), bytes.end(), copy.get());
-        deck::CharacterLook look(copy, size, 1 + data[0] % 16);
+        imports::CharacterLook look(copy, size, 1 + data[0] % 16);
         look.makeAvailable(size);
-        const deck::SourceCharacters inPieces = look.finish();
-        const deck::SourceCharacters whole =
-            deck::scanCharacters(look.text(), look.markedUtf8(), true);
+        const imports::SourceCharacters inPieces = look.finish();
+        const imports::SourceCharacters whole =
+            imports::scanCharacters(look.text(), look.markedUtf8(), true);
         fuzz::require(inPieces.encoding == whole.encoding &&
                           inPieces.firstUndecodable == whole.firstUndecodable &&
                           inPieces.firstNotInShiftJis.data() == whole.firstNotInShiftJis.data() &&
@@ -64,17 +64,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                       "a look in pieces reads the characters as a look at the whole");
     }
 
-    for (const deck::Separator separator :
-         {deck::Separator::Detect, deck::Separator::Tab, deck::Separator::Comma}) {
+    for (const imports::Separator separator :
+         {imports::Separator::Detect, imports::Separator::Tab, imports::Separator::Comma}) {
         try {
-            const deck::ImportPreview preview =
-                deck::ImportPreview::parse(bytes, {.separator = separator});
+            const imports::ImportPreview preview =
+                imports::ImportPreview::parse(bytes, {.separator = separator});
             const deck::Document document = deck::Document::fromImport(preview, "fuzz");
-            const auto again = deck::ImportPreview::parse(deck::exportTsv(document));
+            const auto again = imports::ImportPreview::parse(deck::exportTsv(document));
             fuzz::require(document.cardCount() == preview.cardCount(),
                           "the deck holds every card the import gives");
             fuzz::require(cellsOf(again) == cellsOf(document), "an export imports back the same");
-        } catch (const deck::ImportError&) {
+        } catch (const imports::ImportError&) {
             // Refused with a message: the one allowed way out.
         }
     }

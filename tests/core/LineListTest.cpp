@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -176,6 +177,41 @@ TEST(LineList, TheLineLimitRefusesMoreLinesAndKeepsTheList) {
     EXPECT_EQ(linesOf(list), (Lines{"1", "2", "3", "4", "5"}));
     list.remove(0);
     EXPECT_EQ(list.append("6"), 4);
+}
+
+// A walk over many lines (the deck's find) takes lines that lie in the text read as one text.
+TEST(LineList, TellsWhereALineLiesInTheTextItWasReadFrom) {
+    const std::string huge(17 * 1024 * 1024, 'x');
+    core::LineList list;
+    testing_support::assignBytes(list, "ab\r\n\r\ncd\n" + huge + "\nef");
+    const std::string_view text = list.readText();
+    const auto placeOf = [&](std::int32_t index) -> std::optional<std::size_t> {
+        const std::string_view line = list.peekInText(index);
+        if (line.data() == nullptr)
+            return std::nullopt;
+        EXPECT_EQ(line, list.peek(index));
+        return static_cast<std::size_t>(line.data() - text.data());
+    };
+    EXPECT_EQ(placeOf(0), 0u);
+    EXPECT_EQ(placeOf(1), 4u);
+    EXPECT_EQ(placeOf(2), 6u);
+    // Too long for the packed table, the huge line is kept on its own.
+    EXPECT_EQ(placeOf(3), std::nullopt);
+    EXPECT_EQ(placeOf(4), 10u + huge.size());
+    // Lines a line end apart form a run, up to the line kept on its own.
+    EXPECT_EQ(list.textRunEnd(0, 5, 2), 3);
+    EXPECT_EQ(list.textRunEnd(0, 5, 1), 1);
+    EXPECT_EQ(list.textRunEnd(3, 5, 2), 3);
+    EXPECT_EQ(list.textRunEnd(4, 5, 2), 5);
+    EXPECT_EQ(list.textRunEnd(5, 5, 2), 5);
+    EXPECT_THROW(list.textRunEnd(4, 6, 2), core::EStringListError);
+    // A line moved within the list still lies where it was read; one stored anew does not.
+    list.move(2, 1, 0);
+    EXPECT_EQ(placeOf(0), 6u);
+    list.put(1, core::Text(std::string("typed")));
+    EXPECT_EQ(placeOf(1), std::nullopt);
+    EXPECT_THROW(list.peekInText(list.count()), core::EStringListError);
+    EXPECT_THROW(list.peekInText(-1), core::EStringListError);
 }
 
 TEST(LineList, AHugeLineIsKeptWholeBesideOrdinaryOnes) {

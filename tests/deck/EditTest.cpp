@@ -3,7 +3,7 @@
 #include "TemporaryFolder.h"
 #include "core/Errors.h"
 #include "deck/Document.h"
-#include "deck/Import.h"
+#include "import/Import.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -151,7 +151,7 @@ TEST(Edit, ANewEditAfterUndoDropsTheRedoAndTheSavedPointIfItWasThere) {
 
 TEST(Edit, ImportedCardsJoinTheUnlearnedRowsAsOneEditInTheDecksEncoding) {
     Document document = fiveCards();
-    const auto preview = deck::ImportPreview::parse("猫\tcat\n犬\tdog\t動物\n");
+    const auto preview = imports::ImportPreview::parse("猫\tcat\n犬\tdog\t動物\n");
     ASSERT_EQ(preview.encoding(), core::TextEncoding::Utf8);
     document.appendCards(preview);
     EXPECT_EQ(questions(document), "abc猫犬|de");

@@ -3,7 +3,7 @@
 #include "DeckText.h"
 #include "LineListBytes.h"
 #include "deck/Document.h"
-#include "deck/Import.h"
+#include "import/Import.h"
 
 #include <gtest/gtest.h>
 
@@ -78,8 +78,8 @@ TEST(Find, FollowsTheDeckOrderWhereverItsLinesStand) {
     document.moveToLearned({0}); // two, three, five, then xa last
     document.setCell({1, Column::Answer}, "ZZ typed");
     document.setCell({2, Column::Explanation}, "");
-    const Document imported =
-        Document::fromImport(deck::ImportPreview::parse("xa\tbx\nq\tZZ tab\tzz\nzz\tlast\n"), "T");
+    const Document imported = Document::fromImport(
+        imports::ImportPreview::parse("xa\tbx\nq\tZZ tab\tzz\nzz\tlast\n"), "T");
     const struct {
         const Document* document;
         Cell from;

@@ -3,7 +3,7 @@
 #include "TemporaryFolder.h"
 #include "deck/Document.h"
 #include "deck/Export.h"
-#include "deck/Import.h"
+#include "import/Import.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +11,29 @@ namespace {
 
 using deck::Document;
 using deck_testing::deckBytes;
+
+// Codes that share their character with another code come back as the code Shift-JIS writes
+// it as; the export names each one and its card, and every other byte comes back.
+TEST(RoundTrip, NamesTheShiftJisCodesThatDoNotComeBack) {
+    // NEC's ≒ (0x8790, standard 0x81E0) and the IBM extension's ∵ (0xFA5B, standard 0x81E6).
+    const std::string bytes =
+        deckBytes({"T", "2", "12", "a\x87\x90", "b", "", "\x81\xE0", "\xFA\x5B", ""});
+    core::LineList lines;
+    testing_support::assignBytes(lines, bytes);
+    const Document original = Document::fromLines(lines, {}, core::TextEncoding::ShiftJis);
+    const deck::CodesNotKept codes = deck::codesNotKept(original, 10);
+    ASSERT_EQ(codes.count, 2u);
+    EXPECT_EQ(deck::codesNotKeptWarning(codes),
+              "書き出した表を取り込み直しても、次の文字は同じ文字の別のコードになり、バイトまで"
+              "同じデッキには戻りません:\n"
+              "  カード 1 の「≒」（Shift-JIS 8790 → 81E0）\n"
+              "  カード 2 の「∵」（Shift-JIS FA5B → 81E6）");
+    EXPECT_EQ(deck::codesNotKept(original, 1).first.size(), 1u);
+    const Document imported =
+        Document::fromImport(imports::ImportPreview::parse(deck::exportTsv(original)), "T");
+    EXPECT_EQ(imported.text(imported.encoding()),
+              deckBytes({"T", "2", "12", "a\x81\xE0", "b", "", "\x81\xE0", "\x81\xE6", ""}));
+}
 
 // A deck gives the same bytes after a trip through tab-separated text, in either encoding: its
 // cards, the boundary, the font size, the title and the encoding travel in the text.
@@ -50,7 +73,7 @@ TEST(RoundTrip, DeckToTsvToDeckGivesTheSameBytes) {
         testing_support::assignBytes(lines, c.bytes);
         const Document original = Document::fromLines(lines, {}, c.encoding);
         const std::string tsv = deck::exportTsv(original);
-        const auto preview = deck::ImportPreview::parse(tsv);
+        const auto preview = imports::ImportPreview::parse(tsv);
         EXPECT_TRUE(preview.notes().empty());
         const Document imported = Document::fromImport(preview, preview.deckName());
         EXPECT_EQ(imported.encoding(), c.encoding);
@@ -74,7 +97,7 @@ TEST(RoundTrip, HeadersThatAreNoPlainCountOrFontSizeAreLeftAside) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.tsv);
-        const Document imported = Document::fromImport(deck::ImportPreview::parse(c.tsv), "T");
+        const Document imported = Document::fromImport(imports::ImportPreview::parse(c.tsv), "T");
         EXPECT_EQ(imported.unlearnedCount(), c.unlearned);
         EXPECT_EQ(imported.fontSize(), c.fontSize);
     }

@@ -62,6 +62,12 @@ printf 'x\ty\n犬\tdog\n' >plain.tsv
 expect 0 "a first row skipped when told" "$tool" import --header --title T plain.tsv told.dat
 cmp -s told.dat named.dat || { echo "FAIL: --header did not skip the row" >&2; failures=$((failures + 1)); }
 
+# A UTF-8 deck asked for keeps the characters as the table has them, not as Shift-JIS reads them.
+printf '波〜線\t− ‖ ¢ £ ¬\n' >dashes.tsv
+expect 0 "import as UTF-8" "$tool" import --encoding utf8 dashes.tsv dashes.dat
+contains dashes.dat "波〜線" "the wave dash kept"
+contains dashes.dat "− ‖ ¢ £ ¬" "the minus, bars, cent, pound and not signs kept"
+
 printf 'word;meaning\ndog;犬\n' >semicolon.csv
 expect 3 "a table with no usable row" "$tool" import semicolon.csv none.dat
 contains err.txt "セミコロン（;）区切りの表は読めません" "the refusal names the reason"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "deck/EditorDialogs.h"
-#include "deck/Import.h"
+#include "import/Import.h"
 
 #include <deque>
 #include <filesystem>
@@ -58,7 +58,7 @@ public:
         return next(outsideChangeAnswers, core::OutsideChangeAnswer::Cancel);
     }
     void showFailure(std::string_view message) override { failures.emplace_back(message); }
-    std::optional<ImportTarget> confirmImport(deck::ImportPreview& preview,
+    std::optional<ImportTarget> confirmImport(imports::ImportPreview& preview,
                                               std::string_view) override {
         importCardsShown = preview.cardCount();
         return next(importAnswers, std::optional<ImportTarget>());

@@ -9,7 +9,7 @@
 #include "StartedProgram.h"
 #include "TestRegistry.h"
 #include "core/SafeFile.h"
-#include "deck/Import.h"
+#include "import/Import.h"
 #include "ui/Program.h"
 #include "ui/editor/DeckImportDialog.h"
 #include "ui/editor/DeckTableModel.h"
@@ -330,7 +330,7 @@ void DeckEditorTest::partsAreNamedForAScreenReader() {
 
     const auto tsv =
         testing_support::writeFile(open.folder / "cards.tsv", "q\ta\te\n\tno question\n");
-    deck::ImportPreview preview = deck::ImportPreview::parse(core::readWholeFile(tsv));
+    imports::ImportPreview preview = imports::ImportPreview::parse(core::readWholeFile(tsv));
     const ui::DeckImportDialog dialog(preview, QStringLiteral("cards.tsv"), &open.editor);
     QCOMPARE(dialog.findChild<QWidget*>(QStringLiteral("previewCards"))->accessibleName(),
              QString::fromUtf8("取り込むカード"));

@@ -4,8 +4,8 @@
 
 #include "PackageWriter.h"
 #include "TestRegistry.h"
-#include "deck/Import.h"
-#include "deck/ImportSource.h"
+#include "import/Import.h"
+#include "import/ImportSource.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -25,7 +25,7 @@ private slots:
 
 namespace {
 
-deck::ImportPreview vocabularyPreview() {
+imports::ImportPreview vocabularyPreview() {
     namespace pw = package_writer;
     const std::string package =
         pw::package(pw::Layout::Anki21b, {{7, "Vocab", {"English", "日本語", "例文", "メモ"}}},
@@ -34,7 +34,7 @@ deck::ImportPreview vocabularyPreview() {
                      {7, "\x1fなし\x1f\x1f"}});
     std::shared_ptr<char[]> bytes(new char[package.size()]);
     std::copy(package.begin(), package.end(), bytes.get());
-    return deck::importSource(core::FileBytes{std::move(bytes), package.size()});
+    return imports::importSource(core::FileBytes{std::move(bytes), package.size()});
 }
 
 QString cell(const QTableView& view, int row, int column) {
@@ -56,17 +56,17 @@ void DeckImportDialogTest::showsTheNotesAsTheImportGivesThem() {
     for (int row = 0; row < 1500; ++row)
         bytes += "\tno question\n";
     bytes += "q\ta\n";
-    deck::ImportPreview preview = deck::ImportPreview::parse(bytes);
+    imports::ImportPreview preview = imports::ImportPreview::parse(bytes);
     ui::DeckImportDialog dialog(preview, QStringLiteral("cards.tsv"), nullptr);
     auto* notes = dialog.findChild<QListWidget*>(QStringLiteral("importNotes"));
-    QCOMPARE(notes->count(), static_cast<int>(deck::kImportNotesKept) + 1);
+    QCOMPARE(notes->count(), static_cast<int>(imports::kImportNotesKept) + 1);
     QCOMPARE(notes->item(notes->count() - 1)->text(),
              QString::fromUtf8("1501 行目（変更）: ほかに 500 行を直すか飛ばしました"));
 }
 
 void DeckImportDialogTest::readsThePreviewAgainWhenTheFirstRowChanges() {
-    deck::ImportPreview preview =
-        deck::ImportPreview::parse("Front\tBack\n", {.headerRow = deck::HeaderRow::No});
+    imports::ImportPreview preview =
+        imports::ImportPreview::parse("Front\tBack\n", {.headerRow = imports::HeaderRow::No});
     ui::DeckImportDialog dialog(preview, QStringLiteral("cards.tsv"), nullptr);
     auto* header = dialog.findChild<QCheckBox*>(QStringLiteral("firstRowIsHeader"));
     auto* cards = dialog.findChild<QTableView*>(QStringLiteral("previewCards"));
@@ -78,23 +78,23 @@ void DeckImportDialogTest::readsThePreviewAgainWhenTheFirstRowChanges() {
     // Nothing but the names is left: the import cannot be taken, and says why.
     header->setChecked(true);
     QVERIFY(!importButton(dialog).isEnabled());
-    QVERIFY(summary->text().contains(QString::fromUtf8("見出しの行のほかに")));
+    QVERIFY(summary->text().contains(QString::fromUtf8("見出し）として飛ばしたので")));
     header->setChecked(false);
     QVERIFY(importButton(dialog).isEnabled());
     QCOMPARE(preview.cardCount(), 1);
 
-    deck::ImportPreview named = deck::ImportPreview::parse("Front\tBack\na\tb\nc\td\n");
+    imports::ImportPreview named = imports::ImportPreview::parse("Front\tBack\na\tb\nc\td\n");
     ui::DeckImportDialog again(named, QStringLiteral("cards.tsv"), nullptr);
     auto* namedHeader = again.findChild<QCheckBox*>(QStringLiteral("firstRowIsHeader"));
     QVERIFY(namedHeader->isChecked());
     namedHeader->setChecked(false);
     QCOMPARE(named.cardCount(), 3);
     QCOMPARE(again.findChild<QTableView*>(QStringLiteral("previewCards"))->model()->rowCount(), 3);
-    QCOMPARE(named.cellText({0, deck::Column::Question}), "Front");
+    QCOMPARE(named.cellText(0, 0), "Front");
 }
 
 void DeckImportDialogTest::namesTheFieldsAndFollowsAnotherChoice() {
-    deck::ImportPreview preview = vocabularyPreview();
+    imports::ImportPreview preview = vocabularyPreview();
     ui::DeckImportDialog dialog(preview, QStringLiteral("vocab.apkg"), nullptr);
     auto* cards = dialog.findChild<QTableView*>(QStringLiteral("previewCards"));
     auto* notes = dialog.findChild<QListWidget*>(QStringLiteral("importNotes"));
@@ -120,7 +120,7 @@ void DeckImportDialogTest::namesTheFieldsAndFollowsAnotherChoice() {
     QVERIFY(dialog.findChild<QLabel*>(QStringLiteral("importSummary"))
                 ->text()
                 .startsWith(QString::fromUtf8("3 枚のカード")));
-    QCOMPARE(preview.fieldChoice(), (deck::FieldChoice{1, 1, deck::FieldChoice::kNoField}));
+    QCOMPARE(preview.fieldChoice(), (imports::FieldChoice{1, 1, imports::FieldChoice::kNoField}));
 
     QVERIFY(importButton(dialog).isEnabled());
     question->setCurrentIndex(3);

@@ -22,7 +22,7 @@ public:
                                           core::TextEncoding target) override;
     core::OutsideChangeAnswer askAboutOutsideChange(const std::filesystem::path& file) override;
     void showFailure(std::string_view message) override;
-    std::optional<ImportTarget> confirmImport(deck::ImportPreview& preview,
+    std::optional<ImportTarget> confirmImport(imports::ImportPreview& preview,
                                               std::string_view sourceName) override;
 
 private:

@@ -1,7 +1,8 @@
 #include "DeckImportDialog.h"
 
 #include "TabLeavingTableView.h"
-#include "deck/Import.h"
+#include "deck/Cell.h"
+#include "import/Import.h"
 
 #include <QAbstractTableModel>
 #include <QCheckBox>
@@ -19,9 +20,10 @@
 namespace ui {
 namespace {
 
-QString noteText(const deck::ImportNote& note, bool fromNotes) {
-    const QString kind = note.kind == deck::ImportNote::Kind::Skipped ? QString::fromUtf8("省略")
-                                                                      : QString::fromUtf8("変更");
+QString noteText(const imports::ImportNote& note, bool fromNotes) {
+    const QString kind = note.kind == imports::ImportNote::Kind::Skipped
+                             ? QString::fromUtf8("省略")
+                             : QString::fromUtf8("変更");
     return (fromNotes ? QString::fromUtf8("ノート %1（%2）: %3")
                       : QString::fromUtf8("%1 行目（%2）: %3"))
         .arg(note.line)
@@ -34,7 +36,7 @@ QString noteText(const deck::ImportNote& note, bool fromNotes) {
 // filled from notes carry the name of the field they come from.
 class PreviewModel : public QAbstractTableModel {
 public:
-    PreviewModel(const deck::ImportPreview& preview, QObject* parent)
+    PreviewModel(const imports::ImportPreview& preview, QObject* parent)
         : QAbstractTableModel(parent)
         , preview_(preview) {
         nameColumns();
@@ -56,8 +58,7 @@ public:
     QVariant data(const QModelIndex& index, int role) const override {
         if (role != Qt::DisplayRole || !index.isValid())
             return {};
-        return QString::fromStdString(
-            preview_.cellText({index.row(), static_cast<deck::Column>(index.column())}));
+        return QString::fromStdString(preview_.cellText(index.row(), index.column()));
     }
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
         if (role != Qt::DisplayRole)
@@ -78,21 +79,21 @@ private:
         if (preview_.noteSource().empty())
             return;
         const std::vector<std::string> names = preview_.fieldNames();
-        const deck::FieldChoice choice = preview_.fieldChoice();
+        const imports::FieldChoice choice = preview_.fieldChoice();
         const std::int32_t chosen[] = {choice.question, choice.answer, choice.explanation};
         for (int column = 0; column < titles_.size(); ++column) {
             const auto field = static_cast<std::size_t>(chosen[column]);
-            if (chosen[column] != deck::FieldChoice::kNoField && field < names.size())
+            if (chosen[column] != imports::FieldChoice::kNoField && field < names.size())
                 titles_[column] +=
                     QString::fromUtf8("（%1）").arg(QString::fromStdString(names[field]));
         }
     }
 
-    const deck::ImportPreview& preview_;
+    const imports::ImportPreview& preview_;
     QStringList titles_;
 };
 
-DeckImportDialog::DeckImportDialog(deck::ImportPreview& preview, const QString& sourceName,
+DeckImportDialog::DeckImportDialog(imports::ImportPreview& preview, const QString& sourceName,
                                    QWidget* parent)
     : QDialog(parent)
     , preview_(preview) {
@@ -160,7 +161,7 @@ QWidget* DeckImportDialog::fieldChoice() {
     auto* form = new QFormLayout(box);
     form->setContentsMargins(0, 0, 0, 0);
     const std::vector<std::string> names = preview_.fieldNames();
-    const deck::FieldChoice choice = preview_.fieldChoice();
+    const imports::FieldChoice choice = preview_.fieldChoice();
     const std::int32_t chosen[] = {choice.question, choice.answer, choice.explanation};
     const char* const labels[] = {
         "問題にするフィールド(&Q):", "解答にするフィールド(&W):", "解説にするフィールド(&E):"};
@@ -174,7 +175,7 @@ QWidget* DeckImportDialog::fieldChoice() {
                 static_cast<int>(field));
         // The question must come from some field; the others may stay empty.
         if (column > 0)
-            list->addItem(QString::fromUtf8("（なし）"), deck::FieldChoice::kNoField);
+            list->addItem(QString::fromUtf8("（なし）"), imports::FieldChoice::kNoField);
         const int current = list->findData(chosen[column]);
         list->setCurrentIndex(current >= 0 ? current : list->count() - 1);
         connect(list, &QComboBox::currentIndexChanged, this, &DeckImportDialog::chooseFields);
@@ -197,7 +198,7 @@ void DeckImportDialog::showPreview() {
                                            .arg(preview_.encoding() == core::TextEncoding::Utf8
                                                     ? QStringLiteral("UTF-8")
                                                     : QStringLiteral("Shift-JIS"))
-                                           .arg(preview_.separator() == deck::Separator::Comma
+                                           .arg(preview_.separator() == imports::Separator::Comma
                                                     ? QString::fromUtf8("カンマ")
                                                     : QString::fromUtf8("タブ"));
     summary_->setText(
@@ -207,7 +208,7 @@ void DeckImportDialog::showPreview() {
     model_->reset();
     // The import keeps its notes within its own limit and says how many more there were.
     notes_->clear();
-    for (const deck::ImportNote& note : preview_.notes())
+    for (const imports::ImportNote& note : preview_.notes())
         notes_->addItem(noteText(note, fromNotes));
     const QString what = fromNotes ? QString::fromUtf8("ノート") : QString::fromUtf8("行");
     notesTitle_->setText(preview_.notes().empty()
@@ -220,8 +221,8 @@ void DeckImportDialog::showPreview() {
 void DeckImportDialog::readAgain(bool firstRowIsHeader) {
     try {
         preview_ = preview_.parsedAgain(
-            {.headerRow = firstRowIsHeader ? deck::HeaderRow::Yes : deck::HeaderRow::No});
-    } catch (const deck::ImportError& error) {
+            {.headerRow = firstRowIsHeader ? imports::HeaderRow::Yes : imports::HeaderRow::No});
+    } catch (const imports::ImportError& error) {
         // The cards shown stay those of the last reading, which cannot be taken with this choice.
         summary_->setText(QString::fromUtf8("この設定では取り込めません: %1")
                               .arg(QString::fromUtf8(error.what())));

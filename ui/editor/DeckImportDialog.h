@@ -12,7 +12,7 @@ class QListWidget;
 class QPushButton;
 class QRadioButton;
 
-namespace deck {
+namespace imports {
 class ImportPreview;
 }
 
@@ -29,7 +29,7 @@ class PreviewModel;
 class DeckImportDialog : public QDialog {
     Q_OBJECT
 public:
-    DeckImportDialog(deck::ImportPreview& preview, const QString& sourceName, QWidget* parent);
+    DeckImportDialog(imports::ImportPreview& preview, const QString& sourceName, QWidget* parent);
 
     deck::EditorDialogs::ImportTarget target() const;
 
@@ -39,7 +39,7 @@ private:
     void readAgain(bool firstRowIsHeader);
     void showPreview();
 
-    deck::ImportPreview& preview_;
+    imports::ImportPreview& preview_;
     PreviewModel* model_ = nullptr;
     QLabel* summary_ = nullptr;
     QLabel* notesTitle_ = nullptr;

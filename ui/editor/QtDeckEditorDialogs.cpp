@@ -147,7 +147,7 @@ QtDeckEditorDialogs::askAboutUnencodable(const std::vector<deck::UnencodableChar
 }
 
 std::optional<deck::EditorDialogs::ImportTarget>
-QtDeckEditorDialogs::confirmImport(deck::ImportPreview& preview, std::string_view sourceName) {
+QtDeckEditorDialogs::confirmImport(imports::ImportPreview& preview, std::string_view sourceName) {
     DeckImportDialog dialog(preview, fromUtf8(sourceName), &owner_);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
