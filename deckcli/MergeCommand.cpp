@@ -38,6 +38,10 @@ std::string_view whatOf(Kind kind) {
         return "相手だけにある";
     case Kind::OnlyHere:
         return "こちらだけにある";
+    case Kind::DeletedHere:
+        return "こちらで削除した";
+    case Kind::DeletedThere:
+        return "相手で削除した";
     case Kind::ExplanationDiffers:
         return "解説が違う";
     case Kind::Title:
@@ -91,7 +95,8 @@ void writeSummary(const std::filesystem::path& copy, const app::MergeCounts& cou
     out << core::displayPath(copy) << ": 同じ " << counts.same << " 枚、相手で覚えた "
         << counts.learnedThere << " 枚、相手でもう一度 " << counts.lapsedThere << " 枚、書き換えた "
         << counts.edited << " 枚、足した " << counts.added << " 枚、両方で書き換えた "
-        << counts.inQuestion << " 組（両方残します）、こちらだけ " << counts.onlyHere << " 枚\n";
+        << counts.inQuestion << " 組（両方残します）、こちらだけ " << counts.onlyHere
+        << " 枚、削除した " << counts.deleted << " 枚\n";
 }
 
 bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b) {

@@ -49,6 +49,7 @@ public:
     FileExtent readFile(const std::filesystem::path& file) {
         const std::size_t reviewsBefore = merged_.reviews.size();
         const std::size_t carriesBefore = merged_.carries.size();
+        const std::size_t eventsBefore = merged_.events.size();
         const std::size_t problemsBefore = merged_.problems.size();
         try {
             return readPieces(file);
@@ -57,6 +58,7 @@ public:
             pendingCount_ = 0;
             merged_.reviews.resize(reviewsBefore);
             merged_.carries.resize(carriesBefore);
+            merged_.events.resize(eventsBefore);
             merged_.problems.resize(problemsBefore);
             problem(file, std::string("を読めません (") + error.what() +
                               ")。ファイルの権限を確かめてください。その中の復習は数えません");
@@ -114,6 +116,8 @@ public:
         std::stable_sort(
             merged_.carries.begin(), merged_.carries.end(),
             [](const IdentityCarry& a, const IdentityCarry& b) { return a.time < b.time; });
+        std::stable_sort(merged_.events.begin(), merged_.events.end(),
+                         [](const CardEvent& a, const CardEvent& b) { return a.time < b.time; });
     }
 
 private:
@@ -290,6 +294,10 @@ private:
             return std::nullopt;
         if (const Carry* carry = std::get_if<Carry>(&*parsed)) {
             merged_.carries.push_back(carry->carry);
+            return kTaken;
+        }
+        if (const EditorEvent* event = std::get_if<EditorEvent>(&*parsed)) {
+            merged_.events.push_back(event->event);
             return kTaken;
         }
         return take(std::get<Review>(*parsed));

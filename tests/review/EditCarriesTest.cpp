@@ -1,9 +1,11 @@
-// Carry lines for cards edited in the deck editor, as the history and the schedule then read them.
+// Carry lines for cards edited in the deck editor, and event lines for cards it moved or deleted,
+// as the history and the schedule then read them.
 #include "review/EditCarries.h"
 
 #include "EnvironmentVariable.h"
 #include "TemporaryFolder.h"
 #include "TimeZone.h"
+#include "review/EditorEvents.h"
 #include "review/History.h"
 #include "review/HistoryAppend.h"
 #include "review/HistoryLine.h"
@@ -112,6 +114,24 @@ TEST_F(EditCarriesTest, ManyCardsGoInOneAppendAndNothingWithoutAHistoryFolder) {
     const std::filesystem::path elsewhere = folder / "new" / "deck.dat";
     carryEditedCards(elsewhere, deck, edited, clock, kComputer);
     carryEditedCards({}, deck, edited, clock, kComputer);
+    EXPECT_FALSE(std::filesystem::exists(historyFolderOf(elsewhere)));
+}
+
+// A move or a deletion in the editor is written, but is no review: the schedule is as before.
+TEST_F(EditCarriesTest, EditorEventsGoInOneAppendAndAreNoReview) {
+    const Seconds lastReview = schedule().memory(0).lastReview;
+    const MovedCard moved[] = {{"cat", "a cat", CardEventKind::Unlearned},
+                               {"dog", "a dog", CardEventKind::Deleted}};
+    recordEditorEvents(deckPath(), moved, clock, kComputer);
+    const MergedHistory history = readHistory(historyFolderOf(deckPath()));
+    EXPECT_EQ(history.reviews.size(), 1U);
+    ASSERT_EQ(history.events.size(), 2U);
+    EXPECT_EQ(history.events[0].card, identityOf("cat", "a cat"));
+    EXPECT_EQ(history.events[1].kind, CardEventKind::Deleted);
+    EXPECT_EQ(schedule().memory(0).lastReview, lastReview);
+
+    const std::filesystem::path elsewhere = folder / "new" / "deck.dat";
+    recordEditorEvents(elsewhere, moved, clock, kComputer);
     EXPECT_FALSE(std::filesystem::exists(historyFolderOf(elsewhere)));
 }
 

@@ -1,6 +1,7 @@
 #include "EditedCardsHistory.h"
 
 #include "review/EditCarries.h"
+#include "review/EditorEvents.h"
 
 #include <vector>
 
@@ -20,6 +21,19 @@ void EditedCardsHistory::cardTextsChanged(std::span<const deck::CardTextChange> 
                           change.questionAfter.view(), change.answerAfter.view()});
     }
     review::carryEditedCards(deck_->path(), deck_->lines(), edited, clock_(), computer_);
+}
+
+void EditedCardsHistory::cardsMoved(std::span<const deck::CardMove> moves) {
+    std::vector<review::MovedCard> cards;
+    cards.reserve(moves.size());
+    for (const deck::CardMove& move : moves) {
+        cards.push_back({move.question.view(), move.answer.view(),
+                         move.to == deck::CardMove::To::Learned ? review::CardEventKind::Learned
+                         : move.to == deck::CardMove::To::Unlearned
+                             ? review::CardEventKind::Unlearned
+                             : review::CardEventKind::Deleted});
+    }
+    review::recordEditorEvents(deck_->path(), cards, clock_(), computer_);
 }
 
 } // namespace ui

@@ -10,15 +10,17 @@
 
 namespace ui {
 
-// Carries the review history of cards edited in the deck editor to their new text, in this
-// computer's history file beside the deck (review/EditCarries.h). Raises the file's write errors,
-// which the editor reports in its status.
+// Carries the review history of cards edited in the deck editor to their new text, and records the
+// cards it moved across the unlearned count or deleted, in this computer's history file beside
+// the deck (review/EditCarries.h, review/EditorEvents.h). Raises the file's write errors, which
+// the editor reports in its status.
 class EditedCardsHistory final : public deck::CardTextObserver {
 public:
     EditedCardsHistory(std::shared_ptr<const core::SharedDeck> deck,
                        std::function<review::Seconds()> clock, std::string computer);
 
     void cardTextsChanged(std::span<const deck::CardTextChange> changes) override;
+    void cardsMoved(std::span<const deck::CardMove> moves) override;
 
 private:
     std::shared_ptr<const core::SharedDeck> deck_;
