@@ -327,8 +327,9 @@ void ReviewWindow::chooseRetention() {
     dialog.setObjectName(QStringLiteral("RetentionDialog"));
     dialog.setWindowTitle(QString::fromUtf8("目標の記憶率"));
     dialog.setLabelText(
-        QString::fromUtf8("復習の時期は、思い出せる見込みがこの率まで下がる頃になります。\n"
-                          "高いほど復習が増えます（0.70〜0.97、初期値 0.90）:"));
+        QString::fromStdString("復習の時期は、思い出せる見込みがこの率まで下がる頃になります。\n"
+                               "高いほど復習が増えます（" +
+                               review::retentionRangeText() + "、初期値 0.90）:"));
     dialog.setInputMode(QInputDialog::DoubleInput);
     dialog.setDoubleDecimals(2);
     dialog.setDoubleRange(review::Fsrs::kMinimumRetention, review::Fsrs::kMaximumRetention);
@@ -346,12 +347,7 @@ std::uint32_t ReviewWindow::answerMilliseconds() const {
 }
 
 QString ReviewWindow::shown(const core::Text& bytes, core::TextEncoding encoding) const {
-    const std::string_view prefix =
-        core::prefixOfWholeCharacters(bytes.view(), encoding, kShownBytes);
-    QString text = QString::fromStdString(core::decodeToUtf8(prefix, encoding));
-    if (prefix.size() < bytes.size())
-        text += QString::fromUtf8("…（以下省略）");
-    return text;
+    return QString::fromStdString(core::shownText(bytes.view(), encoding, kShownBytes));
 }
 
 void ReviewWindow::copyView(const review::ReviewView& view) {
