@@ -1,6 +1,8 @@
 #include "CardMatching.h"
 
 #include "IdentityTable.h"
+#include "Schedule.h"
+#include "core/DeckLayout.h"
 
 #include <algorithm>
 #include <limits>
@@ -23,10 +25,10 @@ constexpr std::int32_t kLookAhead = 16;
 constexpr int kLongestCarryChain = 64;
 
 std::string_view questionOf(const core::LineList& lines, std::int32_t card) {
-    return lines.peek(3 + 3 * card);
+    return lines.peek(core::deck_layout::questionLine(card));
 }
 std::string_view answerOf(const core::LineList& lines, std::int32_t card) {
-    return lines.peek(4 + 3 * card);
+    return lines.peek(core::deck_layout::answerLine(card));
 }
 
 class DeckCards {

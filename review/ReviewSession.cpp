@@ -4,22 +4,13 @@
 #include "HistoryRecording.h"
 #include "ScheduleCache.h"
 #include "core/Decimal.h"
+#include "core/DeckLayout.h"
 
 #include <algorithm>
 
 namespace review {
 
-namespace {
-
-constexpr std::int32_t kHeaderLines = 3;
-constexpr std::int32_t kLinesPerCard = 3;
-constexpr std::int32_t kCountLine = 1;
-
-std::int32_t firstLineOf(std::int32_t card) {
-    return kHeaderLines + kLinesPerCard * card;
-}
-
-} // namespace
+namespace layout = core::deck_layout;
 
 ReviewSession::ReviewSession(core::LineList& deck, std::filesystem::path deckPath,
                              ReviewSessionOwner& owner, Clock clock, std::string computer,
@@ -66,15 +57,15 @@ void ReviewSession::setDesiredRetention(double desiredRetention) {
 }
 
 core::Text ReviewSession::question() const {
-    return deck_.get(firstLineOf(card()));
+    return deck_.get(layout::questionLine(card()));
 }
 
 core::Text ReviewSession::answer() const {
-    return deck_.get(firstLineOf(card()) + 1);
+    return deck_.get(layout::answerLine(card()));
 }
 
 core::Text ReviewSession::explanation() const {
-    return deck_.get(firstLineOf(card()) + 2);
+    return deck_.get(layout::lineOfCell(card(), 2));
 }
 
 void ReviewSession::showAnswer() noexcept {
@@ -109,8 +100,9 @@ void ReviewSession::grade(Grade grade, std::uint32_t answerMilliseconds,
 
 void ReviewSession::forget(std::int32_t card) {
     const std::int32_t unlearned = schedule_->unlearnedCount();
-    deck_.move(firstLineOf(card), kLinesPerCard, firstLineOf(unlearned));
-    deck_.put(kCountLine, core::Text(core::formatDecimal(unlearned + 1)));
+    deck_.move(layout::firstLineOfCard(card), layout::kLinesPerCard,
+               layout::firstLineOfCard(unlearned));
+    deck_.put(layout::kCountLine, core::Text(core::formatDecimal(unlearned + 1)));
     schedule_->moveCard(card, unlearned);
     schedule_->setUnlearnedCount(unlearned + 1);
     // The cards between the boundary and the forgotten card's old place moved one on.
