@@ -45,7 +45,7 @@ public:
 
     // The file is read a piece at a time into one small buffer and its lines taken while the
     // piece is in the processor's cache, instead of whole into memory first: ten million reviews
-    // (861 MB) were read in 1.89 s of processor time instead of 2.35 s.
+    // read in a fifth less processor time (README, Benchmarks).
     FileExtent readFile(const std::filesystem::path& file) {
         const std::size_t reviewsBefore = merged_.reviews.size();
         const std::size_t carriesBefore = merged_.carries.size();
@@ -316,8 +316,8 @@ private:
     }
 
     // Numbers the identities of the reviews read since the last call. Their slots were asked
-    // for as each line was read, so the lookups overlap their cache misses: 3 million reviews
-    // of a million cards took 1.48 s of processor time to read instead of 1.73 s.
+    // for as each line was read, so the lookups overlap their cache misses: a seventh less
+    // processor time to read a million cards' reviews (README, Benchmarks).
     void numberPending() {
         for (std::size_t i = 0; i < pendingCount_; ++i) {
             const PendingReview& review = pending_[i];
