@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -89,35 +90,26 @@ public:
     }
     // The editor's move of a card to the other side of the unlearned count, with its event line.
     void moveInEditor(int side, unsigned pick) {
-        Deck& deck = sides_[side];
-        if (deck.cards.empty())
+        const auto taken = takeOut(side, pick);
+        if (!taken)
             return;
-        const auto place = static_cast<int>(pick % deck.cards.size());
-        const Card card = deck.cards[static_cast<std::size_t>(place)];
-        const bool toLearned = place < deck.unlearned;
-        deck.cards.erase(deck.cards.begin() + place);
-        if (toLearned) {
+        const auto& [card, wasUnlearned] = *taken;
+        Deck& deck = sides_[side];
+        if (wasUnlearned)
             deck.cards.push_back(card);
-            --deck.unlearned;
-        } else {
-            deck.cards.insert(deck.cards.begin() + deck.unlearned, card);
-            ++deck.unlearned;
-        }
+        else
+            deck.cards.insert(deck.cards.begin() + deck.unlearned++, card);
         history_.events.push_back(
             {++clock_, identityOf(card),
-             toLearned ? review::CardEventKind::Learned : review::CardEventKind::Unlearned});
-        lastEvent_[card.lineage] = {clock_, toLearned};
+             wasUnlearned ? review::CardEventKind::Learned : review::CardEventKind::Unlearned});
+        lastEvent_[card.lineage] = {clock_, wasUnlearned};
     }
     // The editor's deletion of a card, with its event line.
     void remove(int side, unsigned pick) {
-        Deck& deck = sides_[side];
-        if (deck.cards.empty())
+        const auto taken = takeOut(side, pick);
+        if (!taken)
             return;
-        const auto place = static_cast<int>(pick % deck.cards.size());
-        const Card card = deck.cards[static_cast<std::size_t>(place)];
-        deck.cards.erase(deck.cards.begin() + place);
-        if (place < deck.unlearned)
-            --deck.unlearned;
+        const Card& card = taken->first;
         history_.events.push_back({++clock_, identityOf(card), review::CardEventKind::Deleted});
         deleted_[side][card.lineage] = {clock_, card.question};
     }
@@ -260,6 +252,20 @@ private:
         return (question == text || question.starts_with(text + "~")) &&
                (event == lastEvent_.end() || event->second.first < time) &&
                (edit == lastEdit_.end() || edit->second < time);
+    }
+
+    // The card pick names taken out of side's deck, and whether it was unlearned; nothing from
+    // an empty deck.
+    std::optional<std::pair<Card, bool>> takeOut(int side, unsigned pick) {
+        Deck& deck = sides_[side];
+        if (deck.cards.empty())
+            return std::nullopt;
+        const auto place = static_cast<int>(pick % deck.cards.size());
+        const Card card = deck.cards[static_cast<std::size_t>(place)];
+        const bool unlearned = place < deck.unlearned;
+        deck.cards.erase(deck.cards.begin() + place);
+        deck.unlearned -= unlearned ? 1 : 0;
+        return std::pair(card, unlearned);
     }
 
     static review::CardIdentity identityOf(const Card& card) {
