@@ -6,6 +6,7 @@
 #include "FastestRuns.h"
 #include "SyntheticHistory.h"
 #include "core/Decimal.h"
+#include "core/DeckLayout.h"
 #include "core/FileDescriptor.h"
 #include "core/SharedDeck.h"
 #include "review/History.h"
@@ -215,7 +216,7 @@ void editElsewhere(benchmark::State& state) {
     double readingMilliseconds = 0;
     for (auto _ : state) {
         card = (card + 99'991) % kCards;
-        fixture().deck().lines().put(3 + 3 * card + 2,
+        fixture().deck().lines().put(core::deck_layout::lineOfCell(card, 2),
                                      core::Text("an explanation typed by the user"));
         fixture().deck().edited(&editorWindow);
         fixture().show();

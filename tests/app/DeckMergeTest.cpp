@@ -6,6 +6,7 @@
 #include "TemporaryFolder.h"
 #include "TwoComputers.h"
 #include "app/DeckFile.h"
+#include "core/DeckLayout.h"
 #include "review/CardIdentity.h"
 #include "review/HistoryLine.h"
 
@@ -78,10 +79,10 @@ private:
 std::string shape(const core::LineList& lines) {
     std::string text;
     const std::int32_t unlearned = std::stoi(std::string(lines.peek(1)));
-    for (std::int32_t card = 0; 3 + 3 * card < lines.count(); ++card) {
+    for (std::int32_t card = 0; core::deck_layout::questionLine(card) < lines.count(); ++card) {
         if (card == unlearned)
             text += "| ";
-        text += std::string(lines.peek(3 + 3 * card)) + " ";
+        text += std::string(lines.peek(core::deck_layout::questionLine(card))) + " ";
     }
     return text + (unlearned == (lines.count() - 3) / 3 ? "|" : "");
 }

@@ -221,8 +221,9 @@ public:
         std::map<review::CardIdentity, std::vector<bool>> cards;
         const std::int32_t unlearned = core::parseDecimal(lines.peek(1));
         for (std::int32_t card = 0; card < core::deck_layout::cardCount(lines.count()); ++card)
-            cards[review::identityOf(lines.peek(3 + 3 * card), lines.peek(4 + 3 * card))].push_back(
-                card >= unlearned);
+            cards[review::identityOf(lines.peek(core::deck_layout::questionLine(card)),
+                                     lines.peek(core::deck_layout::answerLine(card)))]
+                .push_back(card >= unlearned);
         return cards;
     }
 

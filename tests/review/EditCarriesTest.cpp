@@ -5,6 +5,7 @@
 #include "EnvironmentVariable.h"
 #include "TemporaryFolder.h"
 #include "TimeZone.h"
+#include "core/DeckLayout.h"
 #include "review/EditorEvents.h"
 #include "review/History.h"
 #include "review/HistoryAppend.h"
@@ -44,7 +45,7 @@ protected:
 
     // The card's sides edited as the deck editor does it, with its carry.
     void edit(std::int32_t card, const char* question, const char* answer) {
-        const std::int32_t line = 3 + 3 * card;
+        const std::int32_t line = core::deck_layout::questionLine(card);
         const core::Text questionBefore = deck.get(line);
         const core::Text answerBefore = deck.get(line + 1);
         deck.put(line, question);
@@ -101,11 +102,12 @@ TEST_F(EditCarriesTest, ManyCardsGoInOneAppendAndNothingWithoutAHistoryFolder) {
     std::vector<core::Text> before;
     std::vector<EditedCard> edited;
     for (std::int32_t card = 0; card < 3; ++card)
-        before.push_back(deck.get(4 + 3 * card));
+        before.push_back(deck.get(core::deck_layout::answerLine(card)));
     for (std::int32_t card = 0; card < 3; ++card) {
-        deck.put(4 + 3 * card, core::Text("edited " + std::to_string(card)));
-        edited.push_back({deck.peek(3 + 3 * card), before[card].view(), deck.peek(3 + 3 * card),
-                          deck.peek(4 + 3 * card)});
+        deck.put(core::deck_layout::answerLine(card), core::Text("edited " + std::to_string(card)));
+        edited.push_back({deck.peek(core::deck_layout::questionLine(card)), before[card].view(),
+                          deck.peek(core::deck_layout::questionLine(card)),
+                          deck.peek(core::deck_layout::answerLine(card))});
     }
     carryEditedCards(deckPath(), deck, edited, clock, kComputer);
     EXPECT_EQ(carriesWritten(), 3U);
