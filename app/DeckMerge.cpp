@@ -46,14 +46,17 @@ struct Side {
     bool learned(std::int32_t card) const { return card >= unlearned; }
 };
 
-// Whether the cards of a pair the two sides disagree on are learned: the history's last review
-// of the card decides, a lapse unlearning it; with none, learned on either side stays learned. An
-// edited card's reviews are those of its every text: its last review may be of a text between
-// the two sides' (edited twice, reviewed in between).
-class Disagreements {
+// What the history says of the cards the merge must decide. Whether the cards of a pair the two
+// sides disagree on are learned: the last review or move in the editor of the card decides, a
+// lapse or a move to the unlearned cards unlearning it; with neither, learned on either side
+// stays learned. An edited card's reviews are those of its every text: its last review may be of
+// a text between the two sides' (edited twice, reviewed in between). And whether a card one side
+// lacks was deleted there: its deletion in the editor, of its text or an earlier one, came after
+// its every review, move and edit.
+class HistoryVerdicts {
 public:
-    Disagreements(const Side& here, const Side& there, const CardPairs& pairs,
-                  const review::MergedHistory& history)
+    HistoryVerdicts(const Side& here, const Side& there, const CardPairs& pairs,
+                    const review::MergedHistory& history)
         : chains_(history.carries)
         , latest_(history, wanted(here, there, pairs)) {}
 
@@ -61,12 +64,24 @@ public:
                  const review::CardIdentity& thereCard) const {
         std::optional<LatestReviews::Last> last;
         for (const review::CardIdentity& text : textsOf(hereCard, thereCard)) {
-            const auto other = latest_.of(text);
-            if (other && (!last || other->time > last->time ||
-                          (other->time == last->time && other->grade < last->grade)))
+            const auto other = latest_.of(text).last;
+            if (other && (!last || other->laterThan(*last)))
                 last = other;
         }
-        return !last || last->grade != review::Grade::Again;
+        return !last || last->learned;
+    }
+
+    // Of a card one side has alone. At the same second as anything else done to it, kept.
+    bool deleted(const review::CardIdentity& card) const {
+        review::Seconds deletedAt = 0;
+        review::Seconds lastDone = 0;
+        for (const review::CardIdentity& text : textsOf(card)) {
+            const LatestReviews::Of of = latest_.of(text);
+            deletedAt = std::max(deletedAt, of.deleted);
+            lastDone =
+                std::max({lastDone, of.last ? of.last->time : 0, chains_.lastCarryInto(text)});
+        }
+        return deletedAt > lastDone;
     }
 
     static bool disagree(const Side& here, const Side& there, const CardPairs& pairs,
@@ -78,29 +93,40 @@ public:
     }
 
 private:
+    std::vector<review::CardIdentity> textsOf(const review::CardIdentity& card) const {
+        std::vector<review::CardIdentity> texts{card};
+        const auto ancestors = chains_.ancestorsOf(card);
+        texts.insert(texts.end(), ancestors.begin(), ancestors.end());
+        return texts;
+    }
+
     std::vector<review::CardIdentity> textsOf(const review::CardIdentity& hereCard,
                                               const review::CardIdentity& thereCard) const {
-        std::vector<review::CardIdentity> texts{hereCard};
         if (thereCard == hereCard)
-            return texts;
-        texts.push_back(thereCard);
-        for (const review::CardIdentity& card : {hereCard, thereCard}) {
-            const auto ancestors = chains_.ancestorsOf(card);
-            texts.insert(texts.end(), ancestors.begin(), ancestors.end());
-        }
+            return {hereCard};
+        std::vector<review::CardIdentity> texts = textsOf(hereCard);
+        const auto thereTexts = textsOf(thereCard);
+        texts.insert(texts.end(), thereTexts.begin(), thereTexts.end());
         return texts;
     }
 
     std::vector<review::CardIdentity> wanted(const Side& here, const Side& there,
                                              const CardPairs& pairs) const {
         std::vector<review::CardIdentity> cards;
-        for (std::int32_t card = 0; card < here.cards; ++card) {
-            if (!disagree(here, there, pairs, card))
-                continue;
-            const auto texts = textsOf(here.identities[static_cast<std::size_t>(card)],
-                                       there.identities[static_cast<std::size_t>(
-                                           pairs.partnerOfHere[static_cast<std::size_t>(card)])]);
+        const auto want = [&cards](const std::vector<review::CardIdentity>& texts) {
             cards.insert(cards.end(), texts.begin(), texts.end());
+        };
+        for (std::int32_t card = 0; card < here.cards; ++card) {
+            const review::CardIdentity& identity = here.identities[static_cast<std::size_t>(card)];
+            if (pairs.kinshipOfHere[static_cast<std::size_t>(card)] == Kinship::Alone)
+                want(textsOf(identity));
+            else if (disagree(here, there, pairs, card))
+                want(textsOf(identity, there.identities[static_cast<std::size_t>(
+                                           pairs.partnerOfHere[static_cast<std::size_t>(card)])]));
+        }
+        for (std::int32_t card = 0; card < there.cards; ++card) {
+            if (pairs.kinshipOfThere[static_cast<std::size_t>(card)] == Kinship::Alone)
+                want(textsOf(there.identities[static_cast<std::size_t>(card)]));
         }
         return cards;
     }
@@ -119,15 +145,25 @@ public:
         , hereEncoding_(here.encoding)
         , thereEncoding_(there.encoding)
         , choices_(choices) {
-        const Disagreements disagreements(here_, there_, pairs_, history);
+        const HistoryVerdicts verdicts(here_, there_, pairs_, history);
         mergedLearned_.resize(static_cast<std::size_t>(here_.cards));
+        deletedHere_.resize(static_cast<std::size_t>(here_.cards));
+        deletedThere_.resize(static_cast<std::size_t>(there_.cards));
         for (std::int32_t card = 0; card < here_.cards; ++card) {
+            if (pairs_.kinshipOfHere[static_cast<std::size_t>(card)] == Kinship::Alone)
+                deletedHere_[static_cast<std::size_t>(card)] =
+                    verdicts.deleted(here_.identities[static_cast<std::size_t>(card)]);
             mergedLearned_[static_cast<std::size_t>(card)] =
-                Disagreements::disagree(here_, there_, pairs_, card)
-                    ? disagreements.learned(
+                HistoryVerdicts::disagree(here_, there_, pairs_, card)
+                    ? verdicts.learned(
                           here_.identities[static_cast<std::size_t>(card)],
                           there_.identities[static_cast<std::size_t>(pairs_.partnerOfHere[card])])
                     : here_.learned(card);
+        }
+        for (std::int32_t card = 0; card < there_.cards; ++card) {
+            if (pairs_.kinshipOfThere[static_cast<std::size_t>(card)] == Kinship::Alone)
+                deletedThere_[static_cast<std::size_t>(card)] =
+                    verdicts.deleted(there_.identities[static_cast<std::size_t>(card)]);
         }
     }
 
@@ -137,14 +173,15 @@ public:
         for (std::int32_t card = 0; card < here_.cards; ++card)
             listCard(result, card);
         for (std::int32_t card = 0; card < there_.cards; ++card) {
-            if (pairs_.kinshipOfThere[static_cast<std::size_t>(card)] == Kinship::Alone) {
-                result.differences.push_back({Kind::OnlyThere,
-                                              std::nullopt,
-                                              card,
-                                              std::string(questionOf(there_.lines, card)),
-                                              {}});
-                ++result.counts.added;
-            }
+            if (pairs_.kinshipOfThere[static_cast<std::size_t>(card)] != Kinship::Alone)
+                continue;
+            const bool deleted = deletedThere_[static_cast<std::size_t>(card)] != 0;
+            result.differences.push_back({deleted ? Kind::DeletedHere : Kind::OnlyThere,
+                                          std::nullopt,
+                                          card,
+                                          std::string(questionOf(there_.lines, card)),
+                                          {}});
+            ++(deleted ? result.counts.deleted : result.counts.added);
         }
         layOut(result);
         return result;
@@ -152,17 +189,19 @@ public:
 
 private:
     bool learned(std::int32_t card) const { return mergedLearned_[static_cast<std::size_t>(card)]; }
+    bool kept(std::int32_t card) const { return deletedHere_[static_cast<std::size_t>(card)] == 0; }
 
     BothEditedChoice choiceFor(std::int32_t hereCard) const {
         const auto chosen = choices_.find(hereCard);
         return chosen == choices_.end() ? BothEditedChoice::KeepBoth : chosen->second;
     }
 
-    // The copy's cards that join the deck: those only it has, and its versions of cards edited
-    // on both sides where both are kept.
+    // The copy's cards that join the deck: those only it has, unless deleted here, and its
+    // versions of cards edited on both sides where both are kept.
     bool joins(std::int32_t thereCard) const {
         const Kinship kinship = pairs_.kinshipOfThere[static_cast<std::size_t>(thereCard)];
-        return kinship == Kinship::Alone ||
+        return (kinship == Kinship::Alone &&
+                deletedThere_[static_cast<std::size_t>(thereCard)] == 0) ||
                (kinship == Kinship::EditedOnBoth &&
                 choiceFor(pairs_.partnerOfThere[static_cast<std::size_t>(thereCard)]) ==
                     BothEditedChoice::KeepBoth);
@@ -201,8 +240,13 @@ private:
                  withTextThere ? std::string(questionOf(there_.lines, partner)) : std::string()});
         };
         if (kinship == Kinship::Alone) {
-            add(Kind::OnlyHere, false);
-            ++result.counts.onlyHere;
+            if (kept(card)) {
+                add(Kind::OnlyHere, false);
+                ++result.counts.onlyHere;
+            } else {
+                add(Kind::DeletedThere, false);
+                ++result.counts.deleted;
+            }
             return;
         }
         if (kinship == Kinship::EditedOnBoth) {
@@ -241,7 +285,7 @@ private:
         std::vector<std::int32_t> order;
         order.reserve(static_cast<std::size_t>(here_.cards));
         for (std::int32_t card = 0; card < here_.cards; ++card) {
-            if (!learned(card))
+            if (kept(card) && !learned(card))
                 order.push_back(card);
         }
         const auto unlearnedHere = static_cast<std::int32_t>(order.size());
@@ -250,9 +294,15 @@ private:
         // もう一度 puts one.
         for (const bool alreadyLearned : {true, false}) {
             for (std::int32_t card = 0; card < here_.cards; ++card) {
-                if (learned(card) && here_.learned(card) == alreadyLearned)
+                if (kept(card) && learned(card) && here_.learned(card) == alreadyLearned)
                     order.push_back(card);
             }
+        }
+        // Cards deleted there go last, to be cut off together.
+        const auto keptHere = static_cast<std::int32_t>(order.size());
+        for (std::int32_t card = 0; card < here_.cards; ++card) {
+            if (!kept(card))
+                order.push_back(card);
         }
         std::vector<core::Text> joiningUnlearned;
         std::vector<core::Text> joiningLearned;
@@ -270,8 +320,11 @@ private:
             reordered = order[place] != static_cast<std::int32_t>(place);
         if (reordered)
             result.lines.reorder(layout::kHeaderLines, layout::kLinesPerCard, order);
+        const std::int32_t deleted = here_.cards - keptHere;
+        if (deleted > 0)
+            result.lines.remove(layout::firstLineOfCard(keptHere), deleted * layout::kLinesPerCard);
         bool edited = false;
-        for (std::size_t place = 0; place < order.size(); ++place) {
+        for (std::size_t place = 0; place < static_cast<std::size_t>(keptHere); ++place) {
             const std::int32_t card = order[place];
             if (!takesTextThere(card))
                 continue;
@@ -288,8 +341,8 @@ private:
         const bool recounted = unlearned != here_.unlearned;
         if (recounted)
             result.lines.put(layout::kCountLine, core::Text(core::formatDecimal(unlearned)));
-        result.changed = reordered || edited || recounted || !joiningLearned.empty() ||
-                         !joiningUnlearned.empty();
+        result.changed = reordered || deleted > 0 || edited || recounted ||
+                         !joiningLearned.empty() || !joiningUnlearned.empty();
     }
 
     Side here_;
@@ -299,6 +352,9 @@ private:
     core::TextEncoding thereEncoding_;
     const BothEditedChoices& choices_;
     review::LargeVector<std::uint8_t> mergedLearned_;
+    // Cards one side has alone that the history shows deleted in the editor on the other.
+    review::LargeVector<std::uint8_t> deletedHere_;
+    review::LargeVector<std::uint8_t> deletedThere_;
 };
 
 } // namespace

@@ -15,15 +15,18 @@ namespace app {
 // One way the deck and its copy differ, and what the merge does about it.
 struct MergeDifference {
     enum class Kind {
-        // Learned on the other side only (記憶完了 there, or a lapse here that the history
-        // shows was later undone there): learned in the merge.
+        // Learned on the other side only (記憶完了 there or a move to the learned cards in its
+        // editor, or a lapse here that the history shows was later undone there): learned in the
+        // merge.
         LearnedThere,
-        // Learned here only, and the history's last review of it agrees: stays learned.
+        // Learned here only, and the history's last review or editor move of it agrees: stays
+        // learned.
         LearnedHere,
-        // Graded again on the other side after it was learned (the history's last review is
-        // a lapse): unlearned in the merge.
+        // Graded again on the other side after it was learned, or moved to the unlearned cards
+        // in its editor (the history's last word on it): unlearned in the merge.
         LapsedThere,
-        // Graded again here, and the history agrees: stays unlearned.
+        // Graded again or moved to the unlearned cards here, and the history agrees: stays
+        // unlearned.
         LapsedHere,
         // Edited on the other side in the editor: takes that side's text.
         EditedThere,
@@ -31,10 +34,17 @@ struct MergeDifference {
         EditedHere,
         // Edited differently on both sides: both versions are kept, for the user to decide.
         EditedOnBoth,
-        // Only in the copy (added there, or deleted here: nothing tells): added.
+        // Only in the copy, and no deletion here recorded after what was last done to it (added
+        // there, or deleted here by other means than the editor): added.
         OnlyThere,
-        // Only in this deck (added here, or deleted there): kept.
+        // Only in this deck, the same the other way round: kept.
         OnlyHere,
+        // Only in the copy, deleted in the editor here after its last review, move or edit: left
+        // out of the merge.
+        DeletedHere,
+        // Only in this deck, deleted in the editor there after what was last done to it: taken
+        // out in the merge.
+        DeletedThere,
         // The same card with another explanation: this one's is kept.
         ExplanationDiffers,
         // Header lines and encodings that differ: this deck's are kept.
@@ -59,9 +69,9 @@ struct MergeDifference {
 struct MergeCounts {
     // In both, alike.
     std::int32_t same = 0;
-    // Learned by the merge after a first recall on the other side.
+    // Learned by the merge after a first recall (or an editor move) on the other side.
     std::int32_t learnedThere = 0;
-    // Unlearned by the merge after a lapse on the other side.
+    // Unlearned by the merge after a lapse (or an editor move) on the other side.
     std::int32_t lapsedThere = 0;
     // One card edited on one side, either side.
     std::int32_t edited = 0;
@@ -71,6 +81,8 @@ struct MergeCounts {
     std::int32_t inQuestion = 0;
     // Cards of this deck the copy lacks, kept.
     std::int32_t onlyHere = 0;
+    // Cards one side lacks because the editor deleted them there, left out of the merge.
+    std::int32_t deleted = 0;
 };
 
 struct DeckMerge {
@@ -108,11 +120,14 @@ using BothEditedChoices = std::unordered_map<std::int32_t, BothEditedChoice>;
 // Merges a copy of the deck (a conflict copy a sync tool made, "there") into the deck ("here"),
 // card by card: cards are known by identity, and the history (the deck's history folder, read
 // whole) tells what each side did. A card in both is one card; where the sides disagree on
-// whether it is learned, the history's last review of it decides (a lapse unlearns it, any other
-// grade keeps it learned) and without one, learned on either side stays learned. A card edited
-// on one side takes the newer text; edited on both, both versions stay. A card on one side only
-// is kept. The header is this deck's. Nothing of either deck is lost: every card of both stands
-// in the merge, by identity, unless the learner chose one version of a card edited on both sides.
+// whether it is learned, the history's last review or move in the editor of it decides (a lapse or
+// a move to the unlearned cards unlearns it, any other grade or a move to the learned cards keeps
+// it learned) and without one, learned on either side stays learned. A card edited on one side
+// takes the newer text; edited on both, both versions stay unless the learner chose one. A card
+// on one side only is kept, unless the history shows it deleted in the editor (its text or an
+// earlier one) after its last review, move and edit: then it is left out, and listed. The header
+// is this deck's. Nothing else of either deck is lost: every other card of both stands in the
+// merge, by identity.
 DeckMerge mergeDecks(MergeSide here, MergeSide there, const review::MergedHistory& history,
                      const BothEditedChoices& choices = {});
 

@@ -7,7 +7,7 @@ LatestReviews::LatestReviews(const review::MergedHistory& history,
     : numbers_(wanted.size()) {
     for (const review::CardIdentity& card : wanted)
         numbers_.number(card);
-    last_.resize(numbers_.size());
+    of_.resize(numbers_.size());
     if (wanted.empty())
         return;
     std::vector<std::int32_t> numberOfHistoryIdentity(history.identities.size());
@@ -15,25 +15,36 @@ LatestReviews::LatestReviews(const review::MergedHistory& history,
         numberOfHistoryIdentity[i] = numbers_.lookUp(history.identities[i]);
     for (const review::MergedHistory::Entry& entry : history.reviews) {
         const auto identity = static_cast<std::size_t>(entry.identity());
-        if (identity >= numberOfHistoryIdentity.size())
-            continue;
-        const std::int32_t number = numberOfHistoryIdentity[identity];
+        if (identity < numberOfHistoryIdentity.size())
+            take(numberOfHistoryIdentity[identity],
+                 {entry.time, entry.grade() != review::Grade::Again});
+    }
+    for (const review::CardEvent& event : history.events) {
+        const std::int32_t number = numbers_.lookUp(event.card);
         if (number == review::IdentityTable::kAbsent)
             continue;
-        std::optional<Last>& last = last_[static_cast<std::size_t>(number)];
-        // Of two reviews in the same second, the worse grade: a lapse is not to be missed, and
-        // the choice must not hang on the order the files were read in.
-        if (!last || entry.time > last->time ||
-            (entry.time == last->time && entry.grade() < last->grade))
-            last = Last{entry.time, entry.grade()};
+        if (event.kind == review::CardEventKind::Deleted) {
+            Of& of = of_[static_cast<std::size_t>(number)];
+            of.deleted = std::max(of.deleted, event.time);
+        } else {
+            take(number, {event.time, event.kind == review::CardEventKind::Learned});
+        }
     }
 }
 
-std::optional<LatestReviews::Last> LatestReviews::of(const review::CardIdentity& card) const {
+void LatestReviews::take(std::int32_t number, Last last) {
+    if (number == review::IdentityTable::kAbsent)
+        return;
+    std::optional<Last>& kept = of_[static_cast<std::size_t>(number)].last;
+    if (!kept || last.laterThan(*kept))
+        kept = last;
+}
+
+LatestReviews::Of LatestReviews::of(const review::CardIdentity& card) const {
     const std::int32_t number = numbers_.lookUp(card);
     if (number == review::IdentityTable::kAbsent)
-        return std::nullopt;
-    return last_[static_cast<std::size_t>(number)];
+        return {};
+    return of_[static_cast<std::size_t>(number)];
 }
 
 } // namespace app

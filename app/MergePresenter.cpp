@@ -44,6 +44,10 @@ std::string_view doesOf(Kind kind) {
         return "デッキに足します";
     case Kind::OnlyHere:
         return "残します";
+    case Kind::DeletedHere:
+        return "足しません";
+    case Kind::DeletedThere:
+        return "デッキから除きます";
     case Kind::ExplanationDiffers:
         return "こちらの解説のままです";
     case Kind::Title:
@@ -76,7 +80,8 @@ std::string countsOf(const MergeCounts& counts) {
            std::to_string(counts.lapsedThere) + " 枚、書き換えた " + std::to_string(counts.edited) +
            " 枚、相手で足した " + std::to_string(counts.added) + " 枚、両方で書き換えた " +
            std::to_string(counts.inQuestion) + " 組、こちらだけ " +
-           std::to_string(counts.onlyHere) + " 枚";
+           std::to_string(counts.onlyHere) + " 枚、削除した " + std::to_string(counts.deleted) +
+           " 枚";
 }
 
 std::string nameOf(const std::filesystem::path& path) {

@@ -23,6 +23,10 @@ std::string_view differenceName(MergeDifference::Kind kind) {
         return "相手だけにある";
     case Kind::OnlyHere:
         return "こちらだけにある";
+    case Kind::DeletedHere:
+        return "こちらで削除した";
+    case Kind::DeletedThere:
+        return "相手で削除した";
     case Kind::ExplanationDiffers:
         return "解説が違う";
     case Kind::Title:

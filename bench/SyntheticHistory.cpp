@@ -1,6 +1,7 @@
 #include "SyntheticHistory.h"
 
 #include "SyntheticDeck.h"
+#include "core/DeckLayout.h"
 #include "core/LineList.h"
 #include "core/SafeFile.h"
 #include "review/CardIdentity.h"
@@ -68,7 +69,8 @@ void SyntheticHistory::writeHistory(int cards, ReviewRounds rounds) {
     std::vector<std::string> identities;
     for (int card = 0; card < cards; ++card)
         identities.push_back(
-            review::toHex(review::identityOf(lines.peek(3 + 3 * card), lines.peek(4 + 3 * card))));
+            review::toHex(review::identityOf(lines.peek(core::deck_layout::questionLine(card)),
+                                             lines.peek(core::deck_layout::answerLine(card)))));
     std::filesystem::create_directories(historyFolder());
     std::string history(review::kHistoryHeader);
     history += '\n';

@@ -8,6 +8,7 @@
 #include "app/FirstRecall.h"
 #include "app/Session.h"
 #include "core/Decimal.h"
+#include "core/DeckLayout.h"
 #include "core/FileDescriptor.h"
 #include "core/SharedDeck.h"
 #include "review/History.h"
@@ -223,7 +224,7 @@ void editElsewhere(benchmark::State& state) {
     for (auto _ : state) {
         card = (card + 99'991) % kCards;
         fixture().deck().edit(&editorWindow, [card](core::LineList& lines) {
-            lines.put(3 + 3 * card + 2, core::Text("an explanation typed by the user"));
+            lines.put(core::deck_layout::lineOfCell(card, 2), core::Text("an explanation typed by the user"));
         });
         fixture().show();
         state.PauseTiming();

@@ -34,6 +34,12 @@ constexpr std::int32_t firstLineOfCard(std::int32_t card) noexcept {
 constexpr std::int32_t lineOfCell(std::int32_t card, std::int32_t column) noexcept {
     return firstLineOfCard(card) + column;
 }
+constexpr std::int32_t questionLine(std::int32_t card) noexcept {
+    return lineOfCell(card, 0);
+}
+constexpr std::int32_t answerLine(std::int32_t card) noexcept {
+    return lineOfCell(card, 1);
+}
 // The card a line belongs to (negative for the header), and which of its lines it is.
 constexpr std::int32_t cardOfLine(std::int32_t line) noexcept {
     return line / kLinesPerCard - 1;

@@ -36,8 +36,8 @@ std::optional<std::uint64_t> hashOfFile(const std::filesystem::path& path) {
 } // namespace
 
 std::uint64_t contentHash(std::string_view bytes) noexcept {
-    // Eight bytes a step with a multiply and a shift: 25 ms over the million-card deck (92 MB,
-    // 3.7 GB/s on the development machine while busy), and any change of a byte moves the result.
+    // Eight bytes a step with a multiply and a shift: 25 ms over the million-card deck (README,
+    // Benchmarks), and any change of a byte moves the result.
     constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ULL;
     std::uint64_t hash = 0xCBF29CE484222325ULL ^ bytes.size();
     std::size_t i = 0;

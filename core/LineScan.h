@@ -64,8 +64,7 @@ inline BlockEnds blockLineEnds(const char* p, bool& previousWasCr, bool nextIsLf
     const __m128i cr = _mm_set1_epi8('\r');
     const __m128i lf = _mm_set1_epi8('\n');
     // Written out four times: the compiler kept a loop over the four with its shifts by a
-    // counter, and the load of the million-card deck took 2.31 times one read of the file
-    // instead of 2.17 (processor time, load average 7).
+    // counter, 6 % slower on the load of the million-card deck (README, Benchmarks).
     const auto bitsOf = [p](unsigned block, __m128i byte) {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * block));
         return static_cast<std::uint64_t>(
@@ -88,8 +87,7 @@ inline BlockEnds blockLineEnds(const char* p, bool& previousWasCr, bool nextIsLf
 
 #if defined(PELNARO_SCAN_AVX2)
 // The same with two 32-byte compares in place of four 16-byte ones, for processors that have
-// them: the load of the million-card deck takes 42.7 ms of processor time against 44.6 ms with
-// the SSE2 form (load average 7).
+// them: 4 % less processor time than the SSE2 form on the million-card deck (README, Benchmarks).
 __attribute__((target("avx2"))) inline BlockEnds
 blockLineEndsAvx2(const char* p, bool& previousWasCr, bool nextIsLf) {
     const __m256i cr = _mm256_set1_epi8('\r');

@@ -460,6 +460,14 @@ std::string_view prefixOfWholeCharacters(std::string_view bytes, TextEncoding en
     return bytes.substr(0, i);
 }
 
+std::string shownText(std::string_view bytes, TextEncoding encoding, std::size_t maxBytes) {
+    const std::string_view shown = prefixOfWholeCharacters(bytes, encoding, maxBytes);
+    std::string text = decodeToUtf8(shown, encoding);
+    if (shown.size() < bytes.size())
+        text += "…（以下省略）";
+    return text;
+}
+
 bool isValidUtf8(std::string_view bytes) noexcept {
     return isAscii(bytes) || detectEncoding(bytes) == TextEncoding::Utf8;
 }

@@ -56,6 +56,10 @@ char* writeShiftJis(std::string_view utf8, char* out);
 std::string_view prefixOfWholeCharacters(std::string_view bytes, TextEncoding encoding,
                                          std::size_t maxBytes) noexcept;
 
+// The bytes decoded for the screen, at most maxBytes of them (prefixOfWholeCharacters), with
+// "…（以下省略）" after them where the text goes on.
+std::string shownText(std::string_view bytes, TextEncoding encoding, std::size_t maxBytes);
+
 // A byte that begins a two-byte character of code page 932, and one that may follow it.
 constexpr bool isShiftJisLeadByte(unsigned char byte) noexcept {
     return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);

@@ -62,9 +62,11 @@ public:
     void undo(Document& document) const;
     void redo(Document& document) const;
 
+    // The step that takes back what step did.
+    static Step inverse(const Step& step);
+
 private:
     static void apply(Document& document, const Step& step);
-    static Step inverse(const Step& step);
 
     std::string description_;
     std::vector<Step> steps_;

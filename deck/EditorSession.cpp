@@ -1,5 +1,6 @@
 #include "EditorSession.h"
 
+#include "CardMoves.h"
 #include "Edit.h"
 #include "Export.h"
 #include "SaveName.h"
@@ -171,6 +172,20 @@ std::string EditorSession::tellCardTexts(const Edit* edit, bool undone) {
     return {};
 }
 
+void EditorSession::tellCardMoves(const Edit* edit, bool undone, const Edit* lastBefore) {
+    if (cardTextObserver_ == nullptr || edit == nullptr || edit == lastBefore)
+        return;
+    const std::vector<CardMove> moves = cardMovesOf(*edit, undone, document_);
+    if (moves.empty())
+        return;
+    try {
+        cardTextObserver_->cardsMoved(moves);
+    } catch (const core::Exception& error) {
+        say(std::string("編集は済みましたが、復習の履歴にカードの移動や削除を書けませんでした: ") +
+            error.what());
+    }
+}
+
 bool EditorSession::maySetDeckAside() {
     if (!document_.isModified())
         return true;
@@ -306,8 +321,10 @@ void EditorSession::importCards() {
     if (*target == EditorDialogs::ImportTarget::AppendToDeck) {
         const std::int32_t firstNew = document_.unlearnedCount();
         const std::int32_t added = preview->cardCount();
+        const Edit* lastBefore = document_.lastDone();
         document_.appendCards(*preview);
         showEdit(firstNew);
+        tellCardMoves(document_.lastDone(), false, lastBefore);
         std::vector<std::int32_t> rows(static_cast<std::size_t>(added));
         for (std::int32_t i = 0; i < added; ++i)
             rows[static_cast<std::size_t>(i)] = firstNew + i;
@@ -363,6 +380,7 @@ void EditorSession::undo() {
     document_.undo();
     showEdit(0);
     tellCardTexts(undone, true);
+    tellCardMoves(undone, true);
 }
 
 void EditorSession::redo() {
@@ -372,6 +390,7 @@ void EditorSession::redo() {
     document_.redo();
     showEdit(0);
     tellCardTexts(redone, false);
+    tellCardMoves(redone, false);
 }
 
 void EditorSession::setCell(Cell cell, std::string_view textUtf8) {
@@ -414,9 +433,11 @@ void EditorSession::insertCard(std::int32_t currentRow) {
 void EditorSession::deleteCards(const std::vector<std::int32_t>& rows, Cell current) {
     if (rows.empty())
         return;
+    const Edit* lastBefore = document_.lastDone();
     document_.deleteRows(rows);
     const std::int32_t first = *std::min_element(rows.begin(), rows.end());
     showEdit(first);
+    tellCardMoves(document_.lastDone(), false, lastBefore);
     if (document_.cardCount() > 0)
         focusOn({}, {std::min(first, document_.cardCount() - 1), current.column});
 }
@@ -424,16 +445,20 @@ void EditorSession::deleteCards(const std::vector<std::int32_t>& rows, Cell curr
 void EditorSession::moveCardUp(Cell current) {
     if (current.row < 0)
         return;
+    const Edit* lastBefore = document_.lastDone();
     const std::int32_t row = document_.moveRowUp(current.row);
     showEdit(std::min(row, current.row));
+    tellCardMoves(document_.lastDone(), false, lastBefore);
     focusOn({row}, {row, current.column});
 }
 
 void EditorSession::moveCardDown(Cell current) {
     if (current.row < 0)
         return;
+    const Edit* lastBefore = document_.lastDone();
     const std::int32_t row = document_.moveRowDown(current.row);
     showEdit(std::min(row, current.row));
+    tellCardMoves(document_.lastDone(), false, lastBefore);
     focusOn({row}, {row, current.column});
 }
 
@@ -445,6 +470,7 @@ void EditorSession::moveToLearned(const std::vector<std::int32_t>& rows, Cell cu
         return;
     document_.moveToLearned(rows);
     showEdit(*std::min_element(rows.begin(), rows.end()));
+    tellCardMoves(document_.lastDone(), false);
     // They stand behind the learned cards now, as the drill's memorised command puts them.
     std::vector<std::int32_t> moved(static_cast<std::size_t>(moving));
     const std::int32_t first = document_.cardCount() - moving;
@@ -461,6 +487,7 @@ void EditorSession::moveToUnlearned(const std::vector<std::int32_t>& rows, Cell 
         return;
     document_.moveToUnlearned(rows);
     showEdit(unlearned);
+    tellCardMoves(document_.lastDone(), false);
     // They stand at the end of the unlearned cards now.
     std::vector<std::int32_t> moved(static_cast<std::size_t>(moving));
     const std::int32_t first = document_.unlearnedCount() - moving;

@@ -30,7 +30,8 @@ public:
     EditorSession& operator=(const EditorSession&) = delete;
 
     const Document& document() const noexcept { return document_; }
-    // Told of every card whose question or answer a command changes; none by default.
+    // Told of every card whose question or answer a command changes, and of every card it moves
+    // across the unlearned count or deletes; none by default.
     void setCardTextObserver(CardTextObserver* observer) noexcept { cardTextObserver_ = observer; }
     const EditorView& view() const noexcept { return view_; }
 
@@ -79,6 +80,10 @@ private:
     // Tells the observer which cards' sides the edit just done (or undone) changed. Returns what
     // went wrong there, already said in the status ("" when nothing did).
     std::string tellCardTexts(const Edit* edit, bool undone);
+    // Tells the observer which cards the edit just done (or undone) moved across the unlearned
+    // count, took out of the deck or brought into it; nothing where no edit was made since
+    // lastBefore, the edit done before the command.
+    void tellCardMoves(const Edit* edit, bool undone, const Edit* lastBefore = nullptr);
 
     EditorDialogs& dialogs_;
     Document document_;

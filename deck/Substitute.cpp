@@ -1,6 +1,7 @@
 #include "Substitute.h"
 
 #include "SubstituteTable.h"
+#include "core/Utf8.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -10,13 +11,8 @@ namespace {
 
 // The length of the UTF-8 character the text starts with, or 0 for a byte that begins none.
 std::size_t characterLength(std::string_view text) {
-    const auto lead = static_cast<unsigned char>(text.front());
-    const std::size_t length = lead < 0x80    ? 1
-                               : lead >= 0xF0 ? 4
-                               : lead >= 0xE0 ? 3
-                               : lead >= 0xC2 ? 2
-                                              : 0;
-    if (length == 0 || length > text.size() || !core::isValidUtf8(text.substr(0, length)))
+    const std::size_t length = core::utf8Length(static_cast<unsigned char>(text.front()));
+    if (length > text.size() || !core::isValidUtf8(text.substr(0, length)))
         return 0;
     return length;
 }
@@ -25,26 +21,6 @@ char32_t codePointOf(std::string_view character) {
     if (character.empty() || characterLength(character) != character.size())
         return 0xFFFD;
     return core::codePointOfUtf8(character);
-}
-
-std::string utf8Of(char32_t code) {
-    std::string out;
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | code >> 6);
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | code >> 12);
-        out += static_cast<char>(0x80 | (code >> 6 & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | code >> 18);
-        out += static_cast<char>(0x80 | (code >> 12 & 0x3F));
-        out += static_cast<char>(0x80 | (code >> 6 & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-    return out;
 }
 
 bool holds(std::string_view character, core::TextEncoding target) {
@@ -66,7 +42,8 @@ std::optional<std::string> usualSubstitute(std::string_view character, core::Tex
         [](const SubstitutePair& pair, char32_t wanted) { return pair.character < wanted; });
     if (found == kSubstitutes.end() || found->character != code)
         return std::nullopt;
-    std::string substitute = utf8Of(found->substitute);
+    std::string substitute;
+    core::appendUtf8(substitute, found->substitute);
     if (!holds(substitute, target))
         return std::nullopt;
     return substitute;

@@ -61,7 +61,8 @@ void writeSummary(const std::filesystem::path& copy, const app::MergeCounts& cou
     out << core::displayPath(copy) << ": 同じ " << counts.same << " 枚、相手で覚えた "
         << counts.learnedThere << " 枚、相手でもう一度 " << counts.lapsedThere << " 枚、書き換えた "
         << counts.edited << " 枚、足した " << counts.added << " 枚、両方で書き換えた "
-        << counts.inQuestion << " 組（両方残します）、こちらだけ " << counts.onlyHere << " 枚\n";
+        << counts.inQuestion << " 組（両方残します）、こちらだけ " << counts.onlyHere
+        << " 枚、削除した " << counts.deleted << " 枚\n";
 }
 
 bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b) {

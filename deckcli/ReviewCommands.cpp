@@ -2,6 +2,7 @@
 
 #include "TerminalText.h"
 #include "app/SavedSettings.h"
+#include "core/DeckLayout.h"
 #include "core/Errors.h"
 #include "core/LineList.h"
 #include "review/ComputerName.h"
@@ -185,7 +186,7 @@ int due(const Options& options, const ReviewOptions& review, std::ostream& out,
         fields += '\t';
         appendFigure(fields, schedule.retrievability(card, now), 3);
         fields += '\t';
-        lines.add(fields, deck.lines.peek(3 + 3 * card));
+        lines.add(fields, deck.lines.peek(core::deck_layout::questionLine(card)));
     }
     lines.flush();
     return 0;
@@ -225,7 +226,8 @@ int reviewCard(const Options& options, const ReviewOptions& review, std::ostream
 
     review::Review line;
     line.time = time;
-    line.card = review::identityOf(deck.lines.peek(3 + 3 * card), deck.lines.peek(4 + 3 * card));
+    line.card = review::identityOf(deck.lines.peek(core::deck_layout::questionLine(card)),
+                                   deck.lines.peek(core::deck_layout::answerLine(card)));
     line.grade = *grade;
     line.id = review::randomReviewId();
     std::string nameProblem;

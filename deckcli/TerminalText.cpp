@@ -1,5 +1,7 @@
 #include "TerminalText.h"
 
+#include "core/Utf8.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -43,10 +45,6 @@ bool namesShiftJis(const std::string& encoding) {
 bool namesUtf8OrNothing(const std::string& encoding) {
     return encoding.empty() || encoding == "UTF8" || encoding == "ANSIX3.41968" ||
            encoding == "ASCII" || encoding == "USASCII";
-}
-
-std::size_t utf8CharacterLength(unsigned char lead) {
-    return lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
 }
 
 void appendShiftJis(std::string& out, std::string_view utf8) {
@@ -114,8 +112,8 @@ void TerminalText::appendConverted(std::string& out, std::string_view utf8) {
         if (result == static_cast<std::size_t>(-1) && error != E2BIG) {
             // No code for the next character in the locale's encoding.
             out += '?';
-            utf8.remove_prefix(std::min(
-                utf8CharacterLength(static_cast<unsigned char>(utf8.front())), utf8.size()));
+            utf8.remove_prefix(
+                std::min(core::utf8Length(static_cast<unsigned char>(utf8.front())), utf8.size()));
         }
     }
     // A shifting encoding (ISO-2022-JP) ends in its first state, as the text after it expects.

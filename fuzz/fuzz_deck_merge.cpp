@@ -1,5 +1,6 @@
 // Two computers start from one deck and each works on its copy: 記憶完了, grades and もう一度,
-// edits and new cards, each with the history lines those windows write, as the bytes choose.
+// edits, new cards, moves across the unlearned count and deletions, each with the history lines
+// those windows write, as the bytes choose.
 // The merge of the two copies, in either order, holds every card of both with what each side did
 // to it; both orders give the same cards; a copy merged with itself changes nothing.
 
@@ -33,8 +34,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         case 5:
             computers.edit(side, pick);
             break;
-        default:
+        case 6:
             computers.add(side);
+            break;
+        default:
+            if (pick & 0x80)
+                computers.moveInEditor(side, pick);
+            else
+                computers.remove(side, pick);
             break;
         }
     }

@@ -7,6 +7,7 @@
 
 #include "FuzzCheck.h"
 #include "ScratchFile.h"
+#include "core/DeckLayout.h"
 #include "core/FileDescriptor.h"
 #include "core/SafeFile.h"
 #include "review/HistoryLine.h"
@@ -106,9 +107,10 @@ public:
         review::Review review;
         const std::uint8_t card = input.next();
         const int index = card % (kCards + 1);
-        review.card = index == kCards ? review::identityOf("gone", "gone")
-                                      : review::identityOf(lines_.peek(3 + 3 * index),
-                                                           lines_.peek(4 + 3 * index));
+        review.card = index == kCards
+                          ? review::identityOf("gone", "gone")
+                          : review::identityOf(lines_.peek(core::deck_layout::questionLine(index)),
+                                               lines_.peek(core::deck_layout::answerLine(index)));
         review.time = kFirstDay + input.next16() * (kDay / 64);
         review.grade = static_cast<review::Grade>(1 + card / 64);
         // Now and then the id of an earlier line: a copy of a review read twice.

@@ -65,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const char* line : {"t", "0", "12", "q", "a", "e"})
         lines.append(line);
     const review::Schedule scratch(lines, history, review::Fsrs(), review::deckFolderOf(deck));
-    const std::string cache = "pelnaro-review-cache 3\n" + std::string(bytes);
+    const std::string cache = "pelnaro-review-cache 4\n" + std::string(bytes);
     for (int pass = 0; pass < 2; ++pass) {
         if (pass == 1 && std::filesystem::is_directory(cacheFolder)) {
             for (const auto& entry : std::filesystem::directory_iterator(cacheFolder))

@@ -1,5 +1,7 @@
 #include "Html.h"
 
+#include "core/Utf8.h"
+
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -40,24 +42,6 @@ constexpr std::array<std::string_view, 24> kBlockTags{
     "h1", "h2",  "h3", "h4", "h5", "h6", "hr", "blockquote", "pre", "dl",    "dt",    "dd",
 };
 
-void appendUtf8(std::string& out, std::uint32_t code) {
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-}
-
 // The reference at the start of text ("&...;"): its length and its text, or nullopt.
 std::optional<std::pair<std::size_t, std::string>> referenceAt(std::string_view text) {
     const std::size_t end = text.find(';');
@@ -87,7 +71,7 @@ std::optional<std::pair<std::size_t, std::string>> referenceAt(std::string_view 
             return std::nullopt;
         std::string out;
         // A line break or a no-break space becomes a plain space: a deck line holds neither.
-        appendUtf8(out, code == '\n' || code == '\r' || code == 0xA0 ? ' ' : code);
+        core::appendUtf8(out, code == '\n' || code == '\r' || code == 0xA0 ? ' ' : code);
         return std::pair{end + 1, out};
     }
     for (const NamedReference& reference : kNamedReferences) {

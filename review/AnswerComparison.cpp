@@ -1,6 +1,7 @@
 #include "AnswerComparison.h"
 
 #include "core/TextCodec.h"
+#include "core/Utf8.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -15,21 +16,11 @@ struct Token {
     std::string key;
 };
 
-std::size_t characterLength(unsigned char lead) {
-    if (lead >= 0xF0)
-        return 4;
-    if (lead >= 0xE0)
-        return 3;
-    if (lead >= 0xC0)
-        return 2;
-    return 1;
-}
-
 // Calls visit(character) for each UTF-8 character; a byte that begins none stands alone.
 template <typename Visit> void forEachCharacter(std::string_view text, Visit visit) {
     for (std::size_t at = 0; at < text.size();) {
         const std::size_t length =
-            std::min(characterLength(static_cast<unsigned char>(text[at])), text.size() - at);
+            std::min(core::utf8Length(static_cast<unsigned char>(text[at])), text.size() - at);
         visit(text.substr(at, length));
         at += length;
     }
@@ -63,30 +54,13 @@ bool isPunctuation(char32_t c) {
     return ascii || (c >= U'\u3001' && c <= U'\u3003') || (c >= U'\u3008' && c <= U'\u3011');
 }
 
-void appendUtf8(std::string& text, char32_t c) {
-    if (c < 0x80) {
-        text += static_cast<char>(c);
-    } else if (c < 0x800) {
-        text += static_cast<char>(0xC0 | (c >> 6));
-        text += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        text += static_cast<char>(0xE0 | (c >> 12));
-        text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        text += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        text += static_cast<char>(0xF0 | (c >> 18));
-        text += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        text += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 std::string keyOf(std::string_view shown, bool strict) {
     if (strict)
         return std::string(shown);
     std::string key;
-    forEachCharacter(
-        shown, [&](std::string_view character) { appendUtf8(key, folded(codePoint(character))); });
+    forEachCharacter(shown, [&](std::string_view character) {
+        core::appendUtf8(key, folded(codePoint(character)));
+    });
     return key;
 }
 

@@ -38,4 +38,15 @@ struct IdentityCarry {
     CardIdentity to;
 };
 
+// What the deck editor did to a card besides changing its text: moved it across the line between
+// the unlearned and the learned cards, or deleted it. No review: the schedule, the statistics and
+// the fitting never count one; a deck merge reads them to tell what each side did to the card.
+enum class CardEventKind : std::uint8_t { Learned, Unlearned, Deleted };
+
+struct CardEvent {
+    Seconds time = 0;
+    CardIdentity card;
+    CardEventKind kind = CardEventKind::Learned;
+};
+
 } // namespace review

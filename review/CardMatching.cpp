@@ -1,6 +1,8 @@
 #include "CardMatching.h"
 
 #include "IdentityTable.h"
+#include "Schedule.h"
+#include "core/DeckLayout.h"
 
 #include <algorithm>
 #include <limits>
@@ -16,17 +18,16 @@ namespace {
 constexpr std::int32_t kNoCard = -1;
 constexpr std::int32_t kSharedSide = -2;
 // How many lookups ahead a slot is asked for, so that the cache misses of a million cards
-// overlap: on the shared development machine a cached open of a million cards took 0.29 to
-// 0.37 s with it and 0.35 to 0.54 s without.
+// overlap: a cached open of them takes a sixth less time (README, Benchmarks).
 constexpr std::int32_t kLookAhead = 16;
 // Carries can form loops (a card edited and edited back); a chain longer than this is one.
 constexpr int kLongestCarryChain = 64;
 
 std::string_view questionOf(const core::LineList& lines, std::int32_t card) {
-    return lines.peek(3 + 3 * card);
+    return lines.peek(core::deck_layout::questionLine(card));
 }
 std::string_view answerOf(const core::LineList& lines, std::int32_t card) {
-    return lines.peek(4 + 3 * card);
+    return lines.peek(core::deck_layout::answerLine(card));
 }
 
 class DeckCards {

@@ -5,6 +5,7 @@
 #include "HistoryLine.h"
 #include "HistoryRecording.h"
 #include "Schedule.h"
+#include "core/DeckLayout.h"
 
 #include <map>
 #include <vector>
@@ -37,8 +38,8 @@ std::map<CardIdentity, std::int32_t> cardsWith(const core::LineList& lines,
         return length < lengthAskedAbout.size() && lengthAskedAbout[length];
     };
     for (std::int32_t card = 0; card < cardCountOf(lines); ++card) {
-        const std::string_view question = lines.peek(3 + 3 * card);
-        const std::string_view answer = lines.peek(4 + 3 * card);
+        const std::string_view question = lines.peek(core::deck_layout::questionLine(card));
+        const std::string_view answer = lines.peek(core::deck_layout::answerLine(card));
         if (!mayBe(question) || !mayBe(answer))
             continue;
         if (const auto asked = counts.find(identityOf(question, answer)); asked != counts.end())

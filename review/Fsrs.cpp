@@ -1,14 +1,30 @@
 #include "Fsrs.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <string>
 
 namespace review {
 
+namespace {
+
+std::string twoDecimals(double value) {
+    char digits[32];
+    const auto written =
+        std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 2);
+    return std::string(digits, written.ptr);
+}
+
+} // namespace
+
+std::string retentionRangeText() {
+    return twoDecimals(Fsrs::kMinimumRetention) + "〜" + twoDecimals(Fsrs::kMaximumRetention);
+}
+
 RetentionError::RetentionError(double retention)
-    : core::Exception("目標の記憶率 " + std::to_string(retention) +
-                      " は使えません（0.70 から 0.97 まで）") {}
+    : core::Exception("目標の記憶率 " + std::to_string(retention) + " は使えません（" +
+                      retentionRangeText() + "）") {}
 
 Fsrs::Fsrs(double desiredRetention, const FsrsParameters& parameters)
     : desiredRetention_(desiredRetention)

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 namespace review {
 
@@ -18,6 +19,10 @@ struct MemoryState {
     double stability = 0;
     double difficulty = 0;
 };
+
+// The desired retentions the model is meant for, as the windows and messages name them:
+// "0.70〜0.97".
+std::string retentionRangeText();
 
 // A desired retention outside the range the model is meant for.
 class RetentionError : public core::Exception {

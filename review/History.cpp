@@ -45,10 +45,11 @@ public:
 
     // The file is read a piece at a time into one small buffer and its lines taken while the
     // piece is in the processor's cache, instead of whole into memory first: ten million reviews
-    // (861 MB) were read in 1.89 s of processor time instead of 2.35 s.
+    // read in a fifth less processor time (README, Benchmarks).
     FileExtent readFile(const std::filesystem::path& file) {
         const std::size_t reviewsBefore = merged_.reviews.size();
         const std::size_t carriesBefore = merged_.carries.size();
+        const std::size_t eventsBefore = merged_.events.size();
         const std::size_t problemsBefore = merged_.problems.size();
         try {
             return readPieces(file);
@@ -57,6 +58,7 @@ public:
             pendingCount_ = 0;
             merged_.reviews.resize(reviewsBefore);
             merged_.carries.resize(carriesBefore);
+            merged_.events.resize(eventsBefore);
             merged_.problems.resize(problemsBefore);
             problem(file, std::string("を読めません (") + error.what() +
                               ")。ファイルの権限を確かめてください。その中の復習は数えません");
@@ -114,6 +116,8 @@ public:
         std::stable_sort(
             merged_.carries.begin(), merged_.carries.end(),
             [](const IdentityCarry& a, const IdentityCarry& b) { return a.time < b.time; });
+        std::stable_sort(merged_.events.begin(), merged_.events.end(),
+                         [](const CardEvent& a, const CardEvent& b) { return a.time < b.time; });
     }
 
 private:
@@ -292,6 +296,10 @@ private:
             merged_.carries.push_back(carry->carry);
             return kTaken;
         }
+        if (const EditorEvent* event = std::get_if<EditorEvent>(&*parsed)) {
+            merged_.events.push_back(event->event);
+            return kTaken;
+        }
         return take(std::get<Review>(*parsed));
     }
     std::optional<Seconds> take(const Review& review) {
@@ -308,8 +316,8 @@ private:
     }
 
     // Numbers the identities of the reviews read since the last call. Their slots were asked
-    // for as each line was read, so the lookups overlap their cache misses: 3 million reviews
-    // of a million cards took 1.48 s of processor time to read instead of 1.73 s.
+    // for as each line was read, so the lookups overlap their cache misses: a seventh less
+    // processor time to read a million cards' reviews (README, Benchmarks).
     void numberPending() {
         for (std::size_t i = 0; i < pendingCount_; ++i) {
             const PendingReview& review = pending_[i];

@@ -66,6 +66,8 @@ struct MergedHistory {
     // The cards the reviews name, by the number an entry holds.
     LargeVector<CardIdentity> identities;
     std::vector<IdentityCarry> carries;
+    // The deck editor's moves and deletions, in the order of time; a copy read twice is harmless.
+    std::vector<CardEvent> events;
     // What could not be read, in Japanese, one sentence each naming the file, the lines where
     // there are any, and what to do: a file of a newer version, lines that are not history lines,
     // a last line cut short, reviews dated in the future. Nothing of the rest is lost.

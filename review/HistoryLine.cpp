@@ -15,6 +15,16 @@ namespace {
 
 constexpr std::array<std::string_view, 4> kGradeNames = {"again", "hard", "good", "easy"};
 constexpr std::string_view kCarryArrow = " -> ";
+// By CardEventKind.
+constexpr std::array<std::string_view, 3> kEventNames = {"learned", "unlearned", "deleted"};
+
+std::optional<CardEventKind> eventFromName(std::string_view name) {
+    for (std::size_t i = 0; i < kEventNames.size(); ++i) {
+        if (kEventNames[i] == name)
+            return static_cast<CardEventKind>(i);
+    }
+    return std::nullopt;
+}
 
 std::string hex16(std::uint64_t value) {
     std::string text = toHex(CardIdentity{value, value});
@@ -201,6 +211,12 @@ std::string formatLine(const Carry& carry) {
            std::string(kCarryArrow) + toHex(carry.carry.to) + '\t' + hex16(carry.id);
 }
 
+std::string formatLine(const EditorEvent& event) {
+    return formatIsoTime(event.event.time) + '\t' + toHex(event.event.card) + '\t' +
+           std::string(kEventNames[static_cast<std::size_t>(event.event.kind)]) + '\t' +
+           hex16(event.id);
+}
+
 std::optional<HistoryLine> parseLine(std::string_view line) {
     std::string_view rest = line;
     const auto time = parseIsoTime(nextField(rest));
@@ -215,10 +231,17 @@ std::optional<HistoryLine> parseLine(std::string_view line) {
             return std::nullopt;
         return Carry{{*time, *from, *to}, *id};
     }
+    const auto identity = identityFromHex(card);
+    const std::string_view kind = nextField(rest);
+    if (const auto event = eventFromName(kind)) {
+        const auto id = parseHex16(nextField(rest));
+        if (!identity || !id || !rest.empty())
+            return std::nullopt;
+        return EditorEvent{{*time, *identity, *event}, *id};
+    }
     Review review;
     review.time = *time;
-    const auto identity = identityFromHex(card);
-    const auto grade = gradeFromName(nextField(rest));
+    const auto grade = gradeFromName(kind);
     const std::string_view milliseconds = nextField(rest);
     const auto [end, error] = std::from_chars(
         milliseconds.data(), milliseconds.data() + milliseconds.size(), review.answerMilliseconds);

@@ -35,13 +35,24 @@ struct Carry {
     std::uint64_t id = 0;
 };
 
+// An editor's move or deletion as a history line holds it, with its own id.
+struct EditorEvent {
+    CardEvent event;
+    std::uint64_t id = 0;
+};
+
 // Lines without their line end:
 //   TIME <tab> CARD <tab> GRADE <tab> MILLISECONDS <tab> ID [<tab> KEY=VALUE]...
 //   TIME <tab> OLD-CARD -> NEW-CARD <tab> ID
+//   TIME <tab> CARD <tab> learned|unlearned|deleted <tab> ID
+// The last kind came after the others: a program older than it counts such a line out as one it
+// cannot read, and reads the rest of the file as before (its third field is no grade, and it has
+// no milliseconds).
 std::string formatLine(const Review& review);
 std::string formatLine(const Carry& carry);
+std::string formatLine(const EditorEvent& event);
 
-using HistoryLine = std::variant<Review, Carry>;
+using HistoryLine = std::variant<Review, Carry, EditorEvent>;
 // Nothing for a line that is neither (the caller reports it).
 std::optional<HistoryLine> parseLine(std::string_view line);
 

@@ -2,7 +2,7 @@
 
 #include "DayReviews.h"
 #include "History.h"
-#include "Schedule.h"
+#include "CardMemory.h"
 
 #include <cstdint>
 #include <string>

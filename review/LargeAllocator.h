@@ -11,8 +11,7 @@ namespace review {
 
 // Gives a table of many megabytes whole huge pages, asked for before the first touch; smaller
 // ones come from the heap as usual. The tables of a million cards would otherwise take a page
-// fault every 4 kB: with it, a cached open of a million cards took 0.14 s of processor time
-// instead of 0.27 to 0.30 s.
+// fault every 4 kB: a cached open of them takes half the processor time (README, Benchmarks).
 template <typename T> class LargeAllocator {
 public:
     using value_type = T;

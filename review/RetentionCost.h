@@ -18,8 +18,8 @@ struct RetentionCost {
     double remembered = 0;
 };
 
-inline constexpr std::array<double, 8> kCostedRetentions = {0.70, 0.75, 0.80, 0.85,
-                                                            0.90, 0.93, 0.95, 0.97};
+inline constexpr std::array<double, 8> kCostedRetentions = {
+    Fsrs::kMinimumRetention, 0.75, 0.80, 0.85, 0.90, 0.93, 0.95, Fsrs::kMaximumRetention};
 inline constexpr std::int32_t kCostedDays = 365;
 
 // The deck's learned cards with a history, from their memory now, reviewed on the days the

@@ -3,22 +3,13 @@
 #include "ReviewRecord.h"
 #include "ScheduleCache.h"
 #include "core/Decimal.h"
+#include "core/DeckLayout.h"
 
 #include <algorithm>
 
 namespace review {
 
-namespace {
-
-constexpr std::int32_t kHeaderLines = 3;
-constexpr std::int32_t kLinesPerCard = 3;
-constexpr std::int32_t kCountLine = 1;
-
-std::int32_t firstLineOf(std::int32_t card) {
-    return kHeaderLines + kLinesPerCard * card;
-}
-
-} // namespace
+namespace layout = core::deck_layout;
 
 ReviewSession::ReviewSession(const core::LineList& deck, std::filesystem::path deckPath,
                              ReviewSessionOwner& owner, Clock clock, std::string computer,
@@ -64,15 +55,15 @@ void ReviewSession::setDesiredRetention(double desiredRetention) {
 }
 
 core::Text ReviewSession::question() const {
-    return deck_.get(firstLineOf(card()));
+    return deck_.get(layout::questionLine(card()));
 }
 
 core::Text ReviewSession::answer() const {
-    return deck_.get(firstLineOf(card()) + 1);
+    return deck_.get(layout::answerLine(card()));
 }
 
 core::Text ReviewSession::explanation() const {
-    return deck_.get(firstLineOf(card()) + 2);
+    return deck_.get(layout::lineOfCell(card(), 2));
 }
 
 void ReviewSession::showAnswer() noexcept {
@@ -116,8 +107,9 @@ void ReviewSession::forget(std::int32_t card) {
             ++waiting;
     }
     owner_.editDeck([&](core::LineList& lines) {
-        lines.move(firstLineOf(card), kLinesPerCard, firstLineOf(unlearned));
-        lines.put(kCountLine, core::Text(core::formatDecimal(unlearned + 1)));
+        lines.move(layout::firstLineOfCard(card), layout::kLinesPerCard,
+                   layout::firstLineOfCard(unlearned));
+        lines.put(layout::kCountLine, core::Text(core::formatDecimal(unlearned + 1)));
     });
 }
 

@@ -4,26 +4,23 @@
 #include "IdentityReplay.h"
 #include "WorkInParts.h"
 #include "core/Decimal.h"
+#include "core/DeckLayout.h"
 #include "core/Errors.h"
 
 #include <algorithm>
 
 namespace review {
 
-namespace {
-
-constexpr std::int32_t kHeaderLines = 3;
-
-} // namespace
+namespace layout = core::deck_layout;
 
 std::int32_t cardCountOf(const core::LineList& lines) {
-    return std::max(0, (lines.count() - kHeaderLines) / 3);
+    return std::max(0, layout::cardCount(lines.count()));
 }
 
 std::int32_t unlearnedCountOf(const core::LineList& lines) {
-    if (lines.count() < 2)
+    if (lines.count() <= layout::kCountLine)
         return 0;
-    return std::clamp(core::parseDecimal(lines.peek(1)), 0, cardCountOf(lines));
+    return std::clamp(core::parseDecimal(lines.peek(layout::kCountLine)), 0, cardCountOf(lines));
 }
 
 Schedule::Schedule(const core::LineList& lines, const MergedHistory& history, const Fsrs& fsrs,
@@ -117,18 +114,6 @@ void Schedule::reportUnmatched(std::int64_t reviews, std::int64_t cards) {
         problems_.push_back("このデッキにないカード " + std::to_string(cards) + " 枚の復習 " +
                             std::to_string(reviews) + " 回は数えません（履歴には残してあります）");
     }
-}
-
-void applyReview(const Fsrs& fsrs, CardMemory& memory, Seconds time, std::int32_t day,
-                 Grade grade) {
-    std::optional<MemoryState> previous;
-    if (memory.known())
-        previous = MemoryState{memory.stability, memory.difficulty};
-    const MemoryState next = fsrs.next(previous, day - memory.lastDay, grade);
-    memory.stability = static_cast<float>(next.stability);
-    memory.difficulty = static_cast<float>(next.difficulty);
-    memory.lastReview = static_cast<std::uint32_t>(time);
-    memory.lastDay = day;
 }
 
 void Schedule::countReview(std::int32_t day) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CardMemory.h"
 #include "Days.h"
 #include "DeckFolder.h"
 #include "Fsrs.h"
@@ -13,23 +14,7 @@
 
 namespace review {
 
-// What the schedule keeps for one card: its memory state after its last review, when that was,
-// and the day it falls due. 20 bytes a card (the limit is 32 beyond the deck); a stability of 0
-// means the card has no history.
-struct CardMemory {
-    float stability = 0;
-    float difficulty = 0;
-    std::uint32_t lastReview = 0; // seconds since 1970, UTC
-    std::int32_t lastDay = 0;
-    std::int32_t dueDay = 0;
-
-    bool known() const noexcept { return stability > 0; }
-};
-
 struct ReplayedHistory;
-
-// Updates a card's memory with one review on the given day (Days.h). The due day is left alone.
-void applyReview(const Fsrs& fsrs, CardMemory& memory, Seconds time, std::int32_t day, Grade grade);
 
 // The deck's cards with their memory, built from the deck's lines (a header of three lines, then
 // three lines a card; cards before the count in line 2 are unlearned) and its merged history.

@@ -25,9 +25,10 @@ namespace review {
 
 namespace {
 
-// Raised whenever the model's states change, so a cache an earlier program kept is replayed
-// again instead of trusted.
-constexpr std::string_view kCacheMagic = "pelnaro-review-cache 3\n";
+// Raised whenever the model's states change or the history's lines are read otherwise (a program
+// before the editor's lines counted them as problems), so a cache an earlier program kept is
+// replayed again instead of trusted.
+constexpr std::string_view kCacheMagic = "pelnaro-review-cache 4\n";
 constexpr std::size_t kReviewsWorthSaving = 10'000;
 
 struct Cache {
@@ -144,7 +145,10 @@ Schedule openSchedule(const core::LineList& lines, const std::filesystem::path& 
     const std::uint64_t deckKey[] = {linesFingerprint(lines),
                                      static_cast<std::uint64_t>(deckFolder)};
     ScheduleSource source{xxh64({reinterpret_cast<const char*>(deckKey), sizeof deckKey}),
-                          current.timeZone, current.files, fsrs.desiredRetention(), {}};
+                          current.timeZone,
+                          current.files,
+                          fsrs.desiredRetention(),
+                          {}};
     // The schedule kept card by card holds no figures a day: the statistics take the replay.
     if (days == nullptr)
         if (std::optional<Schedule> kept =

@@ -7,9 +7,10 @@ namespace review {
 
 namespace {
 
-// Raised whenever the model's states change, so a snapshot an earlier program kept is replayed
-// again instead of trusted.
-constexpr std::string_view kMagic = "pelnaro-schedule 2\n";
+// Raised whenever the model's states change or the history's lines are read otherwise (a program
+// before the editor's lines counted them as problems), so a snapshot an earlier program kept is
+// replayed again instead of trusted.
+constexpr std::string_view kMagic = "pelnaro-schedule 3\n";
 // A snapshot that lags the history files by more than this many reviews is kept again, so the
 // lines read at each open stay few.
 constexpr std::size_t kReviewsWorthKeeping = 10'000;

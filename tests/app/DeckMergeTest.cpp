@@ -6,6 +6,7 @@
 #include "TemporaryFolder.h"
 #include "TwoComputers.h"
 #include "app/DeckFile.h"
+#include "core/DeckLayout.h"
 #include "review/CardIdentity.h"
 #include "review/HistoryLine.h"
 
@@ -57,6 +58,11 @@ public:
         history_.reviews.push_back(entry);
         return *this;
     }
+    History& event(const std::string& question, const std::string& answer, review::Seconds time,
+                   review::CardEventKind kind) {
+        history_.events.push_back({time, identity(question, answer), kind});
+        return *this;
+    }
     History& carry(const std::string& fromQuestion, const std::string& toQuestion,
                    const std::string& answer, review::Seconds time) {
         history_.carries.push_back(
@@ -73,10 +79,10 @@ private:
 std::string shape(const core::LineList& lines) {
     std::string text;
     const std::int32_t unlearned = std::stoi(std::string(lines.peek(1)));
-    for (std::int32_t card = 0; 3 + 3 * card < lines.count(); ++card) {
+    for (std::int32_t card = 0; core::deck_layout::questionLine(card) < lines.count(); ++card) {
         if (card == unlearned)
             text += "| ";
-        text += std::string(lines.peek(3 + 3 * card)) + " ";
+        text += std::string(lines.peek(core::deck_layout::questionLine(card))) + " ";
     }
     return text + (unlearned == (lines.count() - 3) / 3 ? "|" : "");
 }
@@ -101,6 +107,10 @@ std::string kindName(Kind kind) {
         return "only there";
     case Kind::OnlyHere:
         return "only here";
+    case Kind::DeletedHere:
+        return "deleted here";
+    case Kind::DeletedThere:
+        return "deleted there";
     case Kind::ExplanationDiffers:
         return "explanation";
     case Kind::Title:
@@ -154,8 +164,8 @@ TEST(DeckMerge, TakesInWhatEachSideDid) {
                                   "lapsed there 3 3 D", "learned here 5 1 A", "only there - 4 F"}));
     const app::MergeCounts& counts = merged.counts;
     EXPECT_EQ(std::vector<int>({counts.same, counts.learnedThere, counts.lapsedThere, counts.edited,
-                                counts.added, counts.inQuestion, counts.onlyHere}),
-              (std::vector<int>{1, 1, 1, 1, 1, 0, 0}));
+                                counts.added, counts.inQuestion, counts.onlyHere, counts.deleted}),
+              (std::vector<int>{1, 1, 1, 1, 1, 0, 0, 0}));
     EXPECT_EQ(merged.lines.peek(5), "new") << "the edited card is the copy's, all of it";
 }
 
@@ -212,6 +222,114 @@ TEST(DeckMerge, LearnedFollowsTheLastReviewWhereTheSidesDisagree) {
     const app::DeckMerge agreed = merge(deck({"X/x"}, 0), deck({"X/x"}, 0), lapsed);
     EXPECT_FALSE(agreed.changed);
     EXPECT_TRUE(agreed.differences.empty());
+}
+
+// A move in the deck editor across the unlearned count is the card's last word as a review is:
+// the later of the two decides, and of two in one second, the one that unlearns.
+TEST(DeckMerge, EditorMovesDecideLikeReviews) {
+    using review::CardEventKind;
+    struct Case {
+        const char* what;
+        History history;
+        bool learnedHere;
+        const char* listed;
+    };
+    const Case cases[] = {
+        {"moved to unlearned there after its review",
+         History()
+             .review("X", "x", kParted, Grade::Good)
+             .event("X", "x", kParted + 5, CardEventKind::Unlearned),
+         true, "lapsed there 1 1 X"},
+        {"moved to learned there after a lapse",
+         History()
+             .review("X", "x", kParted, Grade::Again)
+             .event("X", "x", kParted + 5, CardEventKind::Learned),
+         false, "learned there 1 1 X"},
+        {"reviewed after the move",
+         History()
+             .event("X", "x", kParted, CardEventKind::Unlearned)
+             .review("X", "x", kParted + 5, Grade::Good),
+         false, "learned there 1 1 X"},
+        {"a move and a grade in one second",
+         History()
+             .review("X", "x", kParted, Grade::Good)
+             .event("X", "x", kParted, CardEventKind::Unlearned),
+         true, "lapsed there 1 1 X"},
+        {"a deletion undone says nothing of learning",
+         History()
+             .review("X", "x", kParted, Grade::Again)
+             .event("X", "x", kParted + 5, CardEventKind::Deleted),
+         true, "lapsed there 1 1 X"},
+    };
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.what);
+        const core::LineList learned = deck({"X/x"}, 0);
+        const core::LineList unlearned = deck({"X/x"}, 1);
+        const app::DeckMerge merged = entry.learnedHere ? merge(learned, unlearned, entry.history)
+                                                        : merge(unlearned, learned, entry.history);
+        EXPECT_EQ(listed(merged), std::vector<std::string>{entry.listed});
+    }
+}
+
+// A card one side lacks is left out where the history shows it deleted in the editor (its text,
+// or an earlier text of it) after all that was done to it; otherwise kept, as an added card is.
+TEST(DeckMerge, ACardDeletedInTheEditorIsLeftOutUnlessDoneToAfter) {
+    using review::CardEventKind;
+    struct Case {
+        const char* what;
+        History history;
+        const char* shape; // of here A X | B, there A | B
+        const char* listed;
+    };
+    const Case cases[] = {
+        {"deleted there", History().event("X", "x", kParted + 5, CardEventKind::Deleted), "A | B ",
+         "deleted there 2 - X"},
+        {"reviewed after the deletion",
+         History()
+             .event("X", "x", kParted + 5, CardEventKind::Deleted)
+             .review("X", "x", kParted + 6, Grade::Again),
+         "A X | B ", "only here 2 - X"},
+        {"moved in the editor after it",
+         History()
+             .event("X", "x", kParted + 5, CardEventKind::Deleted)
+             .event("X", "x", kParted + 6, CardEventKind::Unlearned),
+         "A X | B ", "only here 2 - X"},
+        {"in the same second as a review",
+         History()
+             .review("X", "x", kParted + 5, Grade::Good)
+             .event("X", "x", kParted + 5, CardEventKind::Deleted),
+         "A X | B ", "only here 2 - X"},
+        {"edited here after the deletion of its old text",
+         History()
+             .event("X0", "x", kParted + 5, CardEventKind::Deleted)
+             .carry("X0", "X", "x", kParted + 6),
+         "A X | B ", "only here 2 - X"},
+        {"its old text deleted there after the edit here",
+         History()
+             .carry("X0", "X", "x", kParted + 5)
+             .event("X0", "x", kParted + 6, CardEventKind::Deleted),
+         "A | B ", "deleted there 2 - X"},
+        {"another card deleted", History().event("Y", "y", kParted + 5, CardEventKind::Deleted),
+         "A X | B ", "only here 2 - X"},
+    };
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.what);
+        const core::LineList here = deck({"A/a", "X/x", "B/b"}, 2);
+        const core::LineList there = deck({"A/a", "B/b"}, 1);
+        const bool deleted = std::string(entry.listed).starts_with("deleted");
+        const app::DeckMerge merged = merge(here, there, entry.history);
+        EXPECT_EQ(shape(merged.lines), entry.shape);
+        EXPECT_EQ(listed(merged), std::vector<std::string>{entry.listed});
+        EXPECT_EQ(merged.counts.deleted, deleted ? 1 : 0);
+        EXPECT_EQ(merged.changed, deleted);
+
+        // The other way round: the copy's card is not taken in.
+        const app::DeckMerge back = merge(there, here, entry.history);
+        EXPECT_EQ(shape(back.lines), deleted ? "A | B " : "A X | B ");
+        EXPECT_EQ(listed(back),
+                  std::vector<std::string>{deleted ? "deleted here - 2 X" : "only there - 2 X"});
+        EXPECT_EQ(back.changed, !deleted);
+    }
 }
 
 TEST(DeckMerge, EditsTakeTheNewerTextAndEditsOnBothSidesKeepBoth) {
@@ -331,7 +449,7 @@ TEST(DeckMerge, HoldsWhatBothComputersDidOnRandomDays) {
         for (int action = 0; action < actions; ++action) {
             const int side = static_cast<int>(random() % 2);
             const unsigned pick = random();
-            switch (random() % 6) {
+            switch (random() % 8) {
             case 0:
                 computers.memorise(side, pick);
                 break;
@@ -346,6 +464,12 @@ TEST(DeckMerge, HoldsWhatBothComputersDidOnRandomDays) {
                 break;
             case 4:
                 computers.add(side);
+                break;
+            case 5:
+                computers.moveInEditor(side, pick);
+                break;
+            case 6:
+                computers.remove(side, pick);
                 break;
             default:
                 break;

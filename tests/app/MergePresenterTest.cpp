@@ -94,7 +94,7 @@ TEST_F(TwoSides, ListsEveryDifferenceWithWhatTheMergeDoes) {
     EXPECT_FALSE(view.busy);
     EXPECT_TRUE(view.mergeEnabled);
     EXPECT_EQ(view.counts, "同じ 2 枚、相手で覚えた 1 枚、相手でもう一度 0 枚、書き換えた 0 枚、"
-                           "相手で足した 1 枚、両方で書き換えた 1 組、こちらだけ 0 枚");
+                           "相手で足した 1 枚、両方で書き換えた 1 組、こちらだけ 0 枚、削除した 0 枚");
     ASSERT_EQ(view.header.size(), 1u);
     EXPECT_EQ(view.header[0].what, "タイトルが違う");
     EXPECT_EQ(view.header[0].text, "English");

@@ -2,9 +2,10 @@
 
 // Two computers that start from one deck and each work on a copy of it, as a learner with a
 // desktop and a laptop does before the sync tool meets them: 記憶完了 in the drill, grades and
-// もう一度 in the review, edits and new cards in the editor, each writing the history lines those
-// windows write. What each did is remembered card by card, so a merge of the two copies can be
-// held against it. Shared by the merge's tests and its fuzz target.
+// もう一度 in the review, edits, new cards, moves across the unlearned count and deletions in the
+// editor, each writing the history lines those windows write. What each did is remembered card by
+// card, so a merge of the two copies can be held against it. Shared by the merge's tests and its
+// fuzz target.
 
 #include "app/DeckMerge.h"
 #include "core/Decimal.h"
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -83,7 +85,33 @@ public:
         const review::CardIdentity before = identityOf(card);
         card.question += "~" + std::to_string(++texts_);
         history_.carries.push_back({++clock_, before, identityOf(card)});
+        lastEdit_[card.lineage] = clock_;
         editedOn_[card.lineage].insert(side);
+    }
+    // The editor's move of a card to the other side of the unlearned count, with its event line.
+    void moveInEditor(int side, unsigned pick) {
+        const auto taken = takeOut(side, pick);
+        if (!taken)
+            return;
+        const auto& [card, wasUnlearned] = *taken;
+        Deck& deck = sides_[side];
+        if (wasUnlearned)
+            deck.cards.push_back(card);
+        else
+            deck.cards.insert(deck.cards.begin() + deck.unlearned++, card);
+        history_.events.push_back(
+            {++clock_, identityOf(card),
+             wasUnlearned ? review::CardEventKind::Learned : review::CardEventKind::Unlearned});
+        lastEvent_[card.lineage] = {clock_, wasUnlearned};
+    }
+    // The editor's deletion of a card, with its event line.
+    void remove(int side, unsigned pick) {
+        const auto taken = takeOut(side, pick);
+        if (!taken)
+            return;
+        const Card& card = taken->first;
+        history_.events.push_back({++clock_, identityOf(card), review::CardEventKind::Deleted});
+        deleted_[side][card.lineage] = {clock_, card.question};
     }
     // The editor's new card, at the end of the unlearned ones.
     void add(int side) {
@@ -109,8 +137,10 @@ public:
 
     // What a merge of side here with side there broke of what the two did, one sentence each:
     // every card of either side is in it, once, with the newer text where one side edited it
-    // and both texts where both did, learned as the last review of it says (or as its side has
-    // it, where no review of it was made since the copies parted, or only one side has it).
+    // and both texts where both did, learned as the last review or editor move of it says (or as
+    // its side has it, where none was made since the copies parted, or only one side has it);
+    // but for a card one side has alone that the other deleted (its text then, or an earlier
+    // one) after the last thing done to it, which is in it no more.
     std::vector<std::string> brokenPromises(int here, const app::DeckMerge& merge) const {
         std::vector<std::string> broken;
         std::map<review::CardIdentity, std::vector<bool>> merged = cardsOf(merge.lines);
@@ -129,6 +159,11 @@ public:
             }
             found->second.erase(copy);
         };
+        const auto gone = [&](const review::CardIdentity& identity, const std::string& what) {
+            const auto found = merged.find(identity);
+            if (found != merged.end() && !found->second.empty())
+                broken.push_back(what + ": kept");
+        };
         const int there = 1 - here;
         std::map<int, std::pair<const Card*, bool>> onSide[kSides];
         for (int side = 0; side < kSides; ++side) {
@@ -143,7 +178,10 @@ public:
                     "card " + std::to_string(lineage) + " of side " + std::to_string(side);
                 const auto other = onSide[1 - side].find(lineage);
                 if (other == onSide[1 - side].end()) {
-                    expect(identityOf(*card.first), card.second, what + " (one side only)");
+                    if (deletedOn(1 - side, lineage, card.first->question))
+                        gone(identityOf(*card.first), what + " (deleted on the other side)");
+                    else
+                        expect(identityOf(*card.first), card.second, what + " (one side only)");
                     continue;
                 }
                 if (side != here)
@@ -183,8 +221,9 @@ public:
         std::map<review::CardIdentity, std::vector<bool>> cards;
         const std::int32_t unlearned = core::parseDecimal(lines.peek(1));
         for (std::int32_t card = 0; card < core::deck_layout::cardCount(lines.count()); ++card)
-            cards[review::identityOf(lines.peek(3 + 3 * card), lines.peek(4 + 3 * card))].push_back(
-                card >= unlearned);
+            cards[review::identityOf(lines.peek(core::deck_layout::questionLine(card)),
+                                     lines.peek(core::deck_layout::answerLine(card)))]
+                .push_back(card >= unlearned);
         return cards;
     }
 
@@ -201,6 +240,34 @@ private:
         std::vector<Card> cards;
         int unlearned = 0;
     };
+
+    // Whether side deleted the card in its editor, at the question it has or an earlier text of
+    // it, after every review, move and edit of it.
+    bool deletedOn(int side, int lineage, const std::string& question) const {
+        const auto deletion = deleted_[side].find(lineage);
+        if (deletion == deleted_[side].end())
+            return false;
+        const auto& [time, text] = deletion->second;
+        const auto event = lastEvent_.find(lineage);
+        const auto edit = lastEdit_.find(lineage);
+        return (question == text || question.starts_with(text + "~")) &&
+               (event == lastEvent_.end() || event->second.first < time) &&
+               (edit == lastEdit_.end() || edit->second < time);
+    }
+
+    // The card pick names taken out of side's deck, and whether it was unlearned; nothing from
+    // an empty deck.
+    std::optional<std::pair<Card, bool>> takeOut(int side, unsigned pick) {
+        Deck& deck = sides_[side];
+        if (deck.cards.empty())
+            return std::nullopt;
+        const auto place = static_cast<int>(pick % deck.cards.size());
+        const Card card = deck.cards[static_cast<std::size_t>(place)];
+        const bool unlearned = place < deck.unlearned;
+        deck.cards.erase(deck.cards.begin() + place);
+        deck.unlearned -= unlearned ? 1 : 0;
+        return std::pair(card, unlearned);
+    }
 
     static review::CardIdentity identityOf(const Card& card) {
         return review::identityOf(card.question, card.answer);
@@ -232,8 +299,11 @@ private:
     Deck sides_[kSides];
     review::MergedHistory history_;
     std::map<review::CardIdentity, std::int32_t> identityNumbers_;
-    // Per card (by lineage): the last review's time and whether it left the card learned.
+    // Per card (by lineage): the last review's or editor move's time and whether it left the card
+    // learned; the last edit's time; each side's deletion and the question it deleted.
     std::map<int, std::pair<review::Seconds, bool>> lastEvent_;
+    std::map<int, review::Seconds> lastEdit_;
+    std::map<int, std::pair<review::Seconds, std::string>> deleted_[kSides];
     std::map<int, std::set<int>> editedOn_;
     review::Seconds clock_ = 1'700'000'000;
     review::Seconds parted_ = 0;

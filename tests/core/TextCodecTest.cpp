@@ -1,5 +1,7 @@
 #include "core/TextCodec.h"
 
+#include "core/Utf8.h"
+
 #include <cstdint>
 #include <gtest/gtest.h>
 #include <optional>
@@ -111,6 +113,34 @@ TEST(TextCodec, CutsBetweenCharacters) {
         SCOPED_TRACE(testing::PrintToString(bytes) + " at " + std::to_string(maxBytes));
         EXPECT_EQ(core::prefixOfWholeCharacters(bytes, encoding, maxBytes), kept);
     }
+}
+
+TEST(TextCodec, ShowsATextCutForTheScreenWithAMark) {
+    EXPECT_EQ(core::shownText("\x95\x5C\x8E\xA6", core::TextEncoding::ShiftJis, 3),
+              "表…（以下省略）");
+    EXPECT_EQ(core::shownText("表示", core::TextEncoding::Utf8, 6), "表示");
+}
+
+// The encoder and the length of a character at each boundary of the byte counts, read back.
+TEST(TextCodec, WritesACodePointAsUtf8OfTheLengthItsLeadByteTells) {
+    const std::vector<std::pair<char32_t, std::string>> cases = {
+        {U'A', "A"},
+        {0x7F, "\x7F"},
+        {0x80, "\xC2\x80"},
+        {0x7FF, "\xDF\xBF"},
+        {0x800, "\xE0\xA0\x80"},
+        {0xFFFF, "\xEF\xBF\xBF"},
+        {0x10000, "\xF0\x90\x80\x80"},
+        {0x10FFFF, "\xF4\x8F\xBF\xBF"},
+    };
+    for (const auto& [code, bytes] : cases) {
+        std::string written;
+        core::appendUtf8(written, code);
+        EXPECT_EQ(written, bytes);
+        EXPECT_EQ(core::utf8Length(static_cast<unsigned char>(bytes[0])), bytes.size());
+        EXPECT_EQ(core::codePointOfUtf8(bytes), code);
+    }
+    EXPECT_EQ(core::utf8Length(0x80), 1U) << "a continuation byte stands alone";
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "RecordingRandom.h"
 #include "SanitizerBuild.h"
 #include "TemporaryFolder.h"
+#include "core/DeckLayout.h"
 #include "drill/Drill.h"
 
 #include <cstdlib>
@@ -52,7 +53,7 @@ protected:
         writeFile(folder / "soak.dat", deckBytes);
         dialogs.openAnswers = {folder / "soak.dat"};
         drill.YomikomiClick();
-        ASSERT_EQ(drill.state().Deck.count(), 3 * cards + 3);
+        ASSERT_EQ(drill.state().Deck.count(), core::deck_layout::firstLineOfCard(cards));
         drill.N2Click();
     }
 

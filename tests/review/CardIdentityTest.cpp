@@ -1,9 +1,11 @@
 #include "review/CardIdentity.h"
 
+#include "EnvironmentVariable.h"
 #include "FolderOfDecks.h"
 #include "TemporaryFolder.h"
 #include "TimeZone.h"
 #include "review/ComputerName.h"
+#include "review/HistoryRecording.h"
 #include "review/Sha256.h"
 #include "review/Xxh64.h"
 
@@ -30,6 +32,31 @@ TEST(CardIdentity, HashesAreThePublishedOnes) {
     const auto longer = review::sha256("abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq");
     EXPECT_EQ(longer[0], 0x24);
     EXPECT_EQ(longer[31], 0xc1);
+}
+
+// What the hashes give the program's names, held as the program has always made them: a card's
+// identity, a long text hashed whole and in pieces, this computer's file name and the learner's
+// own history folder. Histories, caches and folders made before must keep their names.
+TEST(CardIdentity, NamesMadeFromHashesStayAsTheyWere) {
+    EXPECT_EQ(review::toHex(identityOf("彼は若すぎる。", "He is too young.")),
+              "e5c279082a5d15f9fdcbe170e44e9af8");
+    std::string text;
+    for (int i = 0; i < 1000; ++i)
+        text += std::to_string(i) + " 猫 ";
+    EXPECT_EQ(review::xxh64(text), 0xD00910348B0F7F5AULL);
+    for (const std::size_t piece : {1U, 7U, 31U, 32U, 33U, 1000U}) {
+        review::Xxh64Stream stream;
+        for (std::size_t at = 0; at < text.size(); at += piece)
+            stream.add(std::string_view(text).substr(at, piece));
+        EXPECT_EQ(stream.digest(), review::xxh64(text)) << piece;
+    }
+    const testing_support::TemporaryFolder folder;
+    const auto machineId =
+        testing_support::writeFile(folder / "machine-id", "0123456789abcdef0123456789abcdef\n");
+    EXPECT_EQ(review::computerName(machineId, folder / "config", 1000), "605650c5a48ca29c");
+    const testing_support::EnvironmentVariable dataHome("XDG_DATA_HOME", "/data");
+    EXPECT_EQ(review::userHistoryFolderOf("/no-such-folder/decks/pelnaro-history"),
+              std::filesystem::path("/data/pelnaro/history/8304cb30b0348486"));
 }
 
 TEST(CardIdentity, ContentDecidesNotSidesOrTrailingBlanks) {

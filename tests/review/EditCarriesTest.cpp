@@ -1,9 +1,12 @@
-// Carry lines for cards edited in the deck editor, as the history and the schedule then read them.
+// Carry lines for cards edited in the deck editor, and event lines for cards it moved or deleted,
+// as the history and the schedule then read them.
 #include "review/EditCarries.h"
 
 #include "EnvironmentVariable.h"
 #include "TemporaryFolder.h"
 #include "TimeZone.h"
+#include "core/DeckLayout.h"
+#include "review/EditorEvents.h"
 #include "review/History.h"
 #include "review/HistoryAppend.h"
 #include "review/HistoryLine.h"
@@ -42,7 +45,7 @@ protected:
 
     // The card's sides edited as the deck editor does it, with its carry.
     void edit(std::int32_t card, const char* question, const char* answer) {
-        const std::int32_t line = 3 + 3 * card;
+        const std::int32_t line = core::deck_layout::questionLine(card);
         const core::Text questionBefore = deck.get(line);
         const core::Text answerBefore = deck.get(line + 1);
         deck.put(line, question);
@@ -99,11 +102,12 @@ TEST_F(EditCarriesTest, ManyCardsGoInOneAppendAndNothingWithoutAHistoryFolder) {
     std::vector<core::Text> before;
     std::vector<EditedCard> edited;
     for (std::int32_t card = 0; card < 3; ++card)
-        before.push_back(deck.get(4 + 3 * card));
+        before.push_back(deck.get(core::deck_layout::answerLine(card)));
     for (std::int32_t card = 0; card < 3; ++card) {
-        deck.put(4 + 3 * card, core::Text("edited " + std::to_string(card)));
-        edited.push_back({deck.peek(3 + 3 * card), before[card].view(), deck.peek(3 + 3 * card),
-                          deck.peek(4 + 3 * card)});
+        deck.put(core::deck_layout::answerLine(card), core::Text("edited " + std::to_string(card)));
+        edited.push_back({deck.peek(core::deck_layout::questionLine(card)), before[card].view(),
+                          deck.peek(core::deck_layout::questionLine(card)),
+                          deck.peek(core::deck_layout::answerLine(card))});
     }
     carryEditedCards(deckPath(), deck, edited, clock, kComputer);
     EXPECT_EQ(carriesWritten(), 3U);
@@ -112,6 +116,24 @@ TEST_F(EditCarriesTest, ManyCardsGoInOneAppendAndNothingWithoutAHistoryFolder) {
     const std::filesystem::path elsewhere = folder / "new" / "deck.dat";
     carryEditedCards(elsewhere, deck, edited, clock, kComputer);
     carryEditedCards({}, deck, edited, clock, kComputer);
+    EXPECT_FALSE(std::filesystem::exists(historyFolderOf(elsewhere)));
+}
+
+// A move or a deletion in the editor is written, but is no review: the schedule is as before.
+TEST_F(EditCarriesTest, EditorEventsGoInOneAppendAndAreNoReview) {
+    const Seconds lastReview = schedule().memory(0).lastReview;
+    const MovedCard moved[] = {{"cat", "a cat", CardEventKind::Unlearned},
+                               {"dog", "a dog", CardEventKind::Deleted}};
+    recordEditorEvents(deckPath(), moved, clock, kComputer);
+    const MergedHistory history = readHistory(historyFolderOf(deckPath()));
+    EXPECT_EQ(history.reviews.size(), 1U);
+    ASSERT_EQ(history.events.size(), 2U);
+    EXPECT_EQ(history.events[0].card, identityOf("cat", "a cat"));
+    EXPECT_EQ(history.events[1].kind, CardEventKind::Deleted);
+    EXPECT_EQ(schedule().memory(0).lastReview, lastReview);
+
+    const std::filesystem::path elsewhere = folder / "new" / "deck.dat";
+    recordEditorEvents(elsewhere, moved, clock, kComputer);
     EXPECT_FALSE(std::filesystem::exists(historyFolderOf(elsewhere)));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TemporaryFolder.h"
+#include "core/DeckLayout.h"
 #include "core/LineList.h"
 #include "review/DeckFolder.h"
 #include "review/EditCarries.h"
@@ -54,7 +55,8 @@ public:
 
     review::CardIdentity identity(const std::string& name, std::int32_t card) const {
         const core::LineList& lines = decks_.at(name);
-        return review::identityOf(lines.peek(3 + 3 * card), lines.peek(4 + 3 * card));
+        return review::identityOf(lines.peek(core::deck_layout::questionLine(card)),
+                                  lines.peek(core::deck_layout::answerLine(card)));
     }
 
     void review(const std::string& name, std::int32_t card, review::Seconds time,
@@ -82,7 +84,7 @@ public:
     void editInTheProgram(const std::string& name, std::int32_t card, const Card& after,
                           review::Seconds time) {
         core::LineList& lines = decks_.at(name);
-        const std::int32_t line = 3 + 3 * card;
+        const std::int32_t line = core::deck_layout::questionLine(card);
         const core::Text questionBefore = lines.get(line);
         const core::Text answerBefore = lines.get(line + 1);
         lines.put(line, core::Text(after.question));

@@ -133,7 +133,7 @@ TEST(Fsrs, RefusesARetentionOutsideItsRange) {
     try {
         Fsrs{0.5};
     } catch (const review::RetentionError& error) {
-        EXPECT_NE(std::string(error.what()).find("0.70 から 0.97"), std::string::npos);
+        EXPECT_NE(std::string(error.what()).find("0.70〜0.97"), std::string::npos);
     }
 }
 

@@ -81,6 +81,61 @@ TEST_F(History, LinesAreWrittenAsDocumentedAndReadBack) {
     EXPECT_EQ(history.carries[0].to, kDog);
 }
 
+// The deck editor's moves and deletions: lines of their own, read apart from the reviews, so the
+// schedule, the statistics and the fitting never count one. A malformed one is a bad line.
+TEST_F(History, EditorEventLinesAreReadApartFromTheReviews) {
+    const std::string cat = toHex(kCat);
+    const struct {
+        EditorEvent event;
+        std::string line;
+    } cases[] = {
+        {{{1767574800, kCat, CardEventKind::Learned}, 1},
+         "2026-01-05T10:00:00+09:00\t" + cat + "\tlearned\t0000000000000001"},
+        {{{1767574801, kCat, CardEventKind::Unlearned}, 2},
+         "2026-01-05T10:00:01+09:00\t" + cat + "\tunlearned\t0000000000000002"},
+        {{{1767574802, kDog, CardEventKind::Deleted}, 0xfedcba9876543210ULL},
+         "2026-01-05T10:00:02+09:00\t" + toHex(kDog) + "\tdeleted\tfedcba9876543210"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(formatLine(c.event), c.line);
+        const auto parsed = parseLine(c.line);
+        ASSERT_TRUE(parsed && std::holds_alternative<EditorEvent>(*parsed)) << c.line;
+        const EditorEvent& read = std::get<EditorEvent>(*parsed);
+        EXPECT_EQ(
+            std::tuple(read.event.time, read.event.card, read.event.kind, read.id),
+            std::tuple(c.event.event.time, c.event.event.card, c.event.event.kind, c.event.id));
+        appendHistoryLine(file("reviews-a.tsv"), c.line);
+    }
+    for (const std::string& wrong :
+         {"2026-01-05T10:00:00+09:00\t" + cat + "\tdeleted",
+          "2026-01-05T10:00:00+09:00\t" + cat + "\tdeleted\t1\tx",
+          "2026-01-05T10:00:00+09:00\t" + cat + "\tdeleted\t0000000000000001\tx=1"})
+        EXPECT_FALSE(parseLine(wrong)) << wrong;
+    appendHistoryLine(file("reviews-a.tsv"),
+                      formatLine(reviewOf(kCat, 1767574900, Grade::Good, 4)));
+
+    const MergedHistory history = readHistory(folder());
+    EXPECT_TRUE(history.problems.empty());
+    ASSERT_EQ(history.reviews.size(), 1u);
+    ASSERT_EQ(history.events.size(), 3u);
+    EXPECT_EQ(history.events[1].kind, CardEventKind::Unlearned);
+    EXPECT_EQ(history.events[2].card, kDog);
+}
+
+// How a program without the editor's event lines reads a file that has them: a line of a kind
+// it does not know is counted out as one it cannot read, and every other line is read.
+TEST_F(History, ALineOfAKindNotKnownIsCountedOutAndTheRestRead) {
+    std::filesystem::create_directories(folder());
+    writeFile(file("reviews-a.tsv"),
+              "pelnaro-review-history\t1\n" +
+                  formatLine(reviewOf(kCat, 1767574800, Grade::Good, 1)) + "\n" +
+                  "2026-01-05T10:00:01+09:00\t" + toHex(kCat) + "\tsuspended\t0000000000000002\n" +
+                  formatLine(reviewOf(kDog, 1767574802, Grade::Good, 3)) + "\n");
+    const MergedHistory history = readHistory(folder());
+    EXPECT_EQ(history.reviews.size(), 2u);
+    EXPECT_TRUE(mentions(history, "1 行が履歴の行として読めません (3 行目)"));
+}
+
 TEST_F(History, ATornLastLineIsReportedAndTheNextAppendStartsAfreshLine) {
     const std::string good = formatLine(reviewOf(kCat, 1767574800, Grade::Good, 1));
     std::filesystem::create_directories(folder());

@@ -2,6 +2,7 @@
 
 #include "TemporaryFolder.h"
 #include "TimeZone.h"
+#include "core/DeckLayout.h"
 #include "core/FileDescriptor.h"
 #include "review/HistoryAppend.h"
 #include "review/HistoryLine.h"
@@ -35,7 +36,8 @@ protected:
     void review(const char* computer, std::int32_t card, const char* time, Grade grade) {
         Review line;
         line.time = parseIsoTime(time).value();
-        line.card = identityOf(deck.peek(3 + 3 * card), deck.peek(4 + 3 * card));
+        line.card = identityOf(deck.peek(core::deck_layout::questionLine(card)),
+                               deck.peek(core::deck_layout::answerLine(card)));
         line.grade = grade;
         line.id = ++lastId;
         appendHistoryLine(historyFileOf(deckPath(), computer), formatLine(line));

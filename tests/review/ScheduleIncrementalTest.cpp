@@ -1,5 +1,6 @@
 #include "TimeZone.h"
 #include "core/Decimal.h"
+#include "core/DeckLayout.h"
 #include "core/Errors.h"
 #include "review/Schedule.h"
 
@@ -14,11 +15,10 @@ namespace {
 
 using namespace review;
 
-constexpr std::int32_t kHeaderLines = 3;
-constexpr std::int32_t kCountLine = 1;
+constexpr std::int32_t kCountLine = core::deck_layout::kCountLine;
 
 std::int32_t firstLineOf(std::int32_t card) {
-    return kHeaderLines + 3 * card;
+    return core::deck_layout::firstLineOfCard(card);
 }
 
 // A deck and its merged history changed together as the drill and the review change them, with

@@ -2,6 +2,7 @@
 // the caches keep for one set is never taken for another.
 #include "TemporaryFolder.h"
 #include "TimeZone.h"
+#include "core/DeckLayout.h"
 #include "review/DeckFolder.h"
 #include "review/HistoryAppend.h"
 #include "review/HistoryLine.h"
@@ -61,7 +62,8 @@ TEST(ScheduleParameters, AreKeptApartInTheCaches) {
           std::tuple{0, "2026-01-04T20:00:00+09:00", Grade::Good}}) {
         Review line;
         line.time = parseIsoTime(time).value();
-        line.card = identityOf(deck.peek(3 + 3 * card), deck.peek(4 + 3 * card));
+        line.card = identityOf(deck.peek(core::deck_layout::questionLine(card)),
+                               deck.peek(core::deck_layout::answerLine(card)));
         line.grade = grade;
         line.id = ++id;
         appendHistoryLine(historyFileOf(deckPath, "own"), formatLine(line));

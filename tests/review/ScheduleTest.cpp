@@ -1,6 +1,7 @@
 #include "review/Schedule.h"
 
 #include "TimeZone.h"
+#include "core/DeckLayout.h"
 #include "review/IdentityReplay.h"
 #include "review/IsoTime.h"
 
@@ -123,9 +124,11 @@ TEST_F(ScheduleTest, CardsAreKnownByContentWhereverTheyStand) {
         Schedule schedule(deck, builder.history(), Fsrs(), kAlone);
         EXPECT_TRUE(schedule.problems().empty()) << what;
         for (std::int32_t card = 0; card < schedule.cardCount(); ++card) {
-            const auto identity = identityOf(deck.peek(3 + 3 * card), deck.peek(4 + 3 * card));
+            const auto identity = identityOf(deck.peek(core::deck_layout::questionLine(card)),
+                                             deck.peek(core::deck_layout::answerLine(card)));
             for (std::int32_t old = 0; old < reference.cardCount(); ++old) {
-                if (identityOf(usual.peek(3 + 3 * old), usual.peek(4 + 3 * old)) != identity)
+                if (identityOf(usual.peek(core::deck_layout::questionLine(old)),
+                               usual.peek(core::deck_layout::answerLine(old))) != identity)
                     continue;
                 EXPECT_EQ(schedule.memory(card).stability, reference.memory(old).stability)
                     << what << ' ' << card;

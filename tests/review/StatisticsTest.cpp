@@ -2,6 +2,7 @@
 
 #include "TemporaryFolder.h"
 #include "TimeZone.h"
+#include "core/DeckLayout.h"
 #include "review/HistoryAppend.h"
 #include "review/HistoryLine.h"
 #include "review/IsoTime.h"
@@ -41,7 +42,8 @@ public:
     void add(const Reviewed& reviewed) {
         Review line;
         line.time = parseIsoTime(reviewed.time).value();
-        line.card = identityOf(deck.peek(3 + 3 * reviewed.card), deck.peek(4 + 3 * reviewed.card));
+        line.card = identityOf(deck.peek(core::deck_layout::questionLine(reviewed.card)),
+                               deck.peek(core::deck_layout::answerLine(reviewed.card)));
         line.grade = reviewed.grade;
         line.answerMilliseconds = reviewed.milliseconds;
         line.id = ++lastId_;

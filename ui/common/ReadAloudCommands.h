@@ -14,6 +14,15 @@ class QWidget;
 
 namespace ui {
 
+// What a window tells the user when speech does not work: no engine to speak with, and what to
+// install; or no sound coming out.
+inline constexpr const char* kNoSpeechEngine =
+    "読み上げには音声エンジンが必要です。qt6-speech-flite-plugin（オフラインで使える英語の音声）"
+    "をインストールしてください。デスクトップの音声サービスで読み上げるには "
+    "qt6-speech-speechd-plugin と speech-dispatcher をインストールします。";
+inline constexpr const char* kNoSpeechSound =
+    "読み上げの音声を出力できませんでした。サウンドの設定を確かめてください。";
+
 // The read-aloud items a window adds to one of its menus, with their captions and keys: read
 // aloud, stop reading, read English whenever it comes into view, and the rate of speech. They own
 // the speaker, made on first use so that nothing of speech is loaded at start-up. The window

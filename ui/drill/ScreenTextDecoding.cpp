@@ -5,12 +5,8 @@
 namespace ui {
 
 QString screenString(const drill::ScreenText& text) {
-    const std::string_view bytes = text.bytes.view();
-    const std::string_view shown = core::prefixOfWholeCharacters(bytes, text.encoding, kShownBytes);
     std::string utf8 = text.before;
-    utf8 += core::decodeToUtf8(shown, text.encoding);
-    if (shown.size() < bytes.size())
-        utf8 += "…（以下省略）";
+    utf8 += core::shownText(text.bytes.view(), text.encoding, kShownBytes);
     utf8 += text.after;
     return QString::fromStdString(utf8);
 }

@@ -9,17 +9,6 @@
 #include <QMessageBox>
 
 namespace ui {
-namespace {
-
-constexpr const char* kInstallHint =
-    "読み上げには音声エンジンが必要です。qt6-speech-flite-plugin（オフラインで使える英語の音声）"
-    "をインストールしてください。デスクトップの音声サービスで読み上げるには "
-    "qt6-speech-speechd-plugin と speech-dispatcher をインストールします。";
-constexpr const char* kNoSoundMessage =
-    "読み上げの音声を出力できませんでした。サウンドの設定を確かめてください。";
-
-} // namespace
-
 SpeechCommands::SpeechCommands(QWidget& window, QMenu& menu, const drill::Drill& drill,
                                SpeakerFactory makeSpeaker)
     : window_(window)
@@ -32,7 +21,7 @@ SpeechCommands::SpeechCommands(QWidget& window, QMenu& menu, const drill::Drill&
     connect(&commands_.readOnRevealItem(), &QAction::toggled, this,
             &SpeechCommands::readOnRevealToggled);
     connect(&commands_, &ReadAloudCommands::soundFailed, this,
-            [this] { tellOnce(toldNoSound_, kNoSoundMessage); });
+            [this] { tellOnce(toldNoSound_, kNoSpeechSound); });
     connect(&commands_, &ReadAloudCommands::engineMissing, this, &SpeechCommands::sayWhatToInstall);
 }
 
@@ -90,12 +79,12 @@ void SpeechCommands::speak(const drill::EnglishOnShow& english) {
 }
 
 void SpeechCommands::sayWhatToInstall() {
-    const QString hint = QString::fromUtf8(kInstallHint);
+    const QString hint = QString::fromUtf8(kNoSpeechEngine);
     for (QAction* item : commands_.items())
         item->setToolTip(hint);
     // Menus show only the tips their items were given, so the designed items stay without one.
     menu_.setToolTipsVisible(true);
-    tellOnce(toldNoEngine_, kInstallHint);
+    tellOnce(toldNoEngine_, kNoSpeechEngine);
 }
 
 void SpeechCommands::tellOnce(bool& told, const char* message) {

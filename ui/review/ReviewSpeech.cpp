@@ -6,15 +6,6 @@
 #include <QStatusBar>
 
 namespace ui {
-namespace {
-
-constexpr const char* kNoEngine =
-    "読み上げには音声エンジンが必要です。qt6-speech-flite-plugin（オフラインで使える英語の音声）"
-    "をインストールしてください。";
-constexpr const char* kNoSound =
-    "読み上げの音声を出力できませんでした。サウンドの設定を確かめてください。";
-
-} // namespace
 
 ReviewSpeech::ReviewSpeech(QWidget& window, QMenu& menu, QStatusBar& statusBar,
                            SpeakerFactory makeSpeaker)
@@ -22,9 +13,9 @@ ReviewSpeech::ReviewSpeech(QWidget& window, QMenu& menu, QStatusBar& statusBar,
     , commands_(window, menu, std::move(makeSpeaker)) {
     connect(&commands_.readAloudItem(), &QAction::triggered, this, &ReviewSpeech::readAloud);
     connect(&commands_, &ReadAloudCommands::soundFailed, this,
-            [this] { statusBar_.showMessage(QString::fromUtf8(kNoSound)); });
+            [this] { statusBar_.showMessage(QString::fromUtf8(kNoSpeechSound)); });
     connect(&commands_, &ReadAloudCommands::engineMissing, this,
-            [this] { statusBar_.showMessage(QString::fromUtf8(kNoEngine)); });
+            [this] { statusBar_.showMessage(QString::fromUtf8(kNoSpeechEngine)); });
 }
 
 ReviewSpeech::~ReviewSpeech() = default;

@@ -346,12 +346,7 @@ std::uint32_t ReviewWindow::answerMilliseconds() const {
 }
 
 QString ReviewWindow::shown(const core::Text& bytes, core::TextEncoding encoding) const {
-    const std::string_view prefix =
-        core::prefixOfWholeCharacters(bytes.view(), encoding, kShownBytes);
-    QString text = QString::fromStdString(core::decodeToUtf8(prefix, encoding));
-    if (prefix.size() < bytes.size())
-        text += QString::fromUtf8("…（以下省略）");
-    return text;
+    return QString::fromStdString(core::shownText(bytes.view(), encoding, kShownBytes));
 }
 
 void ReviewWindow::copyView(const review::ReviewView& view) {
