@@ -29,8 +29,7 @@ void EditedCards::cardsMoved(std::span<const deck::CardMove> moves) {
                              ? review::CardEventKind::Unlearned
                              : review::CardEventKind::Deleted});
     }
-    review::recordEditorEvents(session_.deck()->path(), cards, session_.now(),
-                               session_.computer());
+    review::recordEditorEvents(session_.deck()->path(), cards, session_.now(), session_.computer());
 }
 
 } // namespace app

@@ -6,6 +6,7 @@
 
 #include "TemporaryFolder.h"
 #include "app/ConflictCopyWatch.h"
+#include "core/DeckLayout.h"
 #include "deck/Document.h"
 #include "review/CardIdentity.h"
 #include "review/HistoryLine.h"
@@ -35,10 +36,13 @@ std::string deckText(const std::vector<std::string>& cards, int unlearned,
 // The questions of a deck's lines, the unlearned ones, "|", the learned ones.
 std::string shape(const core::LineList& lines) {
     std::string text;
-    const int unlearned = std::stoi(std::string(lines.peek(1)));
-    for (int card = 0; 3 + 3 * card < lines.count(); ++card)
-        text += (card == unlearned ? "| " : "") + std::string(lines.peek(3 + 3 * card)) + " ";
-    return text + (unlearned == (lines.count() - 3) / 3 ? "|" : "");
+    namespace layout = core::deck_layout;
+    const int unlearned = std::stoi(std::string(lines.peek(layout::kCountLine)));
+    const int cards = layout::cardCount(lines.count());
+    for (int card = 0; card < cards; ++card)
+        text += (card == unlearned ? "| " : "") +
+                std::string(lines.peek(layout::questionLine(card))) + " ";
+    return text + (unlearned == cards ? "|" : "");
 }
 
 std::string carryLine(const std::string& from, const std::string& to, const std::string& answer,
@@ -93,8 +97,9 @@ TEST_F(TwoSides, ListsEveryDifferenceWithWhatTheMergeDoes) {
     const app::MergeView& view = presenter.view();
     EXPECT_FALSE(view.busy);
     EXPECT_TRUE(view.mergeEnabled);
-    EXPECT_EQ(view.counts, "同じ 2 枚、相手で覚えた 1 枚、相手でもう一度 0 枚、書き換えた 0 枚、"
-                           "相手で足した 1 枚、両方で書き換えた 1 組、こちらだけ 0 枚、削除した 0 枚");
+    EXPECT_EQ(view.counts,
+              "同じ 2 枚、相手で覚えた 1 枚、相手でもう一度 0 枚、書き換えた 0 枚、"
+              "相手で足した 1 枚、両方で書き換えた 1 組、こちらだけ 0 枚、削除した 0 枚");
     ASSERT_EQ(view.header.size(), 1u);
     EXPECT_EQ(view.header[0].what, "タイトルが違う");
     EXPECT_EQ(view.header[0].text, "English");

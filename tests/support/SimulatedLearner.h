@@ -3,6 +3,7 @@
 // A deck and a year of its history as a learner whose memory follows other parameters than the
 // defaults would leave it: enough reviews to fit, written to the history folder beside the deck.
 // Header only: the tests that use it link the review library; the support library does not.
+#include "core/DeckLayout.h"
 #include "core/LineList.h"
 #include "review/CardIdentity.h"
 #include "review/Fsrs.h"
@@ -52,10 +53,12 @@ inline void writeSimulatedHistory(const std::filesystem::path& deckPath, const c
     std::ofstream file(review::historyFileOf(deckPath, "simulated"), std::ios::binary);
     file << review::kHistoryHeader << '\n';
     std::uint64_t id = 0;
-    const int cards = (static_cast<int>(deck.count()) - 3) / 3;
+    namespace layout = core::deck_layout;
+    const int cards = layout::cardCount(static_cast<std::int32_t>(deck.count()));
     for (int card = 0; card < cards; ++card) {
         review::Review line;
-        line.card = review::identityOf(deck.peek(3 + 3 * card), deck.peek(4 + 3 * card));
+        line.card = review::identityOf(deck.peek(layout::questionLine(card)),
+                                       deck.peek(layout::answerLine(card)));
         line.answerMilliseconds = 1000;
         const auto write = [&](std::int32_t day, review::Grade grade) {
             line.time = kSimulationStart + static_cast<review::Seconds>(day) * 86'400;
