@@ -34,7 +34,7 @@ if(DPKG_SHLIBDEPS)
     set(CPACK_DEBIAN_PACKAGE_DEPENDS "${runtime_packages}")
 else()
     set(CPACK_DEBIAN_PACKAGE_DEPENDS
-        "libqt6widgets6 (>= 6.4.2), libqt6gui6 (>= 6.4.2), libqt6core6 (>= 6.4.2), libqt6texttospeech6 (>= 6.4.2), libsqlite3-0 (>= 3.40.1), libzstd1 (>= 1.5.4), libminizip1 (>= 1.1), libxxhash0 (>= 0.8.1), libssl3 (>= 3.0.0), libstdc++6 (>= 12), libc6 (>= 2.34), ${runtime_packages}")
+        "libqt6widgets6 (>= 6.4.2), libqt6gui6 (>= 6.4.2), libqt6core6 (>= 6.4.2), libqt6texttospeech6 (>= 6.4.2), libsqlite3-0 (>= 3.40.1), libzstd1 (>= 1.5.4), libminizip1 (>= 1.1), libxxhash0 (>= 0.8.1), libglib2.0-0 (>= 2.74), libstdc++6 (>= 12), libc6 (>= 2.34), ${runtime_packages}")
 endif()
 # Speech engines are plugins found at run time: the desktop's speech service, and Flite for
 # English voices that work offline.

@@ -11,7 +11,7 @@ packages="g++ cmake make pkg-config
 qt6-base-dev libxkbcommon-dev
 libgtest-dev libgmock-dev libbenchmark-dev
 libsqlite3-dev libzstd-dev libminizip-dev
-libxxhash-dev libssl-dev
+libxxhash-dev libglib2.0-dev
 clang libclang-rt-14-dev llvm
 fonts-ipafont-gothic
 desktop-file-utils
