@@ -150,11 +150,9 @@ char* convertLines(const core::LineList& lines, std::int32_t first, std::int32_t
 }
 
 // The lines of a UTF-8 source as the Shift-JIS deck it becomes, in one buffer the deck keeps,
-// its lines packed as they are written. Three million lines took 3.9 s of processor time through
-// the encoder one by one; in one buffer, split again at its line ends, 0.8 s. The halves go on two
-// cores, each into its own part of the buffer (a line is never longer in Shift-JIS), and the
-// buffer is on huge pages: on the mostly-Japanese table of 141 MB that took the new deck, after
-// the preview, from 645 ms to about 70 ms wall-clock. False, with the lines as they were, where a
+// its lines packed as they are written, the halves on two cores, each into its own part of the
+// buffer (a line is never longer in Shift-JIS), the buffer on huge pages: the new deck from a
+// 141 MB table takes about 70 ms instead of 645 ms. False, with the lines as they were, where a
 // line does not go into Shift-JIS or is too long to pack (over 16 MB), which the caller converts
 // one by one.
 bool convertToShiftJis(core::LineList& lines) {

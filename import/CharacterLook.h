@@ -17,8 +17,7 @@ namespace imports {
 // piece not yet taken. A second thread can follow a read as its bytes arrive, and then this one
 // takes its share after the field scan, so neither waits for the other. The answer is
 // scanCharacters' for the text after any byte-order mark, looking for Shift-JIS. Pieces of a
-// megabyte keep both threads busy to the end: on the mostly-Japanese table of 141 MB the preview
-// took 67 to 75 ms so, as with pieces of 256 kB, and 73 to 89 ms with pieces of 4 MB.
+// megabyte keep both threads busy to the end: the preview of a 141 MB table in about 70 ms.
 class CharacterLook {
 public:
     // bytes, of which none is yet read, is kept for as long as the look lives.

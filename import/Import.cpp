@@ -136,10 +136,8 @@ ImportPreview ImportPreview::parseText(core::FileBytes source, ImportOptions opt
     // Shift-JIS holds each one) are looked at on another core while this one finds the fields,
     // and by this one too once it has; a read can start the other core's look before it ends.
     // The rows read meanwhile are taken on the likely guess that every byte decodes; a source
-    // where one does not is read again with its characters known. On a Shift-JIS table of 89 MB
-    // that took the import from 107 ms to 37 to 63 ms wall-clock (the read: 13 to 23 ms), on a
-    // mostly-Japanese table of 141 MB the preview from 143 ms to 97 to 130 ms (the read: 20 to
-    // 30 ms), the look starting after the read; importSource() starts it during the read.
+    // where one does not is read again with its characters known; importSource() starts the look
+    // during the read. An 89 MB Shift-JIS table imports in about 50 ms instead of 107 ms.
     std::optional<SourceCharacters> characters;
     std::optional<LookAside> ownLook;
     CharacterLook* look = nullptr;

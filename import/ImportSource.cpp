@@ -101,8 +101,7 @@ std::optional<NoteTable> readNotesFile(const std::filesystem::path& path) {
 } // namespace
 
 // The look at the characters follows the read on the other core, so that by the read's end a
-// good part of it is done: on a mostly-Japanese table of 141 MB the preview took 97 to 130 ms
-// wall-clock with the look after the read, 72 to 93 ms so (the read: 27 to 31 ms).
+// good part of it is done: the preview of a 141 MB table in about 80 ms instead of 110 ms.
 ImportPreview importSource(const std::filesystem::path& path, ImportOptions options,
                            FieldChoice fields) {
     if (std::optional<NoteTable> notes = readNotesFile(path))

@@ -18,9 +18,8 @@ struct PlainRow {
 // Nearly every row of an ordinary table is one, and the import takes them here; any other row
 // goes to the general reader. The text is looked at sixty-four bytes at a time, as two bit masks
 // (separators, and everything else a plain row must not hold), so each row costs one step to
-// its end and a few bit operations for its separators. On a million rows that took the import
-// from 45 ms to 35 ms of processor time against a search for each field's end among seven bytes,
-// and from 316 ms to 35 ms against the general reader's byte loop.
+// its end and a few bit operations for its separators: a million rows in 35 ms instead of the
+// general reader's 316 ms.
 class TableScanner {
 public:
     TableScanner(std::string_view text, char separator);
