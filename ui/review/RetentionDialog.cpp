@@ -17,8 +17,9 @@ RetentionDialog::RetentionDialog(double retention,
     setWindowTitle(QString::fromUtf8("目標の記憶率"));
     auto* layout = new QVBoxLayout(this);
     auto* explanation = new QLabel(
-        QString::fromUtf8("復習の時期は、思い出せる見込みがこの率まで下がる頃になります。\n"
-                          "高いほど復習が増えます（0.70〜0.97、初期値 0.90）:"),
+        QString::fromStdString("復習の時期は、思い出せる見込みがこの率まで下がる頃になります。\n"
+                               "高いほど復習が増えます（" +
+                               review::retentionRangeText() + "、初期値 0.90）:"),
         this);
     explanation->setObjectName(QStringLiteral("explanationLabel"));
     layout->addWidget(explanation);
