@@ -59,4 +59,9 @@ std::string conflictCopyNotice(const std::vector<ConflictCopy>& copies) {
     return notice;
 }
 
+std::string noConflictCopyNotice(const std::filesystem::path& deck) {
+    return deck.empty() ? "保存していないデッキには競合コピーがありません"
+                        : "デッキの横に競合コピーは見つかりませんでした";
+}
+
 } // namespace app

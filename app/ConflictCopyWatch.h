@@ -52,4 +52,7 @@ private:
 // merge is ("" for none).
 std::string conflictCopyNotice(const std::vector<ConflictCopy>& copies);
 
+// What the line says when the merge is asked for and the deck has no copy to merge.
+std::string noConflictCopyNotice(const std::filesystem::path& deck);
+
 } // namespace app

@@ -116,6 +116,7 @@ MergeReading readMerge(MergeDeck deck, const std::filesystem::path& copy) {
     }
     try {
         reading.copy = readDeckFile(copy);
+        reading.copyStamp = core::stampFile(copy);
     } catch (const core::Exception& error) {
         reading.refusal = error.what();
         return reading;
@@ -209,6 +210,12 @@ core::LineList MergePresenter::mergedLines() const {
 }
 
 std::string MergePresenter::moveCopyAside() const {
+    // A copy gone already is said as any other that cannot be moved.
+    std::error_code statusError;
+    if (std::filesystem::exists(std::filesystem::symlink_status(copy_, statusError)) &&
+        copyChangedSinceReading())
+        return nameOf(copy_) +
+               " は読んだ後で書き換えられたので、移さずに残しています。もう一度統合してください";
     try {
         const std::filesystem::path to = app::moveCopyAside(deck_, copy_);
         const std::filesystem::path relative = to.lexically_relative(deck_.parent_path());
@@ -218,6 +225,10 @@ std::string MergePresenter::moveCopyAside() const {
         return nameOf(copy_) + " を統合しましたが、移せませんでした（" + error.what() +
                "）。コピーはそのまま残しています";
     }
+}
+
+bool MergePresenter::copyChangedSinceReading() const {
+    return core::fileChangedSince(copy_, reading_.copyStamp);
 }
 
 } // namespace app

@@ -3,6 +3,7 @@
 #include "DeckFile.h"
 #include "DeckMerge.h"
 #include "MergeView.h"
+#include "core/FileStamp.h"
 #include "core/LineList.h"
 #include "core/TextCodec.h"
 #include "review/History.h"
@@ -28,6 +29,9 @@ struct MergeDeck {
 struct MergeReading {
     DeckFile deck;
     DeckFile copy;
+    // What the copy's file looked like once read, so that 統合 never moves aside a copy a sync
+    // tool rewrote since: that version was never merged.
+    core::FileStamp copyStamp;
     review::MergedHistory history;
     DeckMerge merge;
     std::string refusal;
@@ -61,6 +65,8 @@ public:
     // After the merge: the copy moved into pelnaro-history/merged/ (never deleted), and what the
     // status line says: where it went, or why it stays where it was.
     std::string moveCopyAside() const;
+    // True when the copy's file is no longer the one read: the merge must be read again first.
+    bool copyChangedSinceReading() const;
 
 private:
     void listDifferences();

@@ -174,6 +174,18 @@ TEST_F(TwoSides, TheCopyIsMovedAsideAfterTheMerge) {
     EXPECT_NE(again.find("移せませんでした"), std::string::npos) << again;
 }
 
+TEST_F(TwoSides, ACopyRewrittenAfterItsReadingStaysWhereItIs) {
+    const app::MergePresenter presenter = readPresenter();
+    EXPECT_FALSE(presenter.copyChangedSinceReading());
+    // A sync tool brings the other computer's newer save under the same name.
+    writeFile(copyPath_, deckText({"A/a", "X2/x", "D/d", "E/e", "C/c", "B/b"}, 4, "Eigo"));
+    EXPECT_TRUE(presenter.copyChangedSinceReading());
+    const std::string said = presenter.moveCopyAside();
+    EXPECT_NE(said.find("移さずに残しています"), std::string::npos) << said;
+    EXPECT_TRUE(fs::exists(copyPath_));
+    EXPECT_FALSE(fs::exists(folder_ / "pelnaro-history" / "merged" / kCopyName));
+}
+
 TEST_F(TwoSides, ACopyThatCannotBeMergedIsRefusedWithItsName) {
     const struct {
         std::string copy;

@@ -49,8 +49,7 @@ void ConflictCopyMerge::openMerge() {
     if (watch_.copies().empty()) {
         // Said until the next look, at the next focus.
         watch_.sayAgain();
-        line_->say(deck_->path().empty() ? "保存していないデッキには競合コピーがありません"
-                                         : "デッキの横に競合コピーは見つかりませんでした");
+        line_->say(app::noConflictCopyNotice(deck_->path()));
         return;
     }
     MergeWindowHooks hooks{takeMerge_, [this](const std::string& statusLine) {

@@ -143,8 +143,9 @@ void MergeWindow::startReading() {
 void MergeWindow::merge() {
     if (!presenter_.view().mergeEnabled)
         return;
-    // The merge is made from the deck as it was read; a deck changed since is read again first.
-    if (deck_->revision() != readRevision_) {
+    // The merge is made from the deck and the copy as they were read; either changed since is
+    // read again first.
+    if (deck_->revision() != readRevision_ || presenter_.copyChangedSinceReading()) {
         run([this] { startReading(); });
         return;
     }
